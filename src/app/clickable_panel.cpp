@@ -1,0 +1,27 @@
+#include "app/clickable_panel.h"
+
+#include <QMouseEvent>
+
+namespace torvane {
+
+ClickablePanel::ClickablePanel(QWidget* parent)
+    : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ClickablePanel::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void ClickablePanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        emit clicked();
+}
+
+} // namespace torvane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLabel>
+
+namespace torvane {
+
+// A panel that reports a click: a left-button press and release over it.
+class ClickablePanel final : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ClickablePanel(QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace torvane

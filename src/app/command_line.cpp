@@ -1,0 +1,234 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace torvane {
+
+namespace {
+
+constexpr double kMaxAccessTimeUs = 1e6; // a second per access: beyond, a frame takes a day
+constexpr double kNsPerUs = 1e3;
+
+// Names as the user types them, without the dashes.
+const QString kSimulate = QStringLiteral("simulate");
+const QString kParport = QStringLiteral("parport");
+const QString kSignal = QStringLiteral("signal");
+const QString kFrequency = QStringLiteral("frequency");
+const QString kAmplitude = QStringLiteral("amplitude");
+const QString kOffset = QStringLiteral("offset");
+const QString kAccessTime = QStringLiteral("access-time");
+const QString kTiming = QStringLiteral("timing");
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+
+struct NamedWaveform {
+    const char* name;
+    Waveform waveform;
+};
+
+constexpr NamedWaveform kWaveforms[] = {
+    {"sine", Waveform::Sine},         {"square", Waveform::Square}, {"triangle", Waveform::Triangle},
+    {"sawtooth", Waveform::Sawtooth}, {"dc", Waveform::Dc},         {"noise", Waveform::Noise},
+};
+
+QString waveformNames()
+{
+    QStringList names;
+    for (const auto& named : kWaveforms) {
+        names << QString::fromLatin1(named.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// A refusal of the command line, which says what was wrong and what would be right.
+struct UsageError {
+    QString message;
+};
+
+ExitRequest usageExit(const QString& message)
+{
+    return {kUsageExitStatus, ("torvane: " + message + '\n').toStdString(), true};
+}
+
+void addOptions(QCommandLineParser& parser)
+{
+    const QString volts = QString::number(kFullScaleV);
+    parser.addOptions({
+        {{QStringLiteral("h"), kHelp}, QStringLiteral("Displays this help.")},
+        {{QStringLiteral("v"), kVersion}, QStringLiteral("Displays the version.")},
+        {kSimulate, QStringLiteral("Samples the built-in simulated converter instead of a port.")},
+        {kParport,
+         QStringLiteral("Reaches the printer port through the ppdev device (for example "
+                        "/dev/parport0) instead of direct I/O at 0x378."),
+         QStringLiteral("DEVICE")},
+        {kSignal,
+         QStringLiteral("Simulated input: %1 (default sine).").arg(waveformNames()),
+         QStringLiteral("WAVEFORM"), QStringLiteral("sine")},
+        {kFrequency, QStringLiteral("Simulated input frequency in hertz, above 0 (default 250)."),
+         QStringLiteral("HZ"), QStringLiteral("250")},
+        {kAmplitude,
+         QStringLiteral("Simulated input peak amplitude in volts, 0 to %1 (default 2).").arg(volts),
+         QStringLiteral("V"), QStringLiteral("2")},
+        {kOffset, QStringLiteral("Simulated input offset in volts, 0 to %1 (default 2.56).").arg(volts),
+         QStringLiteral("V"), QStringLiteral("2.56")},
+        {kAccessTime,
+         QStringLiteral("Duration of one simulated port access in microseconds, 0 to %1 (default 2).")
+             .arg(kMaxAccessTimeUs, 0, 'f', 0),
+         QStringLiteral("US"), QStringLiteral("2")},
+        {kTiming,
+         QStringLiteral("Prints each frame's sampling time and mean time per sample on standard "
+                        "error.")},
+    });
+}
+
+QString helpText(const QCommandLineParser& parser, const QString& programName)
+{
+    // Without an application object the parser cannot know the program's name.
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("<executable_name>"), programName);
+    return text;
+}
+
+// The values an option accepts, and how its refusal describes them.
+struct Range {
+    double low;
+    bool lowIncluded;
+    double high;
+    QString description;
+
+    bool contains(double value) const
+    {
+        return (lowIncluded ? value >= low : value > low) && value <= high;
+    }
+};
+
+Range voltsRange() { return {0.0, true, kFullScaleV, QStringLiteral("a number of volts from 0 to %1").arg(kFullScaleV)}; }
+
+// The option's value as a finite number within range.
+double number(const QCommandLineParser& parser, const QString& option, const Range& range)
+{
+    const QString text = parser.value(option);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || !range.contains(value)) {
+        throw UsageError{
+            QStringLiteral("--%1 must be %2, not '%3'").arg(option, range.description, text)};
+    }
+    return value;
+}
+
+Waveform waveform(const QCommandLineParser& parser)
+{
+    const QString text = parser.value(kSignal);
+    for (const auto& named : kWaveforms) {
+        if (text == QLatin1String(named.name)) {
+            return named.waveform;
+        }
+    }
+    throw UsageError{
+        QStringLiteral("--signal must be one of %1, not '%2'").arg(waveformNames(), text)};
+}
+
+SignalSettings signalSettings(const QCommandLineParser& parser)
+{
+    const Range hertz{0.0, false, std::numeric_limits<double>::max(),
+                      QStringLiteral("a number of hertz above 0")};
+    SignalSettings signal;
+    signal.waveform = waveform(parser);
+    signal.frequencyHz = number(parser, kFrequency, hertz);
+    signal.amplitudeV = number(parser, kAmplitude, voltsRange());
+    signal.offsetV = number(parser, kOffset, voltsRange());
+    return signal;
+}
+
+std::chrono::nanoseconds accessTime(const QCommandLineParser& parser)
+{
+    const Range microseconds{
+        0.0, true, kMaxAccessTimeUs,
+        QStringLiteral("a number of microseconds from 0 to %1").arg(kMaxAccessTimeUs, 0, 'f', 0)};
+    const double us = number(parser, kAccessTime, microseconds);
+    return std::chrono::nanoseconds{std::llround(us * kNsPerUs)};
+}
+
+PortChoice portChoice(const QCommandLineParser& parser)
+{
+    const bool simulate = parser.isSet(kSimulate);
+    const bool parport = parser.isSet(kParport);
+    if (simulate && parport) {
+        throw UsageError{QStringLiteral("--simulate and --parport exclude each other: choose one")};
+    }
+    PortChoice choice;
+    if (simulate) {
+        choice.backend = PortBackend::Simulate;
+        choice.signal = signalSettings(parser);
+        choice.accessTime = accessTime(parser);
+        return choice;
+    }
+    for (const QString& option : {kSignal, kFrequency, kAmplitude, kOffset, kAccessTime}) {
+        if (parser.isSet(option)) {
+            throw UsageError{
+                QStringLiteral("--%1 sets the simulated converter: it needs --simulate").arg(option)};
+        }
+    }
+    if (parport) {
+        choice.backend = PortBackend::Parport;
+        choice.device = parser.value(kParport).toStdString();
+        if (choice.device.empty()) {
+            throw UsageError{QStringLiteral("--parport needs a device, for example /dev/parport0")};
+        }
+    }
+    return choice;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("TORVANE: single-channel oscilloscope on the PC parallel port."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addOptions(parser);
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.exit = usageExit(parser.errorText() + QStringLiteral(" See --help."));
+        return result;
+    }
+    const QString programName =
+        arguments.isEmpty() ? QStringLiteral("torvane") : QFileInfo(arguments.first()).fileName();
+    if (parser.isSet(kHelp)) {
+        result.exit = ExitRequest{0, helpText(parser, programName).toStdString(), false};
+        return result;
+    }
+    if (parser.isSet(kVersion)) {
+        result.exit = ExitRequest{0, "torvane " TORVANE_VERSION "\n", false};
+        return result;
+    }
+    try {
+        if (!parser.positionalArguments().isEmpty()) {
+            throw UsageError{QStringLiteral("unexpected argument '%1': only options are taken")
+                                 .arg(parser.positionalArguments().first())};
+        }
+        result.port = portChoice(parser);
+        result.timing = parser.isSet(kTiming);
+    } catch (const UsageError& error) {
+        result.exit = usageExit(error.message);
+    }
+    return result;
+}
+
+CommandLine parseCommandLine(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return parseCommandLine(arguments);
+}
+
+} // namespace torvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ports/port_choice.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+namespace torvane {
+
+// The exit status of a command line the program refuses.
+inline constexpr int kUsageExitStatus = 2;
+
+// The command line ends the program before any window: help, version, or a refusal.
+struct ExitRequest {
+    int status = 0;
+    std::string text;      // printed as it is, final newline included
+    bool toStderr = false; // standard error instead of standard output
+};
+
+// What the command line asks for: the port to sample and whether to time each frame, unless it
+// ends the program at once.
+struct CommandLine {
+    PortChoice port;
+    bool timing = false; // --timing: one line per frame on standard error
+    std::optional<ExitRequest> exit;
+};
+
+// Reads the options: --simulate with --signal, --frequency, --amplitude, --offset and
+// --access-time for the simulated converter; --parport DEVICE; --timing; --help; --version. With
+// neither --simulate nor --parport the port is reached directly. --help and --version exit with
+// status 0 and their text on standard output. Every mistake (an unknown option or argument, a
+// missing value, a value that is not a number or lies outside its range, an unknown signal, both
+// --simulate and --parport, a converter option without --simulate) exits with kUsageExitStatus and
+// one line on standard error naming the option and what it accepts. Needs no application object:
+// it runs before the GUI exists. arguments begin with the program's name.
+CommandLine parseCommandLine(const QStringList& arguments);
+CommandLine parseCommandLine(int argc, char** argv);
+
+} // namespace torvane

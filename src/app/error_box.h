@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace torvane {
+
+// The caption of the program's error boxes and the name it goes by.
+inline constexpr char kApplicationTitle[] = "TORVANE";
+
+// Shows an error to the user. The default opens a modal box with the error icon and one OK
+// button; tests put their own in its place to see the caption and text without a person.
+using ErrorReporter = std::function<void(const QString& caption, const QString& text)>;
+
+void setErrorReporter(ErrorReporter reporter);
+
+// The text of the box: the message, with a full stop appended when its last character sorts
+// after the full stop (as a letter or a digit does).
+QString errorBoxText(const QString& message);
+
+// Reports an error that escaped the handling of a window message; processing then goes on.
+void reportError(const std::exception& error);
+
+} // namespace torvane

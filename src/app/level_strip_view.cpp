@@ -1,0 +1,69 @@
+#include "app/level_strip_view.h"
+
+#include "core/level_strip.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace torvane {
+namespace {
+
+QPoint stripPixel(const QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
+}
+
+MouseButton captureButton(const QMouseEvent* event)
+{
+    return event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Other;
+}
+
+} // namespace
+
+LevelStripView::LevelStripView(QWidget* parent)
+    : QWidget(parent)
+    , canvas_(kStripWidth, kStripHeight, QApplication::palette().window().color().rgb())
+{
+    setFixedSize(kStripWidth, kStripHeight);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void LevelStripView::paintEvent(QPaintEvent*)
+{
+    const QImage picture(reinterpret_cast<const uchar*>(canvas_.bits()), canvas_.width(),
+                         canvas_.height(), canvas_.width() * static_cast<int>(sizeof(Rgb)),
+                         QImage::Format_RGB32);
+    QPainter painter(this);
+    painter.drawImage(rect(), picture);
+}
+
+// Qt grabs the mouse for the widget under any pressed button; the capture rules decide which of
+// the events that arrive the strip would have been given.
+void LevelStripView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = stripPixel(event);
+    if (capture_.press(captureButton(event), rect().contains(at)))
+        emit mouseDown(event->button(), at.x(), at.y());
+}
+
+void LevelStripView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = stripPixel(event);
+    if (capture_.move(rect().contains(at)))
+        emit mouseMove(at.x(), at.y());
+}
+
+void LevelStripView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = stripPixel(event);
+    if (capture_.release(captureButton(event), rect().contains(at)))
+        emit mouseUp(event->button(), at.x(), at.y());
+}
+
+} // namespace torvane

@@ -1,0 +1,43 @@
+// The program entry: read the command line, reach the port, give up every privilege the window
+// does not need, then create the main window and run it.
+#include "app/command_line.h"
+#include "app/stop_signals.h"
+#include "app/tform1.h"
+#include "app/torvane_application.h"
+#include "ports/port_choice.h"
+#include "ports/privileges.h"
+
+#include <QScreen>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    using namespace torvane;
+
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.exit) {
+        std::fputs(commandLine.exit->text.c_str(), commandLine.exit->toStderr ? stderr : stdout);
+        return commandLine.exit->status;
+    }
+    if (const auto refusal = setIdInstallRefusal()) {
+        std::fprintf(stderr, "torvane: %s\n", refusal->c_str());
+        return 1;
+    }
+
+    // The port permission is asked for on this thread, the one that later runs the window.
+    const std::unique_ptr<Port> port = openPort(commandLine.port);
+    if (const auto failure = dropPrivileges()) {
+        std::fprintf(stderr, "torvane: %s\n", failure->c_str());
+        return 1;
+    }
+
+    TorvaneApplication application(argc, argv);
+    TForm1 form(*port, {.timing = commandLine.timing});
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &application,
+                     &QApplication::closeAllWindows);
+
+    form.showCentred();
+    return QApplication::exec();
+}

@@ -1,0 +1,26 @@
+#include "app/readout_panel.h"
+
+#include "app/vcl_style.h"
+
+namespace torvane {
+
+namespace {
+constexpr int kReadoutFontPx = 21;
+}
+
+ReadoutPanel::ReadoutPanel(const QString& caption, int bevelWidth, QWidget* parent)
+    : QLabel(caption, parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(bevelWidth);
+    setAlignment(Qt::AlignCenter);
+    setFont(arialFont(kReadoutFontPx));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kClGreen);
+    colours.setColor(QPalette::WindowText, kClLime);
+    setPalette(colours);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace torvane

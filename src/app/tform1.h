@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/number_format.h"
+#include "core/port.h"
+#include "core/scope_state.h"
+#include "core/trigger.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace torvane {
+
+class ClickablePanel;
+class LevelStripView;
+class ReadoutPanel;
+class ScreenView;
+class SpeedButton;
+class SpinEdit;
+class StatusBar;
+
+// The main window: the screen, the level strip, the front panel and the status bar, with every
+// handler of their events, the display loop and the acquisition of frames.
+class TForm1 final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        bool timing = false; // report each frame's sampling time on standard error
+    };
+
+    TForm1(Port& port, Options options, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The components, in the order of the window's stored layout.
+    QFrame* Panel1;
+    StatusBar* StatusBar1;
+    ScreenView* Image1;
+    QFrame* Panel5;
+    QGroupBox* GroupBox2;
+    ReadoutPanel* Panel4;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QGroupBox* GroupBox1;
+    ReadoutPanel* Panel3;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QGroupBox* GroupBox3;
+    QSlider* TrackBar4;
+    QGroupBox* GroupBox4;
+    QSlider* TrackBar1;
+    ReadoutPanel* Panel6;
+    QGroupBox* GroupBox5;
+    QSlider* TrackBar5;
+    ReadoutPanel* Panel7;
+    ReadoutPanel* Panel8;
+    ClickablePanel* Panel9;
+    SpeedButton* Capture;
+    SpeedButton* Quitter;
+    LevelStripView* PaintBox1;
+    SpeedButton* Memorise;
+    SpeedButton* SpeedButton4;
+    SpinEdit* SpinEdit1;
+
+    // The shared state of the scope, and the trigger edge that Panel9 shows.
+    ScopeState etat;
+    Front front = kFrontAuDemarrage;
+
+    // One sweep of the display loop: acquire unless frozen, trigger, erase and redraw the trace,
+    // then process pending messages once.
+    void sweep();
+    // Shows the window centred on its screen and activates it, which starts the display loop.
+    void showCentred();
+    // True once the display loop has started; it starts once per run.
+    bool displayLoopStarted() const { return displayLoopStarted_; }
+
+    // Event handlers.
+    void FormCreate();
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
+    void quitterClick();
+    void CaptureClick();
+    void MemoriseClick();
+    void image1MouseDown(Qt::MouseButton button, int x, int y);
+    void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
+    void PaintBox1MouseMove(int x, int y);
+    void PaintBox1MouseUp(Qt::MouseButton button, int x, int y);
+    void TrackBar5Change();
+    void Panel9Click();
+    void Button3Click();
+    void Button4Click();
+    void TrackBar4Change();
+    void SpeedButton4Click();
+    void Button1Click();
+    void Button2Click();
+    void TrackBar1Change();
+
+    // Methods of the window.
+    void attendre(std::int32_t ms);
+    void acquisition();
+    void balayage();
+    void synchronisation();
+    void memoire();
+    void choixCalibre(std::int32_t n);
+    void choixBaseTemps(std::int32_t index);
+    void mesures(std::int32_t x1, std::int32_t x2);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createComponents();
+    void connectHandlers();
+    void runDisplayLoop();
+    void redessineEcran();
+    void afficheFront();
+
+    Port& port_;
+    Options options_;
+    NumberFormat numberFormat_;
+    bool displayLoopStarted_ = false;
+};
+
+// The one main window of the program.
+extern TForm1* Form1;
+
+} // namespace torvane

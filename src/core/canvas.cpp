@@ -1,0 +1,304 @@
+#include "core/canvas.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace torvane {
+
+namespace {
+
+constexpr Rgb kOpaqueAlpha = 0xFF000000U;
+constexpr Rgb kColourBits = 0x00FFFFFFU;
+
+// The one-pixel cosmetic patterns of the classic Windows pens: dashes of 18 pixels with gaps of 6,
+// dots of 3 with gaps of 3. Each period starts with its "on" pixels.
+struct LinePattern {
+    std::uint32_t onPx;
+    std::uint32_t periodPx;
+};
+constexpr LinePattern kDashPattern{18, 24};
+constexpr LinePattern kDotPattern{3, 6};
+// The position along a polyline is kept modulo a multiple of every period, so that a change of
+// style in the middle of a polyline still finds a consistent phase.
+constexpr std::uint32_t kPatternCyclePx = 24;
+static_assert(kPatternCyclePx % kDashPattern.periodPx == 0);
+static_assert(kPatternCyclePx % kDotPattern.periodPx == 0);
+
+constexpr LinePattern patternOf(PenStyle style) {
+    return style == PenStyle::Dash ? kDashPattern : kDotPattern;
+}
+
+struct CopyMix {
+    Rgb color;
+    void operator()(Rgb& pixel) const { pixel = color; }
+};
+
+// ~(pen ^ old) on the colour bytes equals old ^ (~pen & kColourBits); the key has a zero top byte,
+// so the old top byte survives the XOR and is forced opaque afterwards.
+struct NotXorMix {
+    explicit NotXorMix(Rgb color)
+        : key(~color & kColourBits) {}
+    Rgb key;
+    void operator()(Rgb& pixel) const { pixel = (pixel ^ key) | kOpaqueAlpha; }
+};
+
+// Opaque pattern: "on" pixels take the pen colour, gap pixels the brush colour, both in one mix.
+template <typename Mix>
+struct PatternMix {
+    Mix on;
+    Mix gap;
+    LinePattern pattern;
+    std::uint32_t positionPx;
+    void operator()(Rgb& pixel) {
+        if (positionPx < pattern.onPx) {
+            on(pixel);
+        } else {
+            gap(pixel);
+        }
+        ++positionPx;
+        if (positionPx == pattern.periodPx) {
+            positionPx = 0;
+        }
+    }
+};
+
+// The visible part of a line, as steps through the pixel buffer. Step k of the line lies at
+// major = k and minor = floor((2·k·a + b) / (2·b)) along its axes, where b is the major and a the
+// minor extent: the exact rounding of k·a/b, a tie stepping towards the end point. The error
+// term is that fraction's remainder minus 2·b, so the minor axis advances when it reaches zero.
+struct LineRun {
+    std::ptrdiff_t offset; // buffer index of the first visible pixel
+    std::ptrdiff_t majorStride;
+    std::ptrdiff_t minorStride;
+    std::int64_t error;
+    std::int64_t errorStep;  // 2·a
+    std::int64_t errorReset; // 2·b
+    std::uint64_t firstStep; // k of the first visible pixel, to place the pattern
+    std::uint64_t count;     // visible pixels
+};
+
+// One axis of a line: coordinate start + direction · offset must lie in 0..limit-1.
+struct AxisSpan {
+    std::int64_t start;
+    std::int64_t direction; // +1 or -1
+    std::int64_t limit;
+};
+
+struct OffsetRange {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+OffsetRange offsetsInside(AxisSpan axis) {
+    if (axis.direction > 0) {
+        return {-axis.start, axis.limit - 1 - axis.start};
+    }
+    return {axis.start - (axis.limit - 1), axis.start};
+}
+
+std::uint64_t magnitude(std::int64_t value) {
+    return value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
+}
+
+// Clips analytically: the first and last visible steps come from the canvas edges in O(1), and
+// the minor coordinate of the first one is computed directly, so the run draws exactly the pixels
+// of the unclipped line. Extents stay below 2^32, so every product below fits in 64 bits.
+std::optional<LineRun> clipLine(AxisSpan major, AxisSpan minor, std::uint64_t b, std::uint64_t a,
+                                std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
+                                bool majorIsX, std::int64_t width) {
+    OffsetRange steps = offsetsInside(major);
+    steps.first = std::max<std::int64_t>(steps.first, 0);
+    steps.last = std::min(steps.last, static_cast<std::int64_t>(b) - 1);
+
+    const OffsetRange rise = offsetsInside(minor);
+    if (rise.last < 0 || rise.first > static_cast<std::int64_t>(a)) {
+        return std::nullopt;
+    }
+    // minor(k) >= m  <=>  k·a >= b·m - floor(b/2)
+    if (rise.first > 0) {
+        const std::uint64_t bound = b * static_cast<std::uint64_t>(rise.first) - b / 2;
+        steps.first = std::max(steps.first, static_cast<std::int64_t>((bound + a - 1) / a));
+    }
+    // minor(k) <= M  <=>  k·a <= b·M + ceil(b/2) - 1
+    if (rise.last < static_cast<std::int64_t>(a)) {
+        const std::uint64_t bound = b * static_cast<std::uint64_t>(rise.last) + (b + 1) / 2 - 1;
+        steps.last = std::min(steps.last, static_cast<std::int64_t>(bound / a));
+    }
+    if (steps.first > steps.last) {
+        return std::nullopt;
+    }
+
+    const auto first = static_cast<std::uint64_t>(steps.first);
+    std::uint64_t minorOffset = 0;
+    std::int64_t error = -static_cast<std::int64_t>(b);
+    if (first > 0 && a > 0) {
+        const std::uint64_t product = first * a;
+        const std::uint64_t twiceRemainder = 2 * (product % b);
+        const bool roundsUp = twiceRemainder >= b;
+        minorOffset = product / b + (roundsUp ? 1 : 0);
+        // (2·k·a + b) mod 2·b, minus 2·b
+        error = static_cast<std::int64_t>(twiceRemainder) -
+                (roundsUp ? 3 : 1) * static_cast<std::int64_t>(b);
+    }
+
+    const std::int64_t u = major.start + major.direction * steps.first;
+    const std::int64_t v = minor.start + minor.direction * static_cast<std::int64_t>(minorOffset);
+    const std::int64_t x = majorIsX ? u : v;
+    const std::int64_t y = majorIsX ? v : u;
+    return LineRun{static_cast<std::ptrdiff_t>(y * width + x),
+                   majorStride,
+                   minorStride,
+                   error,
+                   2 * static_cast<std::int64_t>(a),
+                   2 * static_cast<std::int64_t>(b),
+                   first,
+                   static_cast<std::uint64_t>(steps.last - steps.first) + 1};
+}
+
+// Straight and diagonal runs get loops of their own: they are most of what is drawn.
+template <typename Mix>
+void paintRun(Rgb* pixels, const LineRun& run, Mix& mix) {
+    std::ptrdiff_t offset = run.offset;
+    if (run.errorStep == 0 || run.errorStep == run.errorReset) {
+        const std::ptrdiff_t stride =
+            run.errorStep == 0 ? run.majorStride : run.majorStride + run.minorStride;
+        for (std::uint64_t i = 0; i < run.count; ++i) {
+            mix(pixels[offset]);
+            offset += stride;
+        }
+        return;
+    }
+    std::int64_t error = run.error;
+    for (std::uint64_t i = 0; i < run.count; ++i) {
+        mix(pixels[offset]);
+        offset += run.majorStride;
+        error += run.errorStep;
+        const bool advance = error >= 0;
+        offset += advance ? run.minorStride : 0;
+        error -= advance ? run.errorReset : 0;
+    }
+}
+
+template <typename Mix>
+void paintLine(Rgb* pixels, const LineRun& run, const Pen& pen, Mix on, Mix gap,
+               std::uint32_t phasePx) {
+    if (pen.style == PenStyle::Solid) {
+        paintRun(pixels, run, on);
+        return;
+    }
+    const LinePattern pattern = patternOf(pen.style);
+    const auto position =
+        static_cast<std::uint32_t>((phasePx + run.firstStep % pattern.periodPx) % pattern.periodPx);
+    PatternMix<Mix> mix{on, gap, pattern, position};
+    paintRun(pixels, run, mix);
+}
+
+// A half-open box left..right-1 × top..bottom-1.
+struct Box {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+template <typename Mix>
+void paintBox(Rgb* pixels, int width, int height, Box box, Mix mix) {
+    const int left = std::max(box.left, 0);
+    const int top = std::max(box.top, 0);
+    const int right = std::min(box.right, width);
+    const int bottom = std::min(box.bottom, height);
+    for (int y = top; y < bottom; ++y) {
+        Rgb* row = pixels + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = left; x < right; ++x) {
+            mix(row[x]);
+        }
+    }
+}
+
+template <typename Mix>
+void paintRectangle(Rgb* pixels, int width, int height, Box box, Mix outline, Mix inside) {
+    paintBox(pixels, width, height, {box.left, box.top, box.right, box.top + 1}, outline);
+    if (box.bottom - 1 > box.top) {
+        paintBox(pixels, width, height, {box.left, box.bottom - 1, box.right, box.bottom}, outline);
+    }
+    paintBox(pixels, width, height, {box.left, box.top + 1, box.left + 1, box.bottom - 1}, outline);
+    if (box.right - 1 > box.left) {
+        paintBox(pixels, width, height, {box.right - 1, box.top + 1, box.right, box.bottom - 1},
+                 outline);
+    }
+    paintBox(pixels, width, height, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
+             inside);
+}
+
+} // namespace
+
+Canvas::Canvas(int width, int height, Rgb fill)
+    : width_(width)
+    , height_(height)
+    , pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+
+void Canvas::MoveTo(int x, int y) {
+    position_ = Point{x, y};
+    patternPositionPx_ = 0;
+}
+
+void Canvas::drawSegment(Point from, Point to) {
+    const std::int64_t dx = std::int64_t{to.x} - from.x;
+    const std::int64_t dy = std::int64_t{to.y} - from.y;
+    const std::uint64_t extentX = magnitude(dx);
+    const std::uint64_t extentY = magnitude(dy);
+    const bool majorIsX = extentX >= extentY;
+    const std::uint64_t majorExtent = majorIsX ? extentX : extentY;
+    if (majorExtent == 0) {
+        return;
+    }
+    const std::uint32_t phasePx = patternPositionPx_;
+    if (pen.style != PenStyle::Solid) {
+        patternPositionPx_ =
+            static_cast<std::uint32_t>((phasePx + majorExtent % kPatternCyclePx) % kPatternCyclePx);
+        if (outsideCanvas(from, to)) {
+            return;
+        }
+    }
+
+    const std::int64_t stepX = dx < 0 ? -1 : 1;
+    const std::int64_t stepY = dy < 0 ? -1 : 1;
+    const AxisSpan spanX{from.x, stepX, width_};
+    const AxisSpan spanY{from.y, stepY, height_};
+    const std::ptrdiff_t strideX = stepX;
+    const std::ptrdiff_t strideY = stepY * width_;
+    const std::optional<LineRun> run =
+        majorIsX ? clipLine(spanX, spanY, extentX, extentY, strideX, strideY, true, width_)
+                 : clipLine(spanY, spanX, extentY, extentX, strideY, strideX, false, width_);
+    if (!run) {
+        return;
+    }
+    if (pen.mode == PenMode::Copy) {
+        paintLine(pixels_.data(), *run, pen, CopyMix{pen.color}, CopyMix{brush.color}, phasePx);
+    } else {
+        paintLine(pixels_.data(), *run, pen, NotXorMix{pen.color}, NotXorMix{brush.color}, phasePx);
+    }
+}
+
+void Canvas::FillRect(int x1, int y1, int x2, int y2) {
+    const Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    paintBox(pixels_.data(), width_, height_, box, CopyMix{brush.color});
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+    const Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    if (box.left == box.right || box.top == box.bottom) {
+        return;
+    }
+    if (pen.mode == PenMode::Copy) {
+        paintRectangle(pixels_.data(), width_, height_, box, CopyMix{pen.color},
+                       CopyMix{brush.color});
+    } else {
+        paintRectangle(pixels_.data(), width_, height_, box, NotXorMix{pen.color},
+                       NotXorMix{brush.color});
+    }
+}
+
+} // namespace torvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace torvane {
+
+// The two registers of the printer port that the converter is wired to.
+inline constexpr std::uint16_t kDataRegister = 0x378;   // written only: bit 7 start, bit 0 clock
+inline constexpr std::uint16_t kStatusRegister = 0x379; // read only: bit 7 the serial data
+inline constexpr std::uint8_t kStartLine = 0x80;
+inline constexpr std::uint8_t kClockLine = 0x01;
+inline constexpr std::uint8_t kSerialDataBit = 0x80;
+
+// The system refused direct access to the port's registers.
+class EPrivilege : public std::runtime_error {
+public:
+    EPrivilege()
+        : std::runtime_error("Instruction privilégiée") {}
+};
+
+// One byte-wide access to an I/O port address per call: nothing added, combined, skipped or
+// reordered. A backend that may not reach the port throws EPrivilege at the access.
+class Port {
+public:
+    virtual ~Port() = default;
+    virtual std::uint8_t read(std::uint16_t address) = 0;
+    virtual void write(std::uint16_t address, std::uint8_t value) = 0;
+
+protected:
+    Port() = default;
+    Port(const Port&) = default;
+    Port& operator=(const Port&) = default;
+};
+
+// The program's two port primitives, on the backend chosen at start-up.
+inline std::uint8_t lirePort(Port& port, std::uint16_t address) {
+    return port.read(address);
+}
+inline void ecrirePort(Port& port, std::uint16_t address, std::uint8_t value) {
+    port.write(address, value);
+}
+
+} // namespace torvane

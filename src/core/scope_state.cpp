@@ -1,0 +1,22 @@
+#include "core/scope_state.h"
+
+namespace torvane {
+
+void ScopeState::resetToDefaults()
+{
+    arret = false;
+    glisseNiveau = false;
+    positionZero = 189;
+    baseTemps = 3;
+    zoom = 1;
+    calibre = 1;
+    periodeEch = 1;
+    curseurT1 = 114;
+    curseurT2 = 266;
+    msDiv = 2.0F;
+    niveauSynchro = 0;
+    debutTrace = 1;
+    pause = false;
+}
+
+} // namespace torvane

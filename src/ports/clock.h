@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace torvane {
+
+// The time source of the simulated converter: a monotonic nanosecond count and a wait until a
+// given count. Injected so that tests run the converter on a virtual time line.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::int64_t nowNs() = 0;
+    // Returns once the time has reached deadlineNs, at once when it already has, with the time
+    // it read last: deadlineNs or later.
+    virtual std::int64_t waitUntil(std::int64_t deadlineNs) = 0;
+
+protected:
+    Clock() = default;
+    Clock(const Clock&) = default;
+    Clock& operator=(const Clock&) = default;
+};
+
+} // namespace torvane

@@ -1,0 +1,83 @@
+#include "ports/direct_io_port.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <sys/io.h>
+#define TORVANE_HAS_PORT_IO 1
+#else
+#define TORVANE_HAS_PORT_IO 0
+#endif
+
+namespace torvane {
+
+namespace {
+
+// The data register and the status register right after it.
+constexpr unsigned long kRegisterCount = 2;
+
+} // namespace
+
+IoPermission DirectIoPort::requestPermission()
+{
+#if TORVANE_HAS_PORT_IO
+    if (ioperm(kDataRegister, kRegisterCount, 1) == 0) {
+        return {true, {}};
+    }
+    return {false, std::string("ioperm: ") + std::strerror(errno)};
+#else
+    return {false, "this processor has no port I/O instructions"};
+#endif
+}
+
+DirectIoPort::DirectIoPort(IoPermission permission)
+    : permission_(std::move(permission))
+{
+}
+
+std::uint8_t DirectIoPort::read(std::uint16_t address)
+{
+    if (address != kStatusRegister) {
+        throw std::logic_error("direct I/O reads only the status register");
+    }
+#if TORVANE_HAS_PORT_IO
+    if (!permission_.granted) {
+        refuse();
+    }
+    return inb(address);
+#else
+    refuse();
+#endif
+}
+
+void DirectIoPort::write(std::uint16_t address, std::uint8_t value)
+{
+    if (address != kDataRegister) {
+        throw std::logic_error("direct I/O writes only the data register");
+    }
+#if TORVANE_HAS_PORT_IO
+    if (!permission_.granted) {
+        refuse();
+    }
+    outb(value, address);
+#else
+    static_cast<void>(value);
+    refuse();
+#endif
+}
+
+void DirectIoPort::refuse()
+{
+    if (!refusalReported_) {
+        refusalReported_ = true;
+        std::cerr << "torvane: direct I/O at 0x" << std::hex << kDataRegister << std::dec
+                  << " refused: " << permission_.refusal << '\n';
+    }
+    throw EPrivilege();
+}
+
+} // namespace torvane

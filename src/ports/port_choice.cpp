@@ -1,0 +1,23 @@
+#include "ports/port_choice.h"
+
+#include "ports/direct_io_port.h"
+#include "ports/monotonic_clock.h"
+#include "ports/parport_port.h"
+
+namespace torvane {
+
+std::unique_ptr<Port> openPort(const PortChoice& choice)
+{
+    switch (choice.backend) {
+    case PortBackend::Parport:
+        return std::make_unique<ParportPort>(choice.device);
+    case PortBackend::Simulate:
+        return std::make_unique<SimulatedConverter>(choice.signal, choice.accessTime,
+                                                    std::make_unique<MonotonicClock>());
+    case PortBackend::Direct:
+        break;
+    }
+    return std::make_unique<DirectIoPort>(DirectIoPort::requestPermission());
+}
+
+} // namespace torvane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/port.h"
+#include "ports/clock.h"
+#include "ports/signal_generator.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace torvane {
+
+// The converter's range: codes 1..128 in steps of 0.04 V, so a code s stands for s × 0.04 V.
+inline constexpr double kVoltsPerCode = 0.04;
+inline constexpr int kLowestCode = 1;
+inline constexpr int kHighestCode = 128;
+inline constexpr double kFullScaleV = kHighestCode * kVoltsPerCode; // 5.12 V
+
+// The default time one port access takes: a printer-port access takes one to two microseconds,
+// which with SpinEdit1 at 0 gives the 2/38 ms per sample the time base presumes.
+inline constexpr std::chrono::nanoseconds kDefaultAccessTime = std::chrono::microseconds{2};
+
+// The code the converter gives for an input of volts: rounded to the nearest step, clipped to
+// the converter's range.
+int conversionCode(double volts);
+
+// A serial converter on the printer port, watching the lines the program drives. The fall of the
+// start line (data bit 7) takes a conversion of the input at that moment and holds its code s;
+// after the falling edge of clock pulse k = 1..7 (data bit 0) the converter's data line carries
+// bit 7 - k of s - 1, most significant first. The port shows that line inverted on status bit 7,
+// so the program reads back exactly s. The line rests high whenever no bit is presented (the
+// start line high, before the first clock pulse, after the seventh, or with no conversion held),
+// so reads out of protocol order give status bit 7 clear. The converter drives no other status
+// input: bits 0..6 read 1, as pulled-up inputs do. Each access lasts accessTime on the clock from
+// the moment the program issues it; the converter's own bookkeeping is not charged to it.
+class SimulatedConverter final : public Port {
+public:
+    SimulatedConverter(const SignalSettings& signal, std::chrono::nanoseconds accessTime,
+                       std::unique_ptr<Clock> clock);
+
+    // The status register only; any other address is a programming error (std::logic_error).
+    std::uint8_t read(std::uint16_t address) override;
+    // The data register only; any other address is a programming error (std::logic_error).
+    void write(std::uint16_t address, std::uint8_t value) override;
+
+private:
+    std::int64_t beginAccess(); // the time the access was issued; waits out the access time
+    void startConversion(std::int64_t timeNs);
+    void clockFallingEdge();
+
+    SignalGenerator signal_;
+    std::int64_t accessNs_;
+    std::unique_ptr<Clock> clock_;
+    std::int64_t overshootNs_ = 0; // how late the last wait ended past its deadline
+    std::uint8_t dataLines_ = 0x00;
+    bool conversionHeld_ = false;
+    int code_ = kLowestCode;
+    int pulsesSinceConversion_ = 0;
+    bool lineHigh_ = true;
+};
+
+} // namespace torvane

@@ -1,0 +1,13 @@
+#include "ports/virtual_clock.h"
+
+#include <algorithm>
+
+namespace torvane {
+
+std::int64_t VirtualClock::waitUntil(std::int64_t deadlineNs)
+{
+    nowNs_ = std::max(nowNs_, deadlineNs);
+    return nowNs_;
+}
+
+} // namespace torvane

@@ -1,0 +1,372 @@
+#include "app/clickable_panel.h"
+#include "app/error_box.h"
+#include "app/level_strip_view.h"
+#include "app/readout_panel.h"
+#include "app/screen_view.h"
+#include "app/speed_button.h"
+#include "app/spin_edit.h"
+#include "app/status_bar.h"
+#include "app/tform1.h"
+#include "support/fake_ports.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace torvane {
+namespace {
+
+using testing::RefusedPort;
+using testing::SteadyPort;
+
+class FrenchSettings : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        setErrorReporter(nullptr);
+    }
+};
+
+QString captionOf(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+        return box->title();
+    return {};
+}
+
+// Runs the application's own message loop until the program ends, returning its exit status;
+// `during` runs from the loop once the display loop has had time to sweep.
+int runUntilQuit(TForm1& form, const std::function<void()>& during)
+{
+    form.show();
+    form.activateWindow();
+    QTimer::singleShot(150, &form, during);
+    return QApplication::exec();
+}
+
+using FormCreation = FrenchSettings;
+
+TEST_F(FormCreation, GivesTheDefaultsAndShowsTheStartReadout)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    const ScopeState& etat = form.etat;
+    EXPECT_EQ(Form1, &form);
+    EXPECT_EQ(etat.curseurT1, 114);
+    EXPECT_EQ(etat.curseurT2, 266);
+    EXPECT_FALSE(etat.arret);
+    EXPECT_EQ(etat.calibre, 1);
+    EXPECT_EQ(etat.zoom, 1);
+    EXPECT_EQ(etat.baseTemps, 3);
+    EXPECT_EQ(etat.msDiv, 2.0F);
+    EXPECT_EQ(etat.positionZero, 189);
+    EXPECT_EQ(etat.niveauSynchro, 0);
+    EXPECT_EQ(etat.debutTrace, 1);
+    EXPECT_EQ(etat.periodeEch, 1);
+    EXPECT_FALSE(etat.glisseNiveau);
+    EXPECT_FALSE(etat.pause);
+    for (const auto* array : {etat.trace.data(), etat.echantillons.data(), etat.traceMemoire.data()})
+        EXPECT_EQ(array[0], 0);
+    EXPECT_EQ(std::count(etat.echantillons.begin(), etat.echantillons.end(), 0), 2851);
+    EXPECT_EQ(std::count(etat.trace.begin(), etat.trace.end(), 0), 2801);
+    EXPECT_EQ(std::count(etat.traceMemoire.begin(), etat.traceMemoire.end(), 0), 2851);
+
+    EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 6");
+    EXPECT_EQ(form.StatusBar1->panelText(1), "T2 = 14");
+    EXPECT_EQ(form.StatusBar1->panelText(2), "T2 - T1 =  8 mS");
+    EXPECT_EQ(form.StatusBar1->panelText(3), "F = 125 Hz ");
+    EXPECT_EQ(form.StatusBar1->panelText(4), " Lecture");
+    EXPECT_EQ(form.StatusBar1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_FALSE(form.displayLoopStarted());
+}
+
+struct Component {
+    const char* name;
+    std::function<QWidget*(TForm1&)> widget;
+    std::function<QWidget*(TForm1&)> parent;
+    QRect geometry;
+    QString caption;
+    QString hint;
+};
+
+TEST_F(FormCreation, LaysOutEveryComponentOfTheFrontPanel)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    auto window = [](TForm1& f) -> QWidget* { return &f; };
+    auto panel5 = [](TForm1& f) -> QWidget* { return f.Panel5; };
+    const std::vector<Component> components{
+        {"PaintBox1", [](TForm1& f) -> QWidget* { return f.PaintBox1; }, window, {8, 8, 9, 385}, "",
+         "Caler la trace et mesurer le niveau de crête"},
+        {"Panel1", [](TForm1& f) -> QWidget* { return f.Panel1; }, window, {16, 8, 390, 390}, "", ""},
+        {"Image1", [](TForm1& f) -> QWidget* { return f.Image1; },
+         [](TForm1& f) -> QWidget* { return f.Panel1; }, {4, 4, 378, 378}, "", ""},
+        {"StatusBar1", [](TForm1& f) -> QWidget* { return f.StatusBar1; }, window,
+         {0, 408, 654, 25}, "", ""},
+        {"Panel5", [](TForm1& f) -> QWidget* { return f.Panel5; }, window, {412, 8, 237, 389}, "",
+         ""},
+        {"GroupBox2", [](TForm1& f) -> QWidget* { return f.GroupBox2; }, panel5, {88, 8, 113, 65},
+         "Volts / Div", ""},
+        {"Button4", [](TForm1& f) -> QWidget* { return f.Button4; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {8, 24, 25, 25}, "-",
+         "Diminuer le niveau"},
+        {"Panel4", [](TForm1& f) -> QWidget* { return f.Panel4; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {32, 24, 49, 25}, "1", ""},
+        {"Button3", [](TForm1& f) -> QWidget* { return f.Button3; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {80, 24, 25, 25}, "+",
+         "Augmenter le niveau"},
+        {"GroupBox1", [](TForm1& f) -> QWidget* { return f.GroupBox1; }, panel5,
+         {88, 112, 113, 65}, "mS / Div", ""},
+        {"Button2", [](TForm1& f) -> QWidget* { return f.Button2; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {8, 24, 25, 25}, "-",
+         "Diminuer le niveau"},
+        {"Panel3", [](TForm1& f) -> QWidget* { return f.Panel3; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {32, 24, 49, 25}, "2", ""},
+        {"Button1", [](TForm1& f) -> QWidget* { return f.Button1; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {80, 24, 25, 25}, "+",
+         "Augmenter le niveau"},
+        {"GroupBox3", [](TForm1& f) -> QWidget* { return f.GroupBox3; }, panel5, {8, 8, 73, 169},
+         "Position", ""},
+        {"TrackBar4", [](TForm1& f) -> QWidget* { return f.TrackBar4; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox3; }, {16, 16, 33, 121}, "", ""},
+        {"SpeedButton4", [](TForm1& f) -> QWidget* { return f.SpeedButton4; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox3; }, {52, 68, 17, 17}, QString(),
+         "Position 0"},
+        {"Panel6", [](TForm1& f) -> QWidget* { return f.Panel6; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox3; }, {16, 136, 49, 25}, "0", ""},
+        {"GroupBox4", [](TForm1& f) -> QWidget* { return f.GroupBox4; }, panel5,
+         {8, 188, 209, 65}, "Echantillonnage en Secondes", ""},
+        {"TrackBar1", [](TForm1& f) -> QWidget* { return f.TrackBar1; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox4; }, {3, 24, 118, 25}, "",
+         "Augmenter ou diminuer le temps de mesure"},
+        {"Panel7", [](TForm1& f) -> QWidget* { return f.Panel7; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox4; }, {128, 24, 65, 25}, "0,1", ""},
+        {"GroupBox5", [](TForm1& f) -> QWidget* { return f.GroupBox5; }, panel5,
+         {8, 264, 209, 65}, "Synchro trace en Volts", ""},
+        {"Panel9", [](TForm1& f) -> QWidget* { return f.Panel9; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox5; }, {8, 24, 17, 25}, QString(),
+         "Front montanf ou descendant"},
+        {"TrackBar5", [](TForm1& f) -> QWidget* { return f.TrackBar5; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox5; }, {19, 24, 126, 25}, "",
+         "Caler la trace"},
+        {"Panel8", [](TForm1& f) -> QWidget* { return f.Panel8; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox5; }, {144, 24, 57, 25}, "0", ""},
+        {"SpinEdit1", [](TForm1& f) -> QWidget* { return f.SpinEdit1; }, panel5,
+         {184, 80, 41, 26}, "", ""},
+        {"Capture", [](TForm1& f) -> QWidget* { return f.Capture; }, panel5, {8, 344, 73, 33},
+         "Capture", "Pause"},
+        {"Memorise", [](TForm1& f) -> QWidget* { return f.Memorise; }, panel5,
+         {88, 344, 69, 33}, "Mém", ""},
+        {"Quitter", [](TForm1& f) -> QWidget* { return f.Quitter; }, panel5, {164, 344, 65, 33},
+         "Quitter", "Quitter"},
+    };
+    for (const Component& component : components) {
+        SCOPED_TRACE(component.name);
+        QWidget* widget = component.widget(form);
+        EXPECT_EQ(widget->parentWidget(), component.parent(form));
+        EXPECT_EQ(widget->geometry(), component.geometry);
+        if (!component.caption.isNull()) {
+            EXPECT_EQ(captionOf(widget), component.caption);
+        }
+        EXPECT_EQ(widget->toolTip(), component.hint);
+    }
+
+    EXPECT_EQ(form.windowTitle(), "Oscilloscope sur port parallèle - J.Varmonde / 05 / 2001");
+    EXPECT_EQ(form.size(), QSize(654, 433));
+    EXPECT_EQ(form.Image1->cursor().shape(), Qt::CrossCursor);
+    EXPECT_TRUE(form.Memorise->isEnabled());
+}
+
+TEST_F(FormCreation, SetsTheRangesOfTheSlidersAndTheSpinEdit)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    struct Slider {
+        QSlider* slider;
+        Qt::Orientation orientation;
+        int minimum, maximum, position, pageStep, lineStep, tickEvery;
+        QSlider::TickPosition ticks;
+    };
+    for (const Slider& s : {
+             Slider{form.TrackBar4, Qt::Vertical, 1, 378, 189, 5, 1, 37, QSlider::TicksLeft},
+             Slider{form.TrackBar1, Qt::Horizontal, 0, 100, 0, 10, 10, 10, QSlider::TicksAbove},
+             Slider{form.TrackBar5, Qt::Horizontal, 0, 128, 0, 10, 1, 10, QSlider::TicksAbove},
+         }) {
+        SCOPED_TRACE(s.slider->parentWidget()->objectName().toStdString());
+        EXPECT_EQ(s.slider->orientation(), s.orientation);
+        EXPECT_EQ(s.slider->minimum(), s.minimum);
+        EXPECT_EQ(s.slider->maximum(), s.maximum);
+        EXPECT_EQ(s.slider->value(), s.position);
+        EXPECT_EQ(s.slider->pageStep(), s.pageStep);
+        EXPECT_EQ(s.slider->singleStep(), s.lineStep);
+        EXPECT_EQ(s.slider->tickInterval(), s.tickEvery);
+        EXPECT_EQ(s.slider->tickPosition(), s.ticks);
+    }
+    EXPECT_EQ(form.SpinEdit1->value(), 0);
+    form.SpinEdit1->stepBy(1);
+    EXPECT_EQ(form.SpinEdit1->value(), 10);
+    form.SpinEdit1->stepBy(-3);
+    EXPECT_EQ(form.SpinEdit1->value(), -20);
+}
+
+TEST_F(FormCreation, LetsOnlyButtonsSlidersAndTheSpinEditTakeTheFocusInTabOrder)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.etat.arret = true; // the display loop, once started, ends after its first sweep
+    const std::vector<QWidget*> order{form.Button3,   form.Button4,   form.Button1,
+                                      form.Button2,   form.TrackBar4, form.TrackBar1,
+                                      form.TrackBar5, form.SpinEdit1, form.Button3};
+    EXPECT_EQ(QApplication::focusWidget(), form.Button3);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after tab " << i;
+    }
+    for (QWidget* never : {static_cast<QWidget*>(form.Panel4), static_cast<QWidget*>(form.Panel9),
+                           static_cast<QWidget*>(form.Capture), static_cast<QWidget*>(form.Quitter),
+                           static_cast<QWidget*>(form.Memorise),
+                           static_cast<QWidget*>(form.SpeedButton4),
+                           static_cast<QWidget*>(form.PaintBox1), static_cast<QWidget*>(form.Image1)})
+        EXPECT_EQ(never->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(FormCreation, KeepsTheComponentsInPlaceAndTheStatusBarAtTheBottomWhenResized)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    form.etat.arret = true; // the display loop, once started, ends after its first sweep
+    form.show();
+    form.resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Image1->size(), QSize(378, 378));
+    EXPECT_EQ(form.Panel5->geometry(), QRect(412, 8, 237, 389));
+    EXPECT_EQ(form.StatusBar1->geometry(), QRect(0, 675, 900, 25));
+    EXPECT_EQ(form.StatusBar1->panelGeometry(4).right(), 899);
+    EXPECT_EQ(form.StatusBar1->panelGeometry(0).width(), 70);
+    EXPECT_EQ(form.StatusBar1->panelGeometry(2).width(), 130);
+}
+
+using ErrorBox = FrenchSettings;
+
+TEST_F(ErrorBox, AppendsAFullStopAfterALetterOrDigitOnly)
+{
+    EXPECT_EQ(errorBoxText("Instruction privilégiée"), "Instruction privilégiée.");
+    EXPECT_EQ(errorBoxText("Division flottante par zéro"), "Division flottante par zéro.");
+    EXPECT_EQ(errorBoxText("Erreur 7"), "Erreur 7.");
+    EXPECT_EQ(errorBoxText("Fin."), "Fin.");
+    EXPECT_EQ(errorBoxText("Quoi ?"), "Quoi ?.");
+    EXPECT_EQ(errorBoxText("Quoi !"), "Quoi !");
+    EXPECT_EQ(errorBoxText("Erreur (7)"), "Erreur (7)");
+}
+
+class ThrowsOnEvent final : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw EPrivilege();
+        return QObject::event(event);
+    }
+};
+
+TEST_F(ErrorBox, ReportsAnErrorThatEscapesAHandlerAndGoesOn)
+{
+    std::vector<std::pair<QString, QString>> boxes;
+    setErrorReporter([&](const QString& caption, const QString& text) {
+        boxes.emplace_back(caption, text);
+    });
+    ThrowsOnEvent receiver;
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0].first, "TORVANE");
+    EXPECT_EQ(boxes[0].second, "Instruction privilégiée.");
+}
+
+using DisplayLoop = FrenchSettings;
+
+TEST_F(DisplayLoop, StartsOnceAtActivationAndEndsAfterQuitter)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    long readsWhenQuitting = 0;
+    const int status = runUntilQuit(form, [&] {
+        readsWhenQuitting = port.reads;
+        form.Quitter->click();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(form.displayLoopStarted());
+    EXPECT_TRUE(form.etat.arret);
+    EXPECT_FALSE(form.isVisible());
+    // Sweeps ran before the click, each reading whole frames of 2800 × 7 status bits.
+    EXPECT_GT(readsWhenQuitting, 0);
+    EXPECT_EQ(port.reads % (2800 * 7), 0);
+    // With the line steady low the port reads 0 and every sample is the full scale.
+    EXPECT_EQ(form.etat.echantillons[0], 128);
+    EXPECT_EQ(form.etat.echantillons[2799], 128);
+    EXPECT_EQ(form.etat.echantillons[2800], 0);
+}
+
+TEST_F(DisplayLoop, EndsAfterACloseRequestAndIgnoresLaterActivations)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    const int status = runUntilQuit(form, [&] {
+        // Switching away and back starts nothing and does not draw the strip again.
+        form.TrackBar5->setValue(64);
+        const Rgb beforeReactivation = form.PaintBox1->canvas().pixel(5, 97);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&form, &deactivate);
+        QCoreApplication::sendEvent(&form, &activate);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.PaintBox1->canvas().pixel(5, 97), beforeReactivation);
+        form.close();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(form.etat.arret);
+}
+
+TEST_F(DisplayLoop, EndsForGoodOnARefusedPortAndLeavesTheWindowUsable)
+{
+    std::vector<QString> boxes;
+    setErrorReporter([&](const QString& caption, const QString& text) {
+        EXPECT_EQ(caption, "TORVANE");
+        boxes.push_back(text);
+    });
+    RefusedPort port;
+    TForm1 form(port, {});
+    const int status = runUntilQuit(form, [&] {
+        ASSERT_EQ(boxes.size(), 1U);
+        EXPECT_EQ(boxes[0], "Instruction privilégiée.");
+        EXPECT_EQ(port.accesses, 1);
+        form.Capture->click();
+        EXPECT_TRUE(form.etat.pause);
+        EXPECT_EQ(form.StatusBar1->panelText(4), " Pause ");
+        form.Quitter->click();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(std::count(form.etat.echantillons.begin(), form.etat.echantillons.end(), 0), 2851);
+}
+
+} // namespace
+} // namespace torvane

@@ -1,0 +1,109 @@
+#include "core/scope_state.h"
+#include "core/time_base.h"
+#include "core/trace_mapping.h"
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+ScopeState defaultState() {
+    ScopeState state;
+    state.resetToDefaults();
+    return state;
+}
+
+TEST(TraceMappingTest, ColumnsOfEachTimeBase) {
+    struct Case {
+        std::int32_t point;
+        std::int32_t x[6]; // for baseTemps 1..6
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0, 0, 0, 0}},
+        {1, {0, 0, 1, 2, 4, 8}},
+        {3, {0, 1, 3, 6, 12, 24}},
+        {47, {11, 23, 47, 94, 188, 376}},
+        {1511, {377, 755, 1511, 3022, 6044, 12088}},
+        {1600, {400, 800, 1600, 3200, 6400, 12800}},
+    };
+    for (const TimeBase& row : kTimeBases) {
+        ScopeState state = defaultState();
+        state.baseTemps = row.baseTemps;
+        state.zoom = row.zoom;
+        const TraceMapping mapping(state);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "baseTemps " << row.baseTemps << ", point " << c.point);
+            EXPECT_EQ(mapping.x(c.point), c.x[row.baseTemps - kSlowestTimeBase]);
+        }
+    }
+}
+
+TEST(TraceMappingTest, RowsOfSamples) {
+    struct Case {
+        std::int32_t sample;
+        std::int32_t calibre;
+        std::int32_t positionZero;
+        std::int32_t row;
+    };
+    const Case cases[] = {
+        {0, 1, 189, 189},
+        {1, 1, 189, 188},
+        {2, 1, 189, 186},
+        {64, 1, 189, 91},
+        {128, 1, 189, -7},
+        {128, 2, 189, 91},
+        {128, 10, 189, 170},
+        {127, 3, 95, 31},
+        {100, 7, 283, 262},
+        {1, 10, 283, 283},
+        {128, 1, 283, 87},
+        // Beyond the converter's range: both divisions truncate toward zero, and the product is a
+        // signed 32-bit one that wraps.
+        {-1, 1, 189, 190},
+        {-129, 2, 189, 287},
+        {129, 1, 189, -8},
+        {1 << 30, 1, 189, 189},
+        {10958014, 1, 189, 16775162},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sample " << c.sample << ", calibre " << c.calibre
+                                        << ", positionZero " << c.positionZero);
+        ScopeState state = defaultState();
+        state.calibre = c.calibre;
+        state.positionZero = c.positionZero;
+        state.debutTrace = 1;
+        state.echantillons[1] = c.sample;
+        const TraceMapping mapping(state);
+        EXPECT_EQ(mapping.row(c.sample), c.row);
+        EXPECT_EQ(mapping.y(0), c.row);
+    }
+}
+
+TEST(TraceMappingTest, PointDrawsTheSampleFromDebutTraceOn) {
+    ScopeState state = defaultState();
+    state.debutTrace = 700;
+    state.echantillons[699] = 1;
+    state.echantillons[700] = 128;
+    state.echantillons[705] = 64;
+    state.echantillons[2300] = 2;
+    const TraceMapping mapping(state);
+    EXPECT_EQ(mapping.y(0), -7);
+    EXPECT_EQ(mapping.y(5), 91);
+    EXPECT_EQ(mapping.y(1600), 186);
+}
+
+TEST(TraceMappingTest, SampleIndexPastTheBufferReadsZero) {
+    ScopeState state = defaultState();
+    state.echantillons.fill(64); // also the entries past the frame, to tell them from the default
+    state.debutTrace = 1400;
+    const TraceMapping mapping(state);
+    EXPECT_EQ(mapping.y(1450), 91); // index 2850, the last entry
+    EXPECT_EQ(mapping.y(1451), 189);
+    EXPECT_EQ(mapping.y(1600), 189); // index 3000, the furthest a sweep reads
+}
+
+} // namespace
+} // namespace torvane
