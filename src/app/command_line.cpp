@@ -1,10 +1,11 @@
 #include "app/command_line.h"
 
-#include <QCommandLineParser>
-#include <QFileInfo>
-
+#include <chrono>
 #include <cmath>
 #include <limits>
+
+#include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace torvane {
 
@@ -31,12 +32,15 @@ struct NamedWaveform {
 };
 
 constexpr NamedWaveform kWaveforms[] = {
-    {"sine", Waveform::Sine},         {"square", Waveform::Square}, {"triangle", Waveform::Triangle},
-    {"sawtooth", Waveform::Sawtooth}, {"dc", Waveform::Dc},         {"noise", Waveform::Noise},
+    {"sine", Waveform::Sine},
+    {"square", Waveform::Square},
+    {"triangle", Waveform::Triangle},
+    {"sawtooth", Waveform::Sawtooth},
+    {"dc", Waveform::Dc},
+    {"noise", Waveform::Noise},
 };
 
-QString waveformNames()
-{
+QString waveformNames() {
     QStringList names;
     for (const auto& named : kWaveforms) {
         names << QString::fromLatin1(named.name);
@@ -44,19 +48,39 @@ QString waveformNames()
     return names.join(QStringLiteral(", "));
 }
 
+QString nameOf(Waveform waveform) {
+    for (const auto& named : kWaveforms) {
+        if (named.waveform == waveform) {
+            return QString::fromLatin1(named.name);
+        }
+    }
+    return {};
+}
+
 // A refusal of the command line, which says what was wrong and what would be right.
 struct UsageError {
     QString message;
 };
 
-ExitRequest usageExit(const QString& message)
-{
+// One line on standard error, whatever the user typed: control characters in an echoed value
+// are shown as '?'.
+ExitRequest usageExit(QString message) {
+    for (QChar& character : message) {
+        if (character.category() == QChar::Other_Control) {
+            character = u'?';
+        }
+    }
     return {kUsageExitStatus, ("torvane: " + message + '\n').toStdString(), true};
 }
 
-void addOptions(QCommandLineParser& parser)
-{
+void addOptions(QCommandLineParser& parser) {
+    const SignalSettings defaults;
     const QString volts = QString::number(kFullScaleV);
+    const QString defaultFrequency = QString::number(defaults.frequencyHz);
+    const QString defaultAmplitude = QString::number(defaults.amplitudeV);
+    const QString defaultOffset = QString::number(defaults.offsetV);
+    const QString defaultAccessUs =
+        QString::number(std::chrono::duration<double, std::micro>(kDefaultAccessTime).count());
     parser.addOptions({
         {{QStringLiteral("h"), kHelp}, QStringLiteral("Displays this help.")},
         {{QStringLiteral("v"), kVersion}, QStringLiteral("Displays the version.")},
@@ -66,30 +90,38 @@ void addOptions(QCommandLineParser& parser)
                         "/dev/parport0) instead of direct I/O at 0x378."),
          QStringLiteral("DEVICE")},
         {kSignal,
-         QStringLiteral("Simulated input: %1 (default sine).").arg(waveformNames()),
-         QStringLiteral("WAVEFORM"), QStringLiteral("sine")},
-        {kFrequency, QStringLiteral("Simulated input frequency in hertz, above 0 (default 250)."),
-         QStringLiteral("HZ"), QStringLiteral("250")},
+         QStringLiteral("Simulated input: %1 (default %2).")
+             .arg(waveformNames(), nameOf(defaults.waveform)),
+         QStringLiteral("WAVEFORM"), nameOf(defaults.waveform)},
+        {kFrequency,
+         QStringLiteral("Simulated input frequency in hertz, above 0 (default %1).")
+             .arg(defaultFrequency),
+         QStringLiteral("HZ"), defaultFrequency},
         {kAmplitude,
-         QStringLiteral("Simulated input peak amplitude in volts, 0 to %1 (default 2).").arg(volts),
-         QStringLiteral("V"), QStringLiteral("2")},
-        {kOffset, QStringLiteral("Simulated input offset in volts, 0 to %1 (default 2.56).").arg(volts),
-         QStringLiteral("V"), QStringLiteral("2.56")},
+         QStringLiteral("Simulated input peak amplitude in volts, 0 to %1 (default %2).")
+             .arg(volts, defaultAmplitude),
+         QStringLiteral("V"), defaultAmplitude},
+        {kOffset,
+         QStringLiteral("Simulated input offset in volts, 0 to %1 (default %2).")
+             .arg(volts, defaultOffset),
+         QStringLiteral("V"), defaultOffset},
         {kAccessTime,
-         QStringLiteral("Duration of one simulated port access in microseconds, 0 to %1 (default 2).")
-             .arg(kMaxAccessTimeUs, 0, 'f', 0),
-         QStringLiteral("US"), QStringLiteral("2")},
+         QStringLiteral(
+             "Duration of one simulated port access in microseconds, 0 to %1 (default %2).")
+             .arg(QString::number(kMaxAccessTimeUs, 'f', 0), defaultAccessUs),
+         QStringLiteral("US"), defaultAccessUs},
         {kTiming,
          QStringLiteral("Prints each frame's sampling time and mean time per sample on standard "
                         "error.")},
     });
 }
 
-QString helpText(const QCommandLineParser& parser, const QString& programName)
-{
-    // Without an application object the parser cannot know the program's name.
+QString helpText(const QCommandLineParser& parser, const QString& programName) {
+    // The parser's usage line names the program from the application object when there is one,
+    // and puts a placeholder otherwise; it is written here from the command line itself.
     QString text = parser.helpText();
-    text.replace(QStringLiteral("<executable_name>"), programName);
+    const qsizetype usageEnd = text.indexOf('\n');
+    text.replace(0, usageEnd, QStringLiteral("Usage: %1 [options]").arg(programName));
     return text;
 }
 
@@ -100,17 +132,18 @@ struct Range {
     double high;
     QString description;
 
-    bool contains(double value) const
-    {
+    bool contains(double value) const {
         return (lowIncluded ? value >= low : value > low) && value <= high;
     }
 };
 
-Range voltsRange() { return {0.0, true, kFullScaleV, QStringLiteral("a number of volts from 0 to %1").arg(kFullScaleV)}; }
+Range voltsRange() {
+    return {0.0, true, kFullScaleV,
+            QStringLiteral("a number of volts from 0 to %1").arg(kFullScaleV)};
+}
 
 // The option's value as a finite number within range.
-double number(const QCommandLineParser& parser, const QString& option, const Range& range)
-{
+double number(const QCommandLineParser& parser, const QString& option, const Range& range) {
     const QString text = parser.value(option);
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -121,8 +154,7 @@ double number(const QCommandLineParser& parser, const QString& option, const Ran
     return value;
 }
 
-Waveform waveform(const QCommandLineParser& parser)
-{
+Waveform waveform(const QCommandLineParser& parser) {
     const QString text = parser.value(kSignal);
     for (const auto& named : kWaveforms) {
         if (text == QLatin1String(named.name)) {
@@ -133,8 +165,7 @@ Waveform waveform(const QCommandLineParser& parser)
         QStringLiteral("--signal must be one of %1, not '%2'").arg(waveformNames(), text)};
 }
 
-SignalSettings signalSettings(const QCommandLineParser& parser)
-{
+SignalSettings signalSettings(const QCommandLineParser& parser) {
     const Range hertz{0.0, false, std::numeric_limits<double>::max(),
                       QStringLiteral("a number of hertz above 0")};
     SignalSettings signal;
@@ -145,8 +176,7 @@ SignalSettings signalSettings(const QCommandLineParser& parser)
     return signal;
 }
 
-std::chrono::nanoseconds accessTime(const QCommandLineParser& parser)
-{
+std::chrono::nanoseconds accessTime(const QCommandLineParser& parser) {
     const Range microseconds{
         0.0, true, kMaxAccessTimeUs,
         QStringLiteral("a number of microseconds from 0 to %1").arg(kMaxAccessTimeUs, 0, 'f', 0)};
@@ -154,8 +184,7 @@ std::chrono::nanoseconds accessTime(const QCommandLineParser& parser)
     return std::chrono::nanoseconds{std::llround(us * kNsPerUs)};
 }
 
-PortChoice portChoice(const QCommandLineParser& parser)
-{
+PortChoice portChoice(const QCommandLineParser& parser) {
     const bool simulate = parser.isSet(kSimulate);
     const bool parport = parser.isSet(kParport);
     if (simulate && parport) {
@@ -171,7 +200,8 @@ PortChoice portChoice(const QCommandLineParser& parser)
     for (const QString& option : {kSignal, kFrequency, kAmplitude, kOffset, kAccessTime}) {
         if (parser.isSet(option)) {
             throw UsageError{
-                QStringLiteral("--%1 sets the simulated converter: it needs --simulate").arg(option)};
+                QStringLiteral("--%1 sets the simulated converter: it needs --simulate")
+                    .arg(option)};
         }
     }
     if (parport) {
@@ -186,8 +216,7 @@ PortChoice portChoice(const QCommandLineParser& parser)
 
 } // namespace
 
-CommandLine parseCommandLine(const QStringList& arguments)
-{
+CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("TORVANE: single-channel oscilloscope on the PC parallel port."));
@@ -222,8 +251,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     return result;
 }
 
-CommandLine parseCommandLine(int argc, char** argv)
-{
+CommandLine parseCommandLine(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -2,10 +2,10 @@
 
 #include "ports/port_choice.h"
 
-#include <QStringList>
-
 #include <optional>
 #include <string>
+
+#include <QStringList>
 
 namespace torvane {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 namespace torvane {
 
@@ -102,19 +101,19 @@ std::uint64_t magnitude(std::int64_t value) {
     return value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
 }
 
+// Narrows a run that starts and ends inside the canvas to the part of a line that is visible.
 // Clips analytically: the first and last visible steps come from the canvas edges in O(1), and
 // the minor coordinate of the first one is computed directly, so the run draws exactly the pixels
 // of the unclipped line. Extents stay below 2^32, so every product below fits in 64 bits.
-std::optional<LineRun> clipLine(AxisSpan major, AxisSpan minor, std::uint64_t b, std::uint64_t a,
-                                std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
-                                bool majorIsX, std::int64_t width) {
+bool clipLine(AxisSpan major, AxisSpan minor, std::uint64_t b, std::uint64_t a, bool majorIsX,
+              std::int64_t width, LineRun& run) {
     OffsetRange steps = offsetsInside(major);
     steps.first = std::max<std::int64_t>(steps.first, 0);
     steps.last = std::min(steps.last, static_cast<std::int64_t>(b) - 1);
 
     const OffsetRange rise = offsetsInside(minor);
     if (rise.last < 0 || rise.first > static_cast<std::int64_t>(a)) {
-        return std::nullopt;
+        return false;
     }
     // minor(k) >= m  <=>  k·a >= b·m - floor(b/2)
     if (rise.first > 0) {
@@ -127,49 +126,60 @@ std::optional<LineRun> clipLine(AxisSpan major, AxisSpan minor, std::uint64_t b,
         steps.last = std::min(steps.last, static_cast<std::int64_t>(bound / a));
     }
     if (steps.first > steps.last) {
-        return std::nullopt;
+        return false;
     }
 
     const auto first = static_cast<std::uint64_t>(steps.first);
     std::uint64_t minorOffset = 0;
-    std::int64_t error = -static_cast<std::int64_t>(b);
     if (first > 0 && a > 0) {
         const std::uint64_t product = first * a;
         const std::uint64_t twiceRemainder = 2 * (product % b);
         const bool roundsUp = twiceRemainder >= b;
         minorOffset = product / b + (roundsUp ? 1 : 0);
         // (2·k·a + b) mod 2·b, minus 2·b
-        error = static_cast<std::int64_t>(twiceRemainder) -
-                (roundsUp ? 3 : 1) * static_cast<std::int64_t>(b);
+        run.error = static_cast<std::int64_t>(twiceRemainder) -
+                    (roundsUp ? 3 : 1) * static_cast<std::int64_t>(b);
     }
-
     const std::int64_t u = major.start + major.direction * steps.first;
     const std::int64_t v = minor.start + minor.direction * static_cast<std::int64_t>(minorOffset);
-    const std::int64_t x = majorIsX ? u : v;
-    const std::int64_t y = majorIsX ? v : u;
-    return LineRun{static_cast<std::ptrdiff_t>(y * width + x),
-                   majorStride,
-                   minorStride,
-                   error,
-                   2 * static_cast<std::int64_t>(a),
-                   2 * static_cast<std::int64_t>(b),
-                   first,
-                   static_cast<std::uint64_t>(steps.last - steps.first) + 1};
+    run.offset = static_cast<std::ptrdiff_t>(majorIsX ? v * width + u : u * width + v);
+    run.firstStep = first;
+    run.count = static_cast<std::uint64_t>(steps.last - steps.first) + 1;
+    return true;
 }
 
-// Straight and diagonal runs get loops of their own: they are most of what is drawn.
+template <typename Mix>
+void paintStraight(Rgb* pixels, std::ptrdiff_t offset, std::ptrdiff_t stride, std::uint64_t count,
+                   Mix& mix) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        mix(pixels[offset]);
+        offset += stride;
+    }
+}
+
+// Straight, diagonal and nearly straight runs get loops of their own: they are most of what is
+// drawn, a trace being mostly short near-vertical strokes one column apart.
 template <typename Mix>
 void paintRun(Rgb* pixels, const LineRun& run, Mix& mix) {
-    std::ptrdiff_t offset = run.offset;
-    if (run.errorStep == 0 || run.errorStep == run.errorReset) {
-        const std::ptrdiff_t stride =
-            run.errorStep == 0 ? run.majorStride : run.majorStride + run.minorStride;
-        for (std::uint64_t i = 0; i < run.count; ++i) {
-            mix(pixels[offset]);
-            offset += stride;
-        }
+    if (run.errorStep == run.errorReset) {
+        paintStraight(pixels, run.offset, run.majorStride + run.minorStride, run.count, mix);
         return;
     }
+    // A minor extent of 0 or 1: the minor axis steps at most once, once the error reaches zero,
+    // so the run is two straight pieces.
+    if (run.errorStep <= 2) {
+        const std::uint64_t beforeStep =
+            run.errorStep == 0
+                ? run.count
+                : std::min(run.count, static_cast<std::uint64_t>((1 - run.error) / 2));
+        paintStraight(pixels, run.offset, run.majorStride, beforeStep, mix);
+        const std::ptrdiff_t afterStep = run.offset +
+                                         static_cast<std::ptrdiff_t>(beforeStep) * run.majorStride +
+                                         run.minorStride;
+        paintStraight(pixels, afterStep, run.majorStride, run.count - beforeStep, mix);
+        return;
+    }
+    std::ptrdiff_t offset = run.offset;
     std::int64_t error = run.error;
     for (std::uint64_t i = 0; i < run.count; ++i) {
         mix(pixels[offset]);
@@ -193,6 +203,36 @@ void paintLine(Rgb* pixels, const LineRun& run, const Pen& pen, Mix on, Mix gap,
         static_cast<std::uint32_t>((phasePx + run.firstStep % pattern.periodPx) % pattern.periodPx);
     PatternMix<Mix> mix{on, gap, pattern, position};
     paintRun(pixels, run, mix);
+}
+
+// The trace's own case, kept free of clipping and pattern work: a solid line with both ends on
+// the canvas, whose extents therefore fit in an int.
+void paintSolidInside(Rgb* pixels, std::ptrdiff_t width, const Pen& pen, int x0, int y0, int x1,
+                      int y1) {
+    const int dx = x1 - x0;
+    const int dy = y1 - y0;
+    const int extentX = dx < 0 ? -dx : dx;
+    const int extentY = dy < 0 ? -dy : dy;
+    const std::ptrdiff_t strideX = dx < 0 ? -1 : 1;
+    const std::ptrdiff_t strideY = dy < 0 ? -width : width;
+    const bool majorIsX = extentX >= extentY;
+    const int majorExtent = majorIsX ? extentX : extentY;
+    const int minorExtent = majorIsX ? extentY : extentX;
+    const LineRun run{y0 * width + x0,
+                      majorIsX ? strideX : strideY,
+                      majorIsX ? strideY : strideX,
+                      -majorExtent,
+                      2 * minorExtent,
+                      2 * majorExtent,
+                      0,
+                      static_cast<std::uint64_t>(majorExtent)};
+    if (pen.mode == PenMode::Copy) {
+        CopyMix mix{pen.color};
+        paintRun(pixels, run, mix);
+    } else {
+        NotXorMix mix{pen.color};
+        paintRun(pixels, run, mix);
+    }
 }
 
 // A half-open box left..right-1 × top..bottom-1.
@@ -244,9 +284,17 @@ void Canvas::MoveTo(int x, int y) {
     patternPositionPx_ = 0;
 }
 
-void Canvas::drawSegment(Point from, Point to) {
-    const std::int64_t dx = std::int64_t{to.x} - from.x;
-    const std::int64_t dy = std::int64_t{to.y} - from.y;
+void Canvas::drawSegment(int fromX, int fromY, int toX, int toY) {
+    if (pen.style == PenStyle::Solid && insideCanvas(fromX, fromY) && insideCanvas(toX, toY)) {
+        paintSolidInside(pixels_.data(), width_, pen, fromX, fromY, toX, toY);
+        return;
+    }
+    drawAnySegment(fromX, fromY, toX, toY);
+}
+
+void Canvas::drawAnySegment(int fromX, int fromY, int toX, int toY) {
+    const std::int64_t dx = std::int64_t{toX} - fromX;
+    const std::int64_t dy = std::int64_t{toY} - fromY;
     const std::uint64_t extentX = magnitude(dx);
     const std::uint64_t extentY = magnitude(dy);
     const bool majorIsX = extentX >= extentY;
@@ -258,27 +306,36 @@ void Canvas::drawSegment(Point from, Point to) {
     if (pen.style != PenStyle::Solid) {
         patternPositionPx_ =
             static_cast<std::uint32_t>((phasePx + majorExtent % kPatternCyclePx) % kPatternCyclePx);
-        if (outsideCanvas(from, to)) {
+        if (outsideCanvas(fromX, fromY, toX, toY)) {
             return;
         }
     }
 
     const std::int64_t stepX = dx < 0 ? -1 : 1;
     const std::int64_t stepY = dy < 0 ? -1 : 1;
-    const AxisSpan spanX{from.x, stepX, width_};
-    const AxisSpan spanY{from.y, stepY, height_};
     const std::ptrdiff_t strideX = stepX;
     const std::ptrdiff_t strideY = stepY * width_;
-    const std::optional<LineRun> run =
-        majorIsX ? clipLine(spanX, spanY, extentX, extentY, strideX, strideY, true, width_)
-                 : clipLine(spanY, spanX, extentY, extentX, strideY, strideX, false, width_);
-    if (!run) {
-        return;
+    const std::uint64_t minorExtent = majorIsX ? extentY : extentX;
+    LineRun run{static_cast<std::ptrdiff_t>(fromY) * width_ + fromX,
+                majorIsX ? strideX : strideY,
+                majorIsX ? strideY : strideX,
+                -static_cast<std::int64_t>(majorExtent),
+                2 * static_cast<std::int64_t>(minorExtent),
+                2 * static_cast<std::int64_t>(majorExtent),
+                0,
+                majorExtent};
+    if (!insideCanvas(fromX, fromY) || !insideCanvas(toX, toY)) {
+        const AxisSpan spanX{fromX, stepX, width_};
+        const AxisSpan spanY{fromY, stepY, height_};
+        if (!clipLine(majorIsX ? spanX : spanY, majorIsX ? spanY : spanX, majorExtent, minorExtent,
+                      majorIsX, width_, run)) {
+            return;
+        }
     }
     if (pen.mode == PenMode::Copy) {
-        paintLine(pixels_.data(), *run, pen, CopyMix{pen.color}, CopyMix{brush.color}, phasePx);
+        paintLine(pixels_.data(), run, pen, CopyMix{pen.color}, CopyMix{brush.color}, phasePx);
     } else {
-        paintLine(pixels_.data(), *run, pen, NotXorMix{pen.color}, NotXorMix{brush.color}, phasePx);
+        paintLine(pixels_.data(), run, pen, NotXorMix{pen.color}, NotXorMix{brush.color}, phasePx);
     }
 }
 

@@ -65,12 +65,16 @@ public:
     // clipped ones, so clipping never shifts it and it runs on across a polyline.
     // Inline so that the many segments of a trace lying wholly off the canvas cost next to nothing.
     void LineTo(int x, int y) {
-        const Point from = position_;
-        position_ = Point{x, y};
-        if (pen.style == PenStyle::Solid && outsideCanvas(from, position_)) {
+        // Field by field: copying the whole Point would make the next call read 8 bytes that
+        // were just written as two 4-byte stores, which defeats store forwarding.
+        const int fromX = position_.x;
+        const int fromY = position_.y;
+        position_.x = x;
+        position_.y = y;
+        if (pen.style == PenStyle::Solid && outsideCanvas(fromX, fromY, x, y)) {
             return;
         }
-        drawSegment(from, position_);
+        drawSegment(fromX, fromY, x, y);
     }
     // Fills x1..x2-1 × y1..y2-1 with the brush colour (copy), clipped to the canvas.
     void FillRect(int x1, int y1, int x2, int y2);
@@ -81,11 +85,15 @@ public:
 
 private:
     // True when the segment's bounding box misses the canvas, so that no pixel of it is drawn.
-    bool outsideCanvas(Point a, Point b) const {
-        return (a.x >= width_ && b.x >= width_) || (a.x < 0 && b.x < 0) ||
-               (a.y >= height_ && b.y >= height_) || (a.y < 0 && b.y < 0);
+    bool outsideCanvas(int x0, int y0, int x1, int y1) const {
+        return (x0 >= width_ && x1 >= width_) || (x0 < 0 && x1 < 0) ||
+               (y0 >= height_ && y1 >= height_) || (y0 < 0 && y1 < 0);
     }
-    void drawSegment(Point from, Point to);
+    bool insideCanvas(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
+    void drawSegment(int fromX, int fromY, int toX, int toY);
+    // Every other segment: patterned, or reaching beyond the canvas. Kept out of drawSegment so
+    // that the common case is not slowed by its register pressure.
+    void drawAnySegment(int fromX, int fromY, int toX, int toY);
 
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +

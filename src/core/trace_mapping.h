@@ -15,7 +15,17 @@ inline constexpr std::int32_t kFullScaleRisePx = 196;
 // no handler runs during a drawing pass, so they cannot change while one mapping is in use.
 class TraceMapping {
 public:
-    explicit TraceMapping(const ScopeState& state);
+    explicit TraceMapping(const ScopeState& state)
+        : samples_(state.echantillons)
+        , debutTrace_(state.debutTrace)
+        , zoom_(state.zoom)
+        , spreads_(state.baseTemps > 3)
+        , positionZero_(state.positionZero)
+        , calibre_(state.calibre) {
+        for (std::int32_t sample = 0; sample <= kFullScaleSample; ++sample) {
+            rows_[static_cast<std::size_t>(sample)] = computeRow(sample);
+        }
+    }
 
     // Column of point i: i × zoom on the fast time bases, i div zoom on the others.
     std::int32_t x(std::int32_t i) const {
@@ -23,6 +33,11 @@ public:
         return spreads_ ? static_cast<std::int32_t>(point * static_cast<std::uint32_t>(zoom_))
                         : i / zoom_;
     }
+
+    // The first point whose column is `column` or more. Columns never decrease along a trace, so
+    // every later point lies there too. The largest int32 when no point can be trusted to get
+    // there.
+    std::int32_t firstPointFrom(std::int32_t column) const;
 
     // Row of point i, drawn from sample debutTrace + i: positionZero − ((s × 196) div 128) div
     // calibre. An index past the end of echantillons reads 0, like the entries no frame fills.
@@ -39,7 +54,13 @@ public:
     }
 
 private:
-    std::int32_t computeRow(std::int32_t sample) const;
+    std::int32_t computeRow(std::int32_t sample) const {
+        // The product is a signed 32-bit one: it wraps as such for samples no converter gives.
+        const auto scaled = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) *
+                                                      static_cast<std::uint32_t>(kFullScaleRisePx));
+        const std::int32_t rise = scaled / kFullScaleSample / calibre_;
+        return static_cast<std::int32_t>(std::int64_t{positionZero_} - rise);
+    }
 
     const decltype(ScopeState::echantillons)& samples_;
     std::int32_t debutTrace_;

@@ -19,8 +19,8 @@ enum class PortBackend {
 // Which port the program samples, as the command line chose it.
 struct PortChoice {
     PortBackend backend = PortBackend::Direct;
-    std::string device;                                 // Parport: the ppdev device
-    SignalSettings signal;                              // Simulate: the converter's input
+    std::string device;                                       // Parport: the ppdev device
+    SignalSettings signal;                                    // Simulate: the converter's input
     std::chrono::nanoseconds accessTime = kDefaultAccessTime; // Simulate: time of one access
 };
 

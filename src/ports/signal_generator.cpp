@@ -11,12 +11,15 @@ constexpr double kNsPerSecond = 1e9;
 constexpr int kMantissaBits = 53;
 
 // The waveforms as a function of the cycle phase, each between -1 and +1.
-double sine(double phase) { return std::sin(2.0 * std::numbers::pi * phase); }
+double sine(double phase) {
+    return std::sin(2.0 * std::numbers::pi * phase);
+}
 
-double square(double phase) { return phase < 0.5 ? 1.0 : -1.0; }
+double square(double phase) {
+    return phase < 0.5 ? 1.0 : -1.0;
+}
 
-double triangle(double phase)
-{
+double triangle(double phase) {
     if (phase < 0.25) {
         return 4.0 * phase;
     }
@@ -26,18 +29,17 @@ double triangle(double phase)
     return 4.0 * phase - 4.0;
 }
 
-double sawtooth(double phase) { return phase < 0.5 ? 2.0 * phase : 2.0 * phase - 2.0; }
+double sawtooth(double phase) {
+    return phase < 0.5 ? 2.0 * phase : 2.0 * phase - 2.0;
+}
 
 } // namespace
 
 SignalGenerator::SignalGenerator(const SignalSettings& settings)
     : settings_(settings)
-    , noise_(settings.noiseSeed)
-{
-}
+    , noise_(settings.noiseSeed) {}
 
-double SignalGenerator::voltageAt(std::int64_t timeNs)
-{
+double SignalGenerator::voltageAt(std::int64_t timeNs) {
     double unit = 0.0;
     switch (settings_.waveform) {
     case Waveform::Sine:
@@ -61,16 +63,14 @@ double SignalGenerator::voltageAt(std::int64_t timeNs)
     return settings_.offsetV + settings_.amplitudeV * unit;
 }
 
-double SignalGenerator::cyclePhase(std::int64_t timeNs) const
-{
+double SignalGenerator::cyclePhase(std::int64_t timeNs) const {
     const double cycles = static_cast<double>(timeNs) / kNsPerSecond * settings_.frequencyHz;
     const double phase = cycles - std::floor(cycles);
     // Rounding can bring a phase just below a whole cycle up to exactly 1.
     return phase < 1.0 ? phase : 0.0;
 }
 
-double SignalGenerator::noiseUnit()
-{
+double SignalGenerator::noiseUnit() {
     // The top 53 bits of the engine's output, whose sequence the standard fixes, so a seed gives
     // the same noise on every platform.
     const auto bits = noise_() >> (64 - kMantissaBits);

@@ -4,8 +4,7 @@
 
 namespace torvane {
 
-std::int64_t VirtualClock::waitUntil(std::int64_t deadlineNs)
-{
+std::int64_t VirtualClock::waitUntil(std::int64_t deadlineNs) {
     nowNs_ = std::max(nowNs_, deadlineNs);
     return nowNs_;
 }

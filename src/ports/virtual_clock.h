@@ -8,7 +8,8 @@ namespace torvane {
 // simulated converter deterministic in tests.
 class VirtualClock final : public Clock {
 public:
-    explicit VirtualClock(std::int64_t startNs = 0) : nowNs_(startNs) {}
+    explicit VirtualClock(std::int64_t startNs = 0)
+        : nowNs_(startNs) {}
 
     std::int64_t nowNs() override { return nowNs_; }
     std::int64_t waitUntil(std::int64_t deadlineNs) override;

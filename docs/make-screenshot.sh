@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Remakes docs/screenshot.png: runs the real program on the simulated converter under a private
+# Xvfb server (no window manager, so the picture is the window's client area alone), sets the
+# trigger, freezes a trace, memorises it, lets the live trace run on with the other edge so that
+# it stands beside the memorised one, and captures the window.
+#
+# Usage: docs/make-screenshot.sh [TORVANE-BINARY [OUTPUT.png]]
+# Without a binary it builds one into build/ (tests and benchmarks off). Needs xvfb, xdotool and
+# imagemagick; scripts/deps.sh lists them.
+set -euo pipefail
+source "$(dirname "$0")/../scripts/deps.sh"
+
+binary=${1:-}
+output=${2:-$torvane_root/docs/screenshot.png}
+if [ -z "$binary" ]; then
+    torvane_install_missing_packages
+    torvane_build "$torvane_root/build" -DTORVANE_BUILD_TESTS=OFF -DTORVANE_BUILD_BENCH=OFF
+    binary=$torvane_root/build/src/torvane
+fi
+
+# The window's client area and the centres of the controls used, in its own pixels (the window
+# layout is fixed; see src/app/tform1.cpp).
+readonly client_size=654x433
+readonly trigger_slider=(502 308)  # TrackBar5
+readonly edge_panel=(436 308)      # Panel9, the trigger edge
+readonly capture_button=(456 368)  # Capture
+readonly memorise_button=(534 368) # Memorise ("Mém")
+readonly screen_at_t1=(134 250)    # Image1 at column 114, where cursor T1 stands from the start
+readonly trigger_level=64          # converter units: 2.56 V, the sine's mid-level
+readonly settle_s=1.5              # several frames of about 0.15 s each
+
+scratch=$(mktemp -d)
+xvfb_pid=
+scope_pid=
+cleanup() {
+    [ -n "$scope_pid" ] && kill "$scope_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number on descriptor 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+[ -s "$scratch/display" ] || {
+    echo "make-screenshot: Xvfb did not start" >&2
+    cat "$scratch/xvfb.log" >&2
+    exit 1
+}
+export DISPLAY=:$(cat "$scratch/display")
+
+# French regional settings for the numbers (decimal comma), as on the instrument's front panel;
+# Qt takes them from LC_NUMERIC even where the system has no French locale generated.
+env -u LC_ALL LC_CTYPE=C.UTF-8 LC_NUMERIC=fr_FR.UTF-8 QT_QPA_PLATFORM=xcb \
+    XDG_RUNTIME_DIR="$scratch" "$binary" --simulate --signal sine --frequency 250 \
+    >"$scratch/torvane.log" 2>&1 &
+scope_pid=$!
+
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name 'Oscilloscope sur port' 2>/dev/null | head -n 1) &&
+        [ -n "$window" ] && break
+    kill -0 "$scope_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$window" ] || {
+    echo "make-screenshot: the window did not appear" >&2
+    cat "$scratch/torvane.log" >&2
+    exit 1
+}
+
+click() { # x y: a left click at the window's own pixel (x, y)
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    sleep 0.3
+}
+
+sleep "$settle_s"
+# The slider takes the focus with the click; Home then brings it to 0 whatever the click did.
+click "${trigger_slider[@]}"
+xdotool key Home
+xdotool key --delay 20 --repeat "$trigger_level" Right
+sleep "$settle_s"
+
+click "${capture_button[@]}" # pause: the frozen trace is kept
+sleep "$settle_s"
+click "${memorise_button[@]}"
+click "${capture_button[@]}" # sampling again
+click "${edge_panel[@]}"     # rising edge: the live trace moves half a period on
+# A click on the screen redraws it with the memorised trace in its own colour; at column 114 it
+# leaves cursor T1 where it stood.
+click "${screen_at_t1[@]}"
+xdotool mousemove --window "$window" 0 0
+sleep "$settle_s"
+
+import -window "$window" "$scratch/screenshot.png"
+size=$(identify -format '%wx%h' "$scratch/screenshot.png")
+[ "$size" = "$client_size" ] || {
+    echo "make-screenshot: the picture is $size, expected $client_size" >&2
+    exit 1
+}
+mv "$scratch/screenshot.png" "$output"
+echo "$output: $size"

@@ -1,0 +1,271 @@
+// The front panel's handlers on the real window, with the display loop not running: each test
+// drives the controls as a user would and reads the shared state, the texts and the screen.
+#include "app/clickable_panel.h"
+#include "app/error_box.h"
+#include "app/level_strip_view.h"
+#include "app/readout_panel.h"
+#include "app/screen_view.h"
+#include "app/speed_button.h"
+#include "app/spin_edit.h"
+#include "app/status_bar.h"
+#include "app/tform1.h"
+#include "core/screen.h"
+#include "support/fake_ports.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+class FrontPanel : public ::testing::Test {
+protected:
+    FrontPanel()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        form = std::make_unique<TForm1>(port, TForm1::Options{});
+        setErrorReporter([this](const QString&, const QString& text) { errorBoxes.push_back(text); });
+    }
+    ~FrontPanel() override
+    {
+        form.reset();
+        setErrorReporter(nullptr);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    Rgb screen(int x, int y) const { return form->Image1->canvas().pixel(x, y); }
+    QString panel(int index) const { return form->StatusBar1->panelText(index); }
+
+    void stripEvent(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, int y)
+    {
+        QMouseEvent event(type, QPointF(4, y), form->PaintBox1->mapToGlobal(QPointF(4, y)), button,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(form->PaintBox1, &event);
+    }
+
+    testing::SteadyPort port;
+    std::unique_ptr<TForm1> form;
+    std::vector<QString> errorBoxes;
+};
+
+TEST_F(FrontPanel, PauseSliderSetsTheWaitAndShowsItInSeconds)
+{
+    EXPECT_EQ(form->etat.periodeEch, 1);
+    EXPECT_EQ(form->Panel7->text(), "0,1");
+    for (const auto& [position, shown] : std::vector<std::pair<int, QString>>{
+             {25, "0,25"}, {100, "1,00"}, {0, "0,00"}, {10, "0,10"}}) {
+        form->TrackBar1->setValue(position);
+        EXPECT_EQ(form->etat.periodeEch, position);
+        EXPECT_EQ(form->Panel7->text(), shown);
+    }
+}
+
+TEST_F(FrontPanel, SpinEditCountsAnyTextThatIsNoIntegerAsZero)
+{
+    for (const auto& [typed, value] : std::vector<std::pair<QString, int>>{
+             {"", 0}, {"-", 0}, {"1,5", 0}, {"abc", 0}, {"-999", -999}, {"2147483648", 0}}) {
+        form->SpinEdit1->clear();
+        QTest::keyClicks(form->SpinEdit1, typed);
+        EXPECT_EQ(form->SpinEdit1->value(), value) << typed.toStdString();
+    }
+    form->SpinEdit1->setValue(5);
+    QTest::keyClick(form->SpinEdit1, Qt::Key_Up);
+    EXPECT_EQ(form->SpinEdit1->value(), 15);
+}
+
+TEST_F(FrontPanel, TriggerSliderSearchesAtOnceAndDrawsTheMarker)
+{
+    auto& samples = form->etat.echantillons;
+    for (int i = 0; i < 2800; ++i)
+        samples[static_cast<std::size_t>(i)] = 1 + (i % 100); // a sawtooth: rises by 1, falls at 100
+    form->TrackBar5->setValue(50);
+    EXPECT_EQ(form->etat.niveauSynchro, 50);
+    EXPECT_EQ(form->Panel8->text(), "2,00");
+    EXPECT_EQ(form->etat.debutTrace, 1400) << "no falling edge reaches 50 in the sawtooth";
+    QTest::mouseClick(form->Panel9, Qt::LeftButton);
+    EXPECT_EQ(form->front, Front::Montant);
+    form->TrackBar5->setValue(51);
+    EXPECT_EQ(form->etat.debutTrace, 50);
+    // The marker's tip stands at row ((128 - 51) × 194) div 128 = 116.
+    EXPECT_EQ(form->PaintBox1->canvas().pixel(7, 116), kLime);
+    EXPECT_EQ(form->PaintBox1->canvas().pixel(7, 194), kBlack);
+    QTest::mouseClick(form->Panel9, Qt::LeftButton);
+    EXPECT_EQ(form->front, Front::Descendant);
+}
+
+TEST_F(FrontPanel, StripDragSetsTheLevelUnclampedWithoutSearching)
+{
+    const int debutTrace = form->etat.debutTrace;
+    stripEvent(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 100);
+    EXPECT_TRUE(form->etat.glisseNiveau);
+    EXPECT_EQ(form->etat.niveauSynchro, 0) << "the press itself changes no level";
+    EXPECT_EQ(form->focusWidget(), form->TrackBar5);
+    for (const auto& [y, level, slider] : std::vector<std::tuple<int, int, int>>{
+             {97, 64, 64}, {196, -1, 0}, {-1, 129, 128}, {384, -125, 0}, {-400, 393, 128}}) {
+        stripEvent(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, y);
+        EXPECT_EQ(form->etat.niveauSynchro, level) << "y " << y;
+        EXPECT_EQ(form->TrackBar5->value(), slider) << "y " << y;
+    }
+    EXPECT_EQ(form->etat.debutTrace, debutTrace);
+    EXPECT_EQ(form->Panel8->text(), "0") << "the level shows at the next search only";
+    // A left release away from the strip still reaches it: the left press captured the mouse.
+    stripEvent(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 500);
+    EXPECT_FALSE(form->etat.glisseNiveau);
+    stripEvent(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 97);
+    EXPECT_EQ(form->etat.niveauSynchro, 393);
+}
+
+TEST_F(FrontPanel, StripDragWithAnotherButtonSeesOnlyWhatHappensOverTheStrip)
+{
+    stripEvent(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 100);
+    stripEvent(QEvent::MouseMove, Qt::NoButton, Qt::RightButton, -50);
+    EXPECT_EQ(form->etat.niveauSynchro, 0) << "a move outside the strip is not seen";
+    stripEvent(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, -50);
+    EXPECT_TRUE(form->etat.glisseNiveau) << "a release outside the strip is lost";
+    stripEvent(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 97);
+    EXPECT_EQ(form->etat.niveauSynchro, 64) << "moves over the strip keep setting the level";
+    stripEvent(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, 97);
+    EXPECT_FALSE(form->etat.glisseNiveau);
+}
+
+TEST_F(FrontPanel, CaptureAndMemoriseFollowTheirStateTable)
+{
+    EXPECT_TRUE(form->Memorise->isEnabled());
+    form->Capture->click();
+    EXPECT_TRUE(form->etat.pause);
+    EXPECT_TRUE(form->Memorise->isEnabled());
+    EXPECT_EQ(panel(4), " Pause ");
+    form->Capture->click();
+    EXPECT_FALSE(form->etat.pause);
+    EXPECT_FALSE(form->Memorise->isEnabled());
+    EXPECT_EQ(panel(4), " Mesure ");
+    form->Capture->click();
+    EXPECT_TRUE(form->Memorise->isEnabled());
+    form->Memorise->click();
+    EXPECT_FALSE(form->Memorise->isEnabled());
+}
+
+TEST_F(FrontPanel, MemoriseAtStartDrawsTheEmptyMemoryAlongTheTopRow)
+{
+    form->SpeedButton4->click(); // nothing visible changes: the slider already stands at 189
+    form->Memorise->click();
+    for (int x : {0, 100, 377})
+        EXPECT_EQ(screen(x, 0), kMemoryColour) << "x " << x;
+    EXPECT_EQ(screen(100, 1), kBackground);
+    EXPECT_FALSE(form->Memorise->isEnabled());
+}
+
+TEST_F(FrontPanel, FrozenSweepsFillTheMemoryWithoutMemorise)
+{
+    form->etat.echantillons.fill(64); // (64 × 196) div 128 = 98 above the zero line
+    form->Capture->click();
+    form->sweep();
+    EXPECT_EQ(form->etat.traceMemoire[0], 189 - 98);
+    EXPECT_EQ(form->etat.traceMemoire[1600], 189);
+    EXPECT_EQ(form->etat.traceMemoire[1601], 0);
+    EXPECT_EQ(port.reads, 0) << "a frozen display acquires nothing";
+    form->Image1->mousePressed(Qt::MiddleButton, 10, 10);
+    EXPECT_EQ(screen(200, 91), kMemoryColour) << "the next redraw shows the kept trace";
+}
+
+TEST_F(FrontPanel, VoltsPerDivisionStaysWithinOneToTen)
+{
+    for (int press = 0; press < 12; ++press)
+        form->Button3->click();
+    EXPECT_EQ(form->etat.calibre, 10);
+    EXPECT_EQ(form->Panel4->text(), "10");
+    for (int press = 0; press < 12; ++press)
+        form->Button4->click();
+    EXPECT_EQ(form->etat.calibre, 1);
+    EXPECT_EQ(form->Panel4->text(), "1");
+}
+
+TEST_F(FrontPanel, PositionSliderMovesTheZeroLineByHalfPixels)
+{
+    for (const auto& [position, zero, shown] : std::vector<std::tuple<int, int, QString>>{
+             {1, 95, "94"}, {188, 188, "1"}, {190, 189, "0"}, {378, 283, "-94"}, {189, 189, "0"}}) {
+        form->TrackBar4->setValue(position);
+        EXPECT_EQ(form->etat.positionZero, zero) << position;
+        EXPECT_EQ(form->Panel6->text(), shown) << position;
+    }
+    form->TrackBar4->setValue(1);
+    form->SpeedButton4->click();
+    EXPECT_EQ(form->TrackBar4->value(), 189);
+    EXPECT_EQ(form->etat.positionZero, 189);
+    EXPECT_EQ(form->Panel6->text(), "0");
+}
+
+TEST_F(FrontPanel, TimeBaseButtonsStepThroughTheSixRowsAndStopAtTheEnds)
+{
+    const std::vector<QString> faster{"1", "0,5", "0,25", "0,25"};
+    for (const QString& shown : faster) {
+        form->Button1->click();
+        EXPECT_EQ(form->Panel3->text(), shown);
+    }
+    EXPECT_EQ(form->etat.baseTemps, 6);
+    EXPECT_EQ(form->etat.zoom, 8);
+    EXPECT_EQ(form->etat.msDiv, 0.25F);
+    for (int press = 0; press < 3; ++press)
+        form->Button2->click();
+    EXPECT_EQ(form->Panel3->text(), "2");
+    const std::vector<QString> slower{"4", "8", "8"};
+    for (const QString& shown : slower) {
+        form->Button2->click();
+        EXPECT_EQ(form->Panel3->text(), shown);
+    }
+    EXPECT_EQ(form->etat.baseTemps, 1);
+    EXPECT_EQ(form->etat.zoom, 4);
+    EXPECT_EQ(panel(0), "T1 = 24");
+    EXPECT_EQ(panel(3), "F = 31 Hz ");
+}
+
+TEST_F(FrontPanel, TimeBasePressAtItsEndStillRedrawsTheScreen)
+{
+    for (int press = 0; press < 2; ++press)
+        form->Button2->click();
+    form->Image1->canvas().setPixel(10, 10, kRed);
+    form->Button2->click();
+    EXPECT_EQ(screen(10, 10), kBackground);
+}
+
+TEST_F(FrontPanel, ClickOnTheScreenMovesACursorAndRedraws)
+{
+    form->Image1->mousePressed(Qt::LeftButton, 100, 300);
+    form->Image1->mousePressed(Qt::RightButton, 50, 20);
+    EXPECT_EQ(form->etat.curseurT1, 100);
+    EXPECT_EQ(form->etat.curseurT2, 50);
+    EXPECT_EQ(panel(0), "T1 = 5,26");
+    EXPECT_EQ(panel(1), "T2 = 2,63");
+    EXPECT_EQ(panel(2), "T2 - T1 =  -2,63 mS");
+    EXPECT_EQ(panel(3), "F = -380 Hz ");
+    EXPECT_EQ(screen(100, 1), kRed);
+    EXPECT_EQ(screen(50, 1), kYellow);
+    EXPECT_EQ(screen(114, 1), kGraticule) << "the old T1 column is plain graticule again";
+    form->Image1->mousePressed(Qt::MiddleButton, 200, 20);
+    EXPECT_EQ(form->etat.curseurT1, 100);
+    EXPECT_EQ(form->etat.curseurT2, 50);
+    EXPECT_EQ(panel(3), "F = -380 Hz ");
+}
+
+TEST_F(FrontPanel, EqualCursorsShowNoFrequencyAndStillRedraw)
+{
+    form->Image1->mousePressed(Qt::LeftButton, 266, 0);
+    EXPECT_EQ(panel(0), "T1 = 14");
+    EXPECT_EQ(panel(1), "T2 = 14");
+    EXPECT_EQ(panel(2), "T2 - T1 =  0 mS");
+    EXPECT_EQ(panel(3), "F = ---- Hz ");
+    EXPECT_EQ(screen(114, 1), kGraticule) << "T1's line left its old column";
+    EXPECT_EQ(screen(266, 1), kYellow) << "only T2's dotted line shows in the shared column";
+    form->Button1->click();
+    EXPECT_EQ(form->Panel3->text(), "1");
+    EXPECT_EQ(panel(0), "T1 = 7");
+    EXPECT_EQ(panel(3), "F = ---- Hz ");
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+} // namespace
+} // namespace torvane

@@ -1,0 +1,43 @@
+#include "core/acquisition.h"
+#include "ports/direct_io_port.h"
+#include "ports/monotonic_clock.h"
+#include "ports/parport_port.h"
+#include "ports/port_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+TEST(OpenPort, GivesTheChosenBackend) {
+    PortChoice choice;
+    EXPECT_NE(dynamic_cast<DirectIoPort*>(openPort(choice).get()), nullptr);
+    choice.backend = PortBackend::Parport;
+    choice.device = "/nonexistent/parport9";
+    EXPECT_NE(dynamic_cast<ParportPort*>(openPort(choice).get()), nullptr);
+    choice.backend = PortBackend::Simulate;
+    EXPECT_NE(dynamic_cast<SimulatedConverter*>(openPort(choice).get()), nullptr);
+}
+
+TEST(OpenPort, TheSimulatedConverterRunsOnTheMachinesClock) {
+    PortChoice choice;
+    choice.backend = PortBackend::Simulate;
+    choice.signal.waveform = Waveform::Dc;
+    choice.signal.offsetV = 1.0;
+    choice.accessTime = std::chrono::nanoseconds{0};
+    const auto port = openPort(choice);
+    SampleBuffer samples{};
+    acquireFrame(*port, -1000, samples);
+    EXPECT_EQ(samples[0], 25);
+    EXPECT_EQ(samples[kSamplesPerFrame - 1], 25);
+}
+
+TEST(MonotonicClock, AWaitEndsAtOrPastItsDeadline) {
+    MonotonicClock clock;
+    const std::int64_t deadline = clock.nowNs() + 1000;
+    EXPECT_GE(clock.waitUntil(deadline), deadline);
+    EXPECT_GE(clock.nowNs(), deadline);
+}
+
+} // namespace
+} // namespace torvane
