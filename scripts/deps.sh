@@ -9,9 +9,26 @@ torvane_packages=(
     xvfb xauth                       # a real X server for the end-to-end window checks
 )
 
+# What packaging, checking the desktop files and remaking the pictures need on top, for CI and
+# docs/make-screenshot.sh. The Debian package's own build needs are in debian/control.
+torvane_packaging_packages=(
+    build-essential                  # make and the compiler set every Debian package build assumes
+    dpkg-dev debhelper               # dpkg-buildpackage and dh, debhelper compat 13
+    lintian                          # the Debian package checks
+    desktop-file-utils               # desktop-file-validate for data/torvane.desktop
+    appstream                        # appstreamcli validate for the metainfo
+    groff-base man-db                # groff -ww and man -l for the manual page
+    librsvg2-bin                     # rsvg-convert: the icon renders, the wiring diagram check
+    xdotool                          # drives the window under Xvfb for the screenshot
+    imagemagick                      # import and identify: capture and measure the screenshot
+)
+
+# Installs the given packages that are missing, by default those of torvane_packages.
 torvane_install_missing_packages() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${torvane_packages[@]}")
     local missing=()
-    for package in "${torvane_packages[@]}"; do
+    for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$package")
     done

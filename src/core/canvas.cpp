@@ -25,7 +25,8 @@ constexpr std::uint32_t kPatternCyclePx = 24;
 static_assert(kPatternCyclePx % kDashPattern.periodPx == 0);
 static_assert(kPatternCyclePx % kDotPattern.periodPx == 0);
 
-constexpr LinePattern patternOf(PenStyle style) {
+constexpr LinePattern patternOf(PenStyle style)
+{
     return style == PenStyle::Dash ? kDashPattern : kDotPattern;
 }
 
@@ -38,7 +39,8 @@ struct CopyMix {
 // so the old top byte survives the XOR and is forced opaque afterwards.
 struct NotXorMix {
     explicit NotXorMix(Rgb color)
-        : key(~color & kColourBits) {}
+        : key(~color & kColourBits)
+    {}
     Rgb key;
     void operator()(Rgb& pixel) const { pixel = (pixel ^ key) | kOpaqueAlpha; }
 };
@@ -50,7 +52,8 @@ struct PatternMix {
     Mix gap;
     LinePattern pattern;
     std::uint32_t positionPx;
-    void operator()(Rgb& pixel) {
+    void operator()(Rgb& pixel)
+    {
         if (positionPx < pattern.onPx) {
             on(pixel);
         } else {
@@ -90,23 +93,26 @@ struct OffsetRange {
     std::int64_t last;
 };
 
-OffsetRange offsetsInside(AxisSpan axis) {
+OffsetRange offsetsInside(AxisSpan axis)
+{
     if (axis.direction > 0) {
         return {-axis.start, axis.limit - 1 - axis.start};
     }
     return {axis.start - (axis.limit - 1), axis.start};
 }
 
-std::uint64_t magnitude(std::int64_t value) {
+std::uint64_t magnitude(std::int64_t value)
+{
     return value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
 }
 
-// Narrows a run that starts and ends inside the canvas to the part of a line that is visible.
+// Narrows the run of a whole line, as set up by the caller, to its visible part.
 // Clips analytically: the first and last visible steps come from the canvas edges in O(1), and
 // the minor coordinate of the first one is computed directly, so the run draws exactly the pixels
 // of the unclipped line. Extents stay below 2^32, so every product below fits in 64 bits.
 bool clipLine(AxisSpan major, AxisSpan minor, std::uint64_t b, std::uint64_t a, bool majorIsX,
-              std::int64_t width, LineRun& run) {
+              std::int64_t width, LineRun& run)
+{
     OffsetRange steps = offsetsInside(major);
     steps.first = std::max<std::int64_t>(steps.first, 0);
     steps.last = std::min(steps.last, static_cast<std::int64_t>(b) - 1);
@@ -149,8 +155,10 @@ bool clipLine(AxisSpan major, AxisSpan minor, std::uint64_t b, std::uint64_t a, 
 }
 
 template <typename Mix>
-void paintStraight(Rgb* pixels, std::ptrdiff_t offset, std::ptrdiff_t stride, std::uint64_t count,
-                   Mix& mix) {
+[[gnu::always_inline]] inline void paintStraight(Rgb* pixels, std::ptrdiff_t offset,
+                                                 std::ptrdiff_t stride, std::uint64_t count,
+                                                 Mix& mix)
+{
     for (std::uint64_t i = 0; i < count; ++i) {
         mix(pixels[offset]);
         offset += stride;
@@ -160,7 +168,8 @@ void paintStraight(Rgb* pixels, std::ptrdiff_t offset, std::ptrdiff_t stride, st
 // Straight, diagonal and nearly straight runs get loops of their own: they are most of what is
 // drawn, a trace being mostly short near-vertical strokes one column apart.
 template <typename Mix>
-void paintRun(Rgb* pixels, const LineRun& run, Mix& mix) {
+[[gnu::always_inline]] inline void paintRun(Rgb* pixels, const LineRun& run, Mix& mix)
+{
     if (run.errorStep == run.errorReset) {
         paintStraight(pixels, run.offset, run.majorStride + run.minorStride, run.count, mix);
         return;
@@ -193,7 +202,8 @@ void paintRun(Rgb* pixels, const LineRun& run, Mix& mix) {
 
 template <typename Mix>
 void paintLine(Rgb* pixels, const LineRun& run, const Pen& pen, Mix on, Mix gap,
-               std::uint32_t phasePx) {
+               std::uint32_t phasePx)
+{
     if (pen.style == PenStyle::Solid) {
         paintRun(pixels, run, on);
         return;
@@ -207,18 +217,30 @@ void paintLine(Rgb* pixels, const LineRun& run, const Pen& pen, Mix on, Mix gap,
 
 // The trace's own case, kept free of clipping and pattern work: a solid line with both ends on
 // the canvas, whose extents therefore fit in an int.
-void paintSolidInside(Rgb* pixels, std::ptrdiff_t width, const Pen& pen, int x0, int y0, int x1,
-                      int y1) {
+template <typename Mix>
+void paintSolidInside(Rgb* pixels, std::ptrdiff_t width, Mix mix, int x0, int y0, int x1, int y1)
+{
     const int dx = x1 - x0;
     const int dy = y1 - y0;
     const int extentX = dx < 0 ? -dx : dx;
     const int extentY = dy < 0 ? -dy : dy;
     const std::ptrdiff_t strideX = dx < 0 ? -1 : 1;
     const std::ptrdiff_t strideY = dy < 0 ? -width : width;
+    const std::ptrdiff_t start = y0 * width + x0;
+    // A stroke at most one column wide, the bulk of a trace: a straight piece in each column,
+    // the first column taking the first half of the steps and a tie.
+    if (extentX <= 1) {
+        const int steps = std::max(extentY, extentX);
+        const int firstColumnSteps = extentX == 0 ? steps : (steps + 1) / 2;
+        paintStraight(pixels, start, strideY, static_cast<std::uint64_t>(firstColumnSteps), mix);
+        paintStraight(pixels, start + firstColumnSteps * strideY + dx, strideY,
+                      static_cast<std::uint64_t>(steps - firstColumnSteps), mix);
+        return;
+    }
     const bool majorIsX = extentX >= extentY;
     const int majorExtent = majorIsX ? extentX : extentY;
     const int minorExtent = majorIsX ? extentY : extentX;
-    const LineRun run{y0 * width + x0,
+    const LineRun run{start,
                       majorIsX ? strideX : strideY,
                       majorIsX ? strideY : strideX,
                       -majorExtent,
@@ -226,13 +248,7 @@ void paintSolidInside(Rgb* pixels, std::ptrdiff_t width, const Pen& pen, int x0,
                       2 * majorExtent,
                       0,
                       static_cast<std::uint64_t>(majorExtent)};
-    if (pen.mode == PenMode::Copy) {
-        CopyMix mix{pen.color};
-        paintRun(pixels, run, mix);
-    } else {
-        NotXorMix mix{pen.color};
-        paintRun(pixels, run, mix);
-    }
+    paintRun(pixels, run, mix);
 }
 
 // A half-open box left..right-1 × top..bottom-1.
@@ -244,7 +260,8 @@ struct Box {
 };
 
 template <typename Mix>
-void paintBox(Rgb* pixels, int width, int height, Box box, Mix mix) {
+void paintBox(Rgb* pixels, int width, int height, Box box, Mix mix)
+{
     const int left = std::max(box.left, 0);
     const int top = std::max(box.top, 0);
     const int right = std::min(box.right, width);
@@ -258,7 +275,8 @@ void paintBox(Rgb* pixels, int width, int height, Box box, Mix mix) {
 }
 
 template <typename Mix>
-void paintRectangle(Rgb* pixels, int width, int height, Box box, Mix outline, Mix inside) {
+void paintRectangle(Rgb* pixels, int width, int height, Box box, Mix outline, Mix inside)
+{
     paintBox(pixels, width, height, {box.left, box.top, box.right, box.top + 1}, outline);
     if (box.bottom - 1 > box.top) {
         paintBox(pixels, width, height, {box.left, box.bottom - 1, box.right, box.bottom}, outline);
@@ -277,22 +295,30 @@ void paintRectangle(Rgb* pixels, int width, int height, Box box, Mix outline, Mi
 Canvas::Canvas(int width, int height, Rgb fill)
     : width_(width)
     , height_(height)
-    , pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+    , pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill)
+{}
 
-void Canvas::MoveTo(int x, int y) {
+void Canvas::MoveTo(int x, int y)
+{
     position_ = Point{x, y};
     patternPositionPx_ = 0;
 }
 
-void Canvas::drawSegment(int fromX, int fromY, int toX, int toY) {
+void Canvas::drawSegment(int fromX, int fromY, int toX, int toY)
+{
     if (pen.style == PenStyle::Solid && insideCanvas(fromX, fromY) && insideCanvas(toX, toY)) {
-        paintSolidInside(pixels_.data(), width_, pen, fromX, fromY, toX, toY);
+        if (pen.mode == PenMode::Copy) {
+            paintSolidInside(pixels_.data(), width_, CopyMix{pen.color}, fromX, fromY, toX, toY);
+        } else {
+            paintSolidInside(pixels_.data(), width_, NotXorMix{pen.color}, fromX, fromY, toX, toY);
+        }
         return;
     }
     drawAnySegment(fromX, fromY, toX, toY);
 }
 
-void Canvas::drawAnySegment(int fromX, int fromY, int toX, int toY) {
+void Canvas::drawAnySegment(int fromX, int fromY, int toX, int toY)
+{
     const std::int64_t dx = std::int64_t{toX} - fromX;
     const std::int64_t dy = std::int64_t{toY} - fromY;
     const std::uint64_t extentX = magnitude(dx);
@@ -339,12 +365,14 @@ void Canvas::drawAnySegment(int fromX, int fromY, int toX, int toY) {
     }
 }
 
-void Canvas::FillRect(int x1, int y1, int x2, int y2) {
+void Canvas::FillRect(int x1, int y1, int x2, int y2)
+{
     const Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     paintBox(pixels_.data(), width_, height_, box, CopyMix{brush.color});
 }
 
-void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+void Canvas::Rectangle(int x1, int y1, int x2, int y2)
+{
     const Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     if (box.left == box.right || box.top == box.bottom) {
         return;

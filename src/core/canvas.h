@@ -8,7 +8,8 @@ namespace torvane {
 // A true-colour pixel as 0xFFRRGGBB, the layout of a Qt RGB32 image: the top byte is always 0xFF.
 using Rgb = std::uint32_t;
 
-constexpr Rgb rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+constexpr Rgb rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
     return 0xFF000000U | (Rgb{red} << 16) | (Rgb{green} << 8) | Rgb{blue};
 }
 
@@ -61,10 +62,12 @@ public:
     void MoveTo(int x, int y);
     // Draws from the current position to (x, y) with the pen, leaving out (x, y) itself, and makes
     // (x, y) the current position. Dashed and dotted lines are opaque: their gaps take the brush
-    // colour, in the pen's mode. Their pattern counts the pixels stepped since MoveTo, including
-    // clipped ones, so clipping never shifts it and it runs on across a polyline.
+    // colour, in the pen's mode. Their pattern counts the pixels that patterned lines have stepped
+    // since MoveTo, clipped ones included, so clipping never shifts it and it runs on across a
+    // polyline.
     // Inline so that the many segments of a trace lying wholly off the canvas cost next to nothing.
-    void LineTo(int x, int y) {
+    void LineTo(int x, int y)
+    {
         // Field by field: copying the whole Point would make the next call read 8 bytes that
         // were just written as two 4-byte stores, which defeats store forwarding.
         const int fromX = position_.x;
@@ -85,7 +88,8 @@ public:
 
 private:
     // True when the segment's bounding box misses the canvas, so that no pixel of it is drawn.
-    bool outsideCanvas(int x0, int y0, int x1, int y1) const {
+    bool outsideCanvas(int x0, int y0, int x1, int y1) const
+    {
         return (x0 >= width_ && x1 >= width_) || (x0 < 0 && x1 < 0) ||
                (y0 >= height_ && y1 >= height_) || (y0 < 0 && y1 < 0);
     }
@@ -95,7 +99,8 @@ private:
     // that the common case is not slowed by its register pressure.
     void drawAnySegment(int fromX, int fromY, int toX, int toY);
 
-    std::size_t index(int x, int y) const {
+    std::size_t index(int x, int y) const
+    {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
     }

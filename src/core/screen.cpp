@@ -25,7 +25,8 @@ constexpr int kTickEndPx = kCentrePx + 2;
 constexpr std::int32_t kLastMemorisedPoint =
     static_cast<std::int32_t>(std::tuple_size_v<decltype(ScopeState::traceMemoire)>) - 1;
 
-void cursorLine(Canvas& canvas, std::int32_t x, Rgb colour, PenStyle style) {
+void cursorLine(Canvas& canvas, std::int32_t x, Rgb colour, PenStyle style)
+{
     canvas.pen.color = colour;
     canvas.pen.mode = PenMode::Copy;
     canvas.pen.style = style;
@@ -36,7 +37,8 @@ void cursorLine(Canvas& canvas, std::int32_t x, Rgb colour, PenStyle style) {
 
 } // namespace
 
-void dessineFond(Canvas& canvas, const ScopeState& state) {
+void dessineFond(Canvas& canvas, const ScopeState& state)
+{
     canvas.brush.color = kBackground;
     canvas.FillRect(0, 0, canvas.width(), canvas.height());
     grille(canvas);
@@ -45,7 +47,8 @@ void dessineFond(Canvas& canvas, const ScopeState& state) {
     memoire(canvas, state);
 }
 
-void grille(Canvas& canvas) {
+void grille(Canvas& canvas)
+{
     canvas.pen.style = PenStyle::Solid;
     canvas.pen.mode = PenMode::Copy;
     for (int i = 1; i <= kGraticuleLines; ++i) {
@@ -69,15 +72,18 @@ void grille(Canvas& canvas) {
     }
 }
 
-void ligneT1(Canvas& canvas, std::int32_t x) {
+void ligneT1(Canvas& canvas, std::int32_t x)
+{
     cursorLine(canvas, x, kRed, PenStyle::Dash);
 }
 
-void ligneT2(Canvas& canvas, std::int32_t x) {
+void ligneT2(Canvas& canvas, std::int32_t x)
+{
     cursorLine(canvas, x, kYellow, PenStyle::Dot);
 }
 
-void memoire(Canvas& canvas, const ScopeState& state) {
+void memoire(Canvas& canvas, const ScopeState& state)
+{
     const TraceMapping mapping(state);
     const auto points = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.zoom) *
                                                   static_cast<std::uint32_t>(kTracePoints - 1));

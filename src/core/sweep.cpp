@@ -7,7 +7,8 @@
 
 namespace torvane {
 
-void traceBalayage(Canvas& canvas, ScopeState& state) {
+void traceBalayage(Canvas& canvas, ScopeState& state)
+{
     const TraceMapping mapping(state);
     const auto nextRow = [&state, &mapping](std::int32_t i) {
         state.trace[i] = mapping.y(i);
@@ -18,9 +19,8 @@ void traceBalayage(Canvas& canvas, ScopeState& state) {
     // Columns never decrease along a trace, so past the first point right of the screen every
     // segment lies wholly right of it and draws nothing: at the default time base that is three
     // points in four. Only the segment that leaves the screen is drawn.
-    const std::int32_t drawn =
-        std::min(kTracePoints - 1, mapping.firstPointFrom(canvas.width())) + 1;
     constexpr std::int32_t kLastPoint = kTracePoints - 1;
+    const std::int32_t drawn = std::min(kLastPoint, mapping.firstPointFrom(canvas.width())) + 1;
 
     canvas.MoveTo(0, state.trace[0]);
     std::int32_t i = 0;

@@ -11,7 +11,8 @@ namespace torvane {
 // pen exactly as the canvas holds it, and replaces each row by the new one as it goes, copying it
 // into traceMemoire at each point while `pause` is set. In not-XOR mode the retrace erases the
 // last trace; after a full redraw (copy mode) it paints it opaquely in the trace colour.
-// Second pass: draws the new rows with the solid not-XOR pen in the trace colour, left set.
+// Second pass: draws the new rows with the solid not-XOR pen in the trace colour, left set, and
+// leaves the current position at the last point.
 //
 // Each pass has kTracePoints points: the loop fixes its point count as zoom × 1600 + 1 when it
 // starts, before any control can have changed zoom from 1.

@@ -1,13 +1,12 @@
 #include "core/trace_mapping.h"
 
-#include "core/time_base.h"
-
 #include <algorithm>
 #include <limits>
 
 namespace torvane {
 
-std::int32_t TraceMapping::firstPointFrom(std::int32_t column) const {
+std::int32_t TraceMapping::firstPointFrom(std::int32_t column) const
+{
     if (zoom_ <= 0) {
         return std::numeric_limits<std::int32_t>::max();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scope_state.h"
+#include "core/time_base.h"
 
 #include <array>
 #include <cstdint>
@@ -11,50 +12,56 @@ namespace torvane {
 inline constexpr std::int32_t kFullScaleSample = 128;
 inline constexpr std::int32_t kFullScaleRisePx = 196;
 
-// Where point i of a trace lands on the screen. The settings are taken when the mapping is made:
-// no handler runs during a drawing pass, so they cannot change while one mapping is in use.
+// Where point i of a trace lands on the screen. The settings are taken when the mapping is made
+// (the samples are read in place): no handler runs during a drawing pass, so they cannot change
+// while one mapping is in use.
 class TraceMapping {
 public:
     explicit TraceMapping(const ScopeState& state)
         : samples_(state.echantillons)
         , debutTrace_(state.debutTrace)
         , zoom_(state.zoom)
-        , spreads_(state.baseTemps > 3)
+        , spreads_(isExpanded(state.baseTemps))
         , positionZero_(state.positionZero)
-        , calibre_(state.calibre) {
+        , calibre_(state.calibre)
+    {
         for (std::int32_t sample = 0; sample <= kFullScaleSample; ++sample) {
             rows_[static_cast<std::size_t>(sample)] = computeRow(sample);
         }
     }
 
     // Column of point i: i × zoom on the fast time bases, i div zoom on the others.
-    std::int32_t x(std::int32_t i) const {
+    std::int32_t x(std::int32_t i) const
+    {
         const auto point = static_cast<std::uint32_t>(i);
         return spreads_ ? static_cast<std::int32_t>(point * static_cast<std::uint32_t>(zoom_))
                         : i / zoom_;
     }
 
     // The first point whose column is `column` or more. Columns never decrease along a trace, so
-    // every later point lies there too. The largest int32 when no point can be trusted to get
-    // there.
+    // every later point lies there too. With a zoom below 1, which no time base has, they do not
+    // grow and the answer is the largest int32.
     std::int32_t firstPointFrom(std::int32_t column) const;
 
     // Row of point i, drawn from sample debutTrace + i: positionZero − ((s × 196) div 128) div
     // calibre. An index past the end of echantillons reads 0, like the entries no frame fills.
-    std::int32_t y(std::int32_t i) const {
+    std::int32_t y(std::int32_t i) const
+    {
         const std::uint32_t index =
             static_cast<std::uint32_t>(debutTrace_) + static_cast<std::uint32_t>(i);
         return row(index < samples_.size() ? samples_[index] : 0);
     }
 
     // The row of one sample value with this mapping's position and scale.
-    std::int32_t row(std::int32_t sample) const {
+    std::int32_t row(std::int32_t sample) const
+    {
         const auto value = static_cast<std::uint32_t>(sample);
         return value < rows_.size() ? rows_[value] : computeRow(sample);
     }
 
 private:
-    std::int32_t computeRow(std::int32_t sample) const {
+    std::int32_t computeRow(std::int32_t sample) const
+    {
         // The product is a signed 32-bit one: it wraps as such for samples no converter gives.
         const auto scaled = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) *
                                                       static_cast<std::uint32_t>(kFullScaleRisePx));

@@ -18,6 +18,7 @@ namespace torvane {
 namespace {
 
 // The data register and the status register right after it.
+static_assert(kStatusRegister == kDataRegister + 1);
 constexpr unsigned long kRegisterCount = 2;
 
 } // namespace

@@ -46,7 +46,7 @@ std::optional<std::uint32_t> sudoId(const char* variable) {
     std::uint32_t id = 0;
     const char* const end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, id);
-    if (digits.empty() || digits.front() == '-' || error != std::errc{} || stop != end ||
+    if (digits.empty() || error != std::errc{} || stop != end ||
         id == static_cast<std::uint32_t>(-1)) {
         return std::nullopt;
     }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <grp.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,5 +46,38 @@ std::string signalName(const ::testing::TestParamInfo<int>& signal)
 
 INSTANTIATE_TEST_SUITE_P(TerminalAndSession, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          signalName);
+
+// Direct I/O in a process without any privilege: the window opens, the first frame is refused
+// with the reason on standard error, the error box stands open and a stop signal still ends
+// the program cleanly.
+TEST(RefusedDirectIo, ReportsTheReasonOnceAndStillEndsCleanly)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.setChildProcessModifier([] {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(125);
+    });
+    program.setReadChannel(QProcess::StandardError);
+    program.start(TORVANE_BINARY, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QByteArray refusal = "torvane: direct I/O at 0x378 refused: ioperm: ";
+    QByteArray errors;
+    while (!errors.contains(refusal)) {
+        ASSERT_TRUE(program.waitForReadyRead(10000)) << "the refusal was not reported";
+        errors += program.readAllStandardError();
+    }
+    EXPECT_FALSE(program.waitForFinished(300)) << "the window stays open after the refusal";
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    errors += program.readAllStandardError();
+    EXPECT_EQ(errors.count("torvane:"), 1) << errors.data();
+}
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "app/spin_edit.h"
 #include "app/status_bar.h"
 #include "app/tform1.h"
+#include "ports/direct_io_port.h"
+#include "ports/parport_port.h"
 #include "support/fake_ports.h"
 
 #include <QAbstractButton>
@@ -345,28 +347,59 @@ TEST_F(DisplayLoop, EndsAfterACloseRequestAndIgnoresLaterActivations)
     EXPECT_TRUE(form.etat.arret);
 }
 
-TEST_F(DisplayLoop, EndsForGoodOnARefusedPortAndLeavesTheWindowUsable)
+// The ways a port can be refused: direct I/O without the kernel's permission, a ppdev device that
+// does not exist. Each ends the display loop at the first access of the first frame.
+struct RefusedBackend {
+    const char* name;
+    std::function<std::unique_ptr<Port>()> open;
+};
+
+class RefusedPortLoop : public ::testing::TestWithParam<RefusedBackend> {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        setErrorReporter(nullptr);
+    }
+};
+
+TEST_P(RefusedPortLoop, ShowsTheErrorBoxOnceAndLeavesTheWindowUsable)
 {
     std::vector<QString> boxes;
     setErrorReporter([&](const QString& caption, const QString& text) {
         EXPECT_EQ(caption, "TORVANE");
         boxes.push_back(text);
     });
-    RefusedPort port;
-    TForm1 form(port, {});
+    const std::unique_ptr<Port> port = GetParam().open();
+    TForm1 form(*port, {});
     const int status = runUntilQuit(form, [&] {
         ASSERT_EQ(boxes.size(), 1U);
         EXPECT_EQ(boxes[0], "Instruction privilégiée.");
-        EXPECT_EQ(port.accesses, 1);
         form.Capture->click();
         EXPECT_TRUE(form.etat.pause);
         EXPECT_EQ(form.StatusBar1->panelText(4), " Pause ");
+        form.Image1->mousePressed(Qt::LeftButton, 38, 0);
+        EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 2");
         form.Quitter->click();
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(boxes.size(), 1U);
     EXPECT_EQ(std::count(form.etat.echantillons.begin(), form.etat.echantillons.end(), 0), 2851);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, RefusedPortLoop,
+    ::testing::Values(
+        RefusedBackend{"DirectIoWithoutPermission",
+                       [] {
+                           return std::make_unique<DirectIoPort>(
+                               IoPermission{false, "ioperm: Operation not permitted"});
+                       }},
+        RefusedBackend{"MissingParportDevice",
+                       [] { return std::make_unique<ParportPort>("/dev/torvane-no-such-port"); }},
+        RefusedBackend{"ScriptedRefusal", [] { return std::make_unique<RefusedPort>(); }}),
+    [](const ::testing::TestParamInfo<RefusedBackend>& backend) { return backend.param.name; });
 
 } // namespace
 } // namespace torvane

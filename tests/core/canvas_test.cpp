@@ -14,11 +14,13 @@ namespace {
 constexpr Rgb kBackground = rgb(3, 166, 167);
 constexpr Rgb kTraceInk = rgb(0, 162, 165);
 
-Rgb notXor(Rgb pen, Rgb old) {
+Rgb notXor(Rgb pen, Rgb old)
+{
     return (~(pen ^ old) & 0x00FFFFFFU) | 0xFF000000U;
 }
 
-std::vector<Point> pixelsUnlike(const Canvas& canvas, Rgb background) {
+std::vector<Point> pixelsUnlike(const Canvas& canvas, Rgb background)
+{
     std::vector<Point> found;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
@@ -30,17 +32,20 @@ std::vector<Point> pixelsUnlike(const Canvas& canvas, Rgb background) {
     return found;
 }
 
-std::vector<Point> inRowOrder(std::vector<Point> points) {
+std::vector<Point> inRowOrder(std::vector<Point> points)
+{
     std::sort(points.begin(), points.end(),
               [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return points;
 }
 
-std::vector<Rgb> pixelsOf(const Canvas& canvas) {
+std::vector<Rgb> pixelsOf(const Canvas& canvas)
+{
     return {canvas.bits(), canvas.bits() + canvas.width() * canvas.height()};
 }
 
-void drawPolyline(Canvas& canvas, const std::vector<Point>& points, Point shift = {}) {
+void drawPolyline(Canvas& canvas, const std::vector<Point>& points, Point shift = {})
+{
     canvas.MoveTo(points.front().x + shift.x, points.front().y + shift.y);
     for (std::size_t i = 1; i < points.size(); ++i) {
         canvas.LineTo(points[i].x + shift.x, points[i].y + shift.y);
@@ -54,7 +59,8 @@ struct LineCase {
     std::vector<Point> pixels;
 };
 
-void expectLineDraws(const LineCase& line) {
+void expectLineDraws(const LineCase& line)
+{
     SCOPED_TRACE(line.name);
     Canvas canvas(14, 14, kBackground);
     canvas.pen.color = kRed;
@@ -64,7 +70,8 @@ void expectLineDraws(const LineCase& line) {
     EXPECT_EQ(canvas.penPos(), line.to);
 }
 
-TEST(CanvasLine, DrawsEveryStepOfTheMajorAxisButTheEndPoint) {
+TEST(CanvasLine, DrawsEveryStepOfTheMajorAxisButTheEndPoint)
+{
     const std::vector<LineCase> lines = {
         {"right", {1, 2}, {5, 2}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
         {"left", {5, 2}, {1, 2}, {{5, 2}, {4, 2}, {3, 2}, {2, 2}}},
@@ -83,7 +90,8 @@ TEST(CanvasLine, DrawsEveryStepOfTheMajorAxisButTheEndPoint) {
 
 // Four steps right and two down: the second step lies exactly halfway between two rows, and a
 // tie steps towards the end point. The seven mirror images follow the same rule.
-TEST(CanvasLine, EveryOctantRoundsTiesTowardsTheEndPoint) {
+TEST(CanvasLine, EveryOctantRoundsTiesTowardsTheEndPoint)
+{
     const Point centre{6, 6};
     const Point end{4, 2};
     const std::vector<Point> steps = {{0, 0}, {1, 1}, {2, 1}, {3, 2}};
@@ -108,7 +116,8 @@ TEST(CanvasLine, EveryOctantRoundsTiesTowardsTheEndPoint) {
     }
 }
 
-TEST(CanvasPolyline, DrawsEachJointOnce) {
+TEST(CanvasPolyline, DrawsEachJointOnce)
+{
     Canvas canvas(8, 8, kBackground);
     canvas.pen = {kTraceInk, PenStyle::Solid, PenMode::NotXor};
     drawPolyline(canvas, {{1, 1}, {5, 1}, {5, 5}, {1, 5}, {1, 1}});
@@ -120,7 +129,8 @@ TEST(CanvasPolyline, DrawsEachJointOnce) {
     }
 }
 
-TEST(CanvasPolyline, NotXorPixelsCoveredTwiceShowThePictureBeneath) {
+TEST(CanvasPolyline, NotXorPixelsCoveredTwiceShowThePictureBeneath)
+{
     Canvas canvas(12, 10, kBackground);
     canvas.pen = {kTraceInk, PenStyle::Solid, PenMode::NotXor};
     const std::vector<Point> folding = {{2, 3}, {9, 3}, {4, 3}, {4, 8}};
@@ -133,7 +143,8 @@ TEST(CanvasPolyline, NotXorPixelsCoveredTwiceShowThePictureBeneath) {
     EXPECT_EQ(pixelsUnlike(canvas, kBackground), std::vector<Point>{});
 }
 
-TEST(CanvasPolyline, DrawingTwiceInNotXorRestoresAnyPicture) {
+TEST(CanvasPolyline, DrawingTwiceInNotXorRestoresAnyPicture)
+{
     std::mt19937 random(7);
     std::uniform_int_distribution<std::uint32_t> colour(0, 0xFFFFFF);
     std::uniform_int_distribution<int> coordinate(-10, 40);
@@ -157,7 +168,8 @@ TEST(CanvasPolyline, DrawingTwiceInNotXorRestoresAnyPicture) {
     }
 }
 
-TEST(CanvasNotXor, GivesTheComplementOfPenXorPicture) {
+TEST(CanvasNotXor, GivesTheComplementOfPenXorPicture)
+{
     struct Case {
         Rgb beneath;
         Rgb shown;
@@ -187,21 +199,24 @@ const std::vector<PatternCase> kPatterns = {{PenStyle::Dash, 18, 24}, {PenStyle:
 
 // Row 1 of a 60-pixel canvas after the drawing, against the pattern placed so that pixel x has
 // position x + shift along the line.
-void expectPatternRow(const Canvas& canvas, const PatternCase& pattern, int shift, int fromX = 0) {
+void expectPatternRow(const Canvas& canvas, const PatternCase& pattern, int shift, int fromX = 0)
+{
     for (int x = fromX; x < canvas.width(); ++x) {
         const bool on = (x + shift) % pattern.periodPx < pattern.onPx;
         EXPECT_EQ(canvas.pixel(x, 1), on ? kRed : kBackground) << "x " << x;
     }
 }
 
-Canvas patternCanvas(PenStyle style) {
+Canvas patternCanvas(PenStyle style)
+{
     Canvas canvas(60, 3, kBlack);
     canvas.pen = {kRed, style, PenMode::Copy};
     canvas.brush.color = kBackground;
     return canvas;
 }
 
-TEST(CanvasPattern, GapsAreOpaqueInTheBrushColour) {
+TEST(CanvasPattern, GapsAreOpaqueInTheBrushColour)
+{
     for (const PatternCase& pattern : kPatterns) {
         Canvas canvas = patternCanvas(pattern.style);
         canvas.MoveTo(0, 1);
@@ -210,7 +225,8 @@ TEST(CanvasPattern, GapsAreOpaqueInTheBrushColour) {
     }
 }
 
-TEST(CanvasPattern, RunsOnAcrossLineToAndRestartsAtMoveTo) {
+TEST(CanvasPattern, RunsOnAcrossLineToAndRestartsAtMoveTo)
+{
     for (const PatternCase& pattern : kPatterns) {
         Canvas split = patternCanvas(pattern.style);
         drawPolyline(split, {{0, 1}, {7, 1}, {20, 1}, {60, 1}});
@@ -223,7 +239,8 @@ TEST(CanvasPattern, RunsOnAcrossLineToAndRestartsAtMoveTo) {
     }
 }
 
-TEST(CanvasPattern, ClippedPixelsCountAlongTheLine) {
+TEST(CanvasPattern, ClippedPixelsCountAlongTheLine)
+{
     for (const PatternCase& pattern : kPatterns) {
         Canvas canvas = patternCanvas(pattern.style);
         drawPolyline(canvas, {{-50, 1}, {-30, -9}, {-10, 1}, {60, 1}});
@@ -231,7 +248,8 @@ TEST(CanvasPattern, ClippedPixelsCountAlongTheLine) {
     }
 }
 
-TEST(CanvasPattern, TurnsCornersWithoutRestarting) {
+TEST(CanvasPattern, TurnsCornersWithoutRestarting)
+{
     Canvas canvas(12, 40, kBlack);
     canvas.pen = {kRed, PenStyle::Dot, PenMode::Copy};
     canvas.brush.color = kBackground;
@@ -241,7 +259,8 @@ TEST(CanvasPattern, TurnsCornersWithoutRestarting) {
     }
 }
 
-TEST(CanvasPattern, GapsUseThePenModeToo) {
+TEST(CanvasPattern, GapsUseThePenModeToo)
+{
     Canvas canvas(12, 1, kBackground);
     canvas.pen = {kTraceInk, PenStyle::Dot, PenMode::NotXor};
     canvas.brush.color = kBackground;
@@ -261,7 +280,8 @@ struct ClipGeometry {
 };
 
 void expectClippedLikeUnclipped(const std::vector<Point>& polyline, const Pen& pen,
-                                const ClipGeometry& geometry) {
+                                const ClipGeometry& geometry)
+{
     Canvas window(geometry.windowSize.x, geometry.windowSize.y, kBackground);
     Canvas reference(geometry.referenceSize.x, geometry.referenceSize.y, kBackground);
     const Point shift = geometry.shift;
@@ -279,7 +299,8 @@ void expectClippedLikeUnclipped(const std::vector<Point>& polyline, const Pen& p
     }
 }
 
-TEST(CanvasClipping, DrawsExactlyTheVisiblePixelsOfTheUnclippedLine) {
+TEST(CanvasClipping, DrawsExactlyTheVisiblePixelsOfTheUnclippedLine)
+{
     std::mt19937 random(1601);
     const std::vector<Pen> pens = {{kRed, PenStyle::Solid, PenMode::Copy},
                                    {kRed, PenStyle::Dash, PenMode::Copy},
@@ -299,7 +320,8 @@ TEST(CanvasClipping, DrawsExactlyTheVisiblePixelsOfTheUnclippedLine) {
 
 // Every line between two points of a grid around a small window: entries through each edge at
 // every slope, including those where the first visible step is a rounding tie.
-TEST(CanvasClipping, EveryLineAroundASmallWindowMatchesTheUnclippedLine) {
+TEST(CanvasClipping, EveryLineAroundASmallWindowMatchesTheUnclippedLine)
+{
     const Point windowSize{7, 5};
     const int marginPx = 9;
     Canvas window(windowSize.x, windowSize.y, kBackground);
@@ -327,7 +349,8 @@ TEST(CanvasClipping, EveryLineAroundASmallWindowMatchesTheUnclippedLine) {
     }
 }
 
-TEST(CanvasClipping, LongSteepAndLongShallowLines) {
+TEST(CanvasClipping, LongSteepAndLongShallowLines)
+{
     const Pen dash{kRed, PenStyle::Dash, PenMode::Copy};
     expectClippedLikeUnclipped({{-3, -2000}, {45, 2000}, {5, -1500}}, dash,
                                {{40, 30}, {10, 2000}, {60, 4030}});
@@ -336,7 +359,8 @@ TEST(CanvasClipping, LongSteepAndLongShallowLines) {
 }
 
 // A trace at the fastest time base runs out to x = 12800, rising above the top edge.
-TEST(CanvasClipping, TraceRunningFarRightOfTheScreen) {
+TEST(CanvasClipping, TraceRunningFarRightOfTheScreen)
+{
     std::vector<Point> trace;
     for (int i = 0; i <= 1600; ++i) {
         trace.push_back({8 * i, i % 3 == 0 ? -7 : 283 - i % 50});
@@ -345,7 +369,8 @@ TEST(CanvasClipping, TraceRunningFarRightOfTheScreen) {
                                {{378, 378}, {0, 10}, {12801, 400}});
 }
 
-TEST(CanvasClipping, LinesAcrossTheWholeIntegerRange) {
+TEST(CanvasClipping, LinesAcrossTheWholeIntegerRange)
+{
     Canvas row(10, 6, kBackground);
     row.MoveTo(INT_MIN, 3);
     row.LineTo(INT_MAX, 3);
@@ -365,7 +390,8 @@ TEST(CanvasClipping, LinesAcrossTheWholeIntegerRange) {
     EXPECT_EQ(pixelsUnlike(diagonal, kBackground), expected);
 }
 
-TEST(CanvasClipping, LinesWhollyOutsideLeaveTheCanvasUntouched) {
+TEST(CanvasClipping, LinesWhollyOutsideLeaveTheCanvasUntouched)
+{
     const std::vector<std::vector<Point>> outside = {
         {{25, 3}, {40, 8}},          // right
         {{20, 4}, {35, 4}},          // from the first column beyond the right edge
@@ -397,7 +423,8 @@ struct Box {
     int y2;
 };
 
-TEST(CanvasFillRect, FillsTheClippedHalfOpenBoxInCopyMode) {
+TEST(CanvasFillRect, FillsTheClippedHalfOpenBoxInCopyMode)
+{
     const std::vector<Box> boxes = {
         {-5, -5, 3, 2}, {3, 2, -5, -5}, {4, 1, 9, 6}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
         {12, 0, 30, 5}, {4, 4, 4, 9},
@@ -421,7 +448,8 @@ TEST(CanvasFillRect, FillsTheClippedHalfOpenBoxInCopyMode) {
 
 // Each pixel of left..right-1 × top..bottom-1 is drawn once: the border with the pen, the rest
 // with the brush, both in the pen's mode.
-Rgb expectedRectanglePixel(int x, int y, Box box, const Canvas& canvas, Rgb beneath) {
+Rgb expectedRectanglePixel(int x, int y, Box box, const Canvas& canvas, Rgb beneath)
+{
     if (x < box.x1 || x >= box.x2 || y < box.y1 || y >= box.y2) {
         return beneath;
     }
@@ -430,7 +458,8 @@ Rgb expectedRectanglePixel(int x, int y, Box box, const Canvas& canvas, Rgb bene
     return canvas.pen.mode == PenMode::Copy ? colour : notXor(colour, beneath);
 }
 
-TEST(CanvasRectangle, OutlinesAndFillsTheSameWhicheverCornerOrder) {
+TEST(CanvasRectangle, OutlinesAndFillsTheSameWhicheverCornerOrder)
+{
     const Box box{2, 2, 8, 14};
     const std::vector<Box> orders = {box,
                                      {box.x2, box.y2, box.x1, box.y1},
@@ -451,7 +480,8 @@ TEST(CanvasRectangle, OutlinesAndFillsTheSameWhicheverCornerOrder) {
     }
 }
 
-TEST(CanvasRectangle, DrawsEachPixelOnceAndClips) {
+TEST(CanvasRectangle, DrawsEachPixelOnceAndClips)
+{
     const std::vector<Box> boxes = {{3, 3, 4, 7},   {3, 3, 9, 4},   {3, 3, 5, 5}, {2, 1, 5, 4},
                                     {-5, -5, 5, 5}, {6, 2, 20, 20}, {4, 4, 4, 9}};
     for (const PenMode mode : {PenMode::Copy, PenMode::NotXor}) {

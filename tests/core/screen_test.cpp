@@ -17,7 +17,8 @@ constexpr int kLastPx = kScreenPx - 1;
 
 // What an opaque line of this style and colour, drawn from its start over the background brush,
 // paints `position` pixels along.
-Rgb linePixel(PenStyle style, Rgb colour, int position) {
+Rgb linePixel(PenStyle style, Rgb colour, int position)
+{
     Canvas scratch(kScreenPx, 1);
     scratch.brush.color = kBackground;
     scratch.pen = Pen{colour, style, PenMode::Copy};
@@ -26,15 +27,18 @@ Rgb linePixel(PenStyle style, Rgb colour, int position) {
     return scratch.pixel(position, 0);
 }
 
-Rgb graticulePixel(int lineIndex, int position) {
+Rgb graticulePixel(int lineIndex, int position)
+{
     return linePixel(lineIndex == 5 ? PenStyle::Solid : PenStyle::Dot, kGraticule, position);
 }
 
-bool isTick(int position) {
+bool isTick(int position)
+{
     return position % 8 == 5;
 }
 
-int countPixels(const Canvas& canvas, Rgb colour) {
+int countPixels(const Canvas& canvas, Rgb colour)
+{
     int count = 0;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
@@ -54,7 +58,8 @@ protected:
     Canvas canvas{kScreenPx, kScreenPx, kWhite};
 };
 
-TEST_F(ScreenTest, BackgroundCoversTheWholeBitmap) {
+TEST_F(ScreenTest, BackgroundCoversTheWholeBitmap)
+{
     redraw();
     EXPECT_EQ(countPixels(canvas, kWhite), 0);
     for (const Point p : {Point{1, 1}, Point{kLastPx, 1}, Point{0, kLastPx},
@@ -64,7 +69,8 @@ TEST_F(ScreenTest, BackgroundCoversTheWholeBitmap) {
     }
 }
 
-TEST_F(ScreenTest, GraticuleLinesAreDottedButTheSolidCentreLines) {
+TEST_F(ScreenTest, GraticuleLinesAreDottedButTheSolidCentreLines)
+{
     redraw();
     ASSERT_EQ(linePixel(PenStyle::Dot, kGraticule, 4), kBackground); // the dots have gaps
     for (int i = 1; i <= 9; ++i) {
@@ -87,7 +93,8 @@ TEST_F(ScreenTest, GraticuleLinesAreDottedButTheSolidCentreLines) {
     EXPECT_EQ(canvas.pixel(kLastPx, 20), kBackground);
 }
 
-TEST_F(ScreenTest, LinePairsGoOutOneIndexAtATime) {
+TEST_F(ScreenTest, LinePairsGoOutOneIndexAtATime)
+{
     redraw();
     int decisive = 0;
     for (int i = 1; i <= 9; ++i) {     // column 38 × i
@@ -110,7 +117,8 @@ TEST_F(ScreenTest, LinePairsGoOutOneIndexAtATime) {
     EXPECT_GT(decisive, 0);
 }
 
-TEST_F(ScreenTest, TicksCrossTheCentreLinesEveryEightPixels) {
+TEST_F(ScreenTest, TicksCrossTheCentreLinesEveryEightPixels)
+{
     redraw();
     for (int p = 5; p < kScreenPx; p += 8) {
         SCOPED_TRACE(p);
@@ -131,7 +139,8 @@ TEST_F(ScreenTest, TicksCrossTheCentreLinesEveryEightPixels) {
     EXPECT_EQ(countPixels(canvas, kBlack), 2 * 47 * 4 - 1);
 }
 
-TEST_F(ScreenTest, CursorLinesRunDownWholeColumns) {
+TEST_F(ScreenTest, CursorLinesRunDownWholeColumns)
+{
     struct Case {
         std::int32_t t1;
         std::int32_t t2;
@@ -159,7 +168,8 @@ TEST_F(ScreenTest, CursorLinesRunDownWholeColumns) {
     }
 }
 
-TEST_F(ScreenTest, AllZeroMemorisedTraceLiesAlongTheTopRow) {
+TEST_F(ScreenTest, AllZeroMemorisedTraceLiesAlongTheTopRow)
+{
     redraw();
     for (int x = 0; x < kScreenPx; ++x) {
         EXPECT_EQ(canvas.pixel(x, 0), kMemoryColour) << x;
@@ -167,7 +177,8 @@ TEST_F(ScreenTest, AllZeroMemorisedTraceLiesAlongTheTopRow) {
     EXPECT_EQ(countPixels(canvas, kMemoryColour), kScreenPx);
 }
 
-TEST_F(ScreenTest, RedrawLeavesTheSolidCopyPenInTraceColourAndTheBackgroundBrush) {
+TEST_F(ScreenTest, RedrawLeavesTheSolidCopyPenInTraceColourAndTheBackgroundBrush)
+{
     canvas.pen = Pen{kRed, PenStyle::Dash, PenMode::NotXor};
     canvas.brush.color = kWhite;
     redraw();
@@ -179,14 +190,16 @@ TEST_F(ScreenTest, RedrawLeavesTheSolidCopyPenInTraceColourAndTheBackgroundBrush
 
 class MemoireTest : public ScreenTest {
 protected:
-    MemoireTest() {
+    MemoireTest()
+    {
         canvas.brush.color = kBackground;
         canvas.FillRect(0, 0, kScreenPx, kScreenPx);
         canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::Copy};
     }
 };
 
-TEST_F(MemoireTest, PointsLieWhereTheCurrentTimeBasePutsThem) {
+TEST_F(MemoireTest, PointsLieWhereTheCurrentTimeBasePutsThem)
+{
     for (std::int32_t i = 0; i <= 1600; ++i) {
         state.traceMemoire[i] = 50 + i % 5 * 20; // every segment of some length
     }
@@ -207,7 +220,8 @@ TEST_F(MemoireTest, PointsLieWhereTheCurrentTimeBasePutsThem) {
     }
 }
 
-TEST_F(MemoireTest, FastestTimeBaseRunsOffTheRightEdgeAfterPoint47) {
+TEST_F(MemoireTest, FastestTimeBaseRunsOffTheRightEdgeAfterPoint47)
+{
     state.baseTemps = 6;
     state.zoom = 8;
     for (std::int32_t i = 0; i <= 1600; ++i) {
@@ -225,7 +239,8 @@ TEST_F(MemoireTest, FastestTimeBaseRunsOffTheRightEdgeAfterPoint47) {
     EXPECT_GT(inLastColumn, 0);
 }
 
-TEST_F(MemoireTest, PolylineStopsAtTheLastEntry) {
+TEST_F(MemoireTest, PolylineStopsAtTheLastEntry)
+{
     // Only a zoom of 8 on a compressing time base, which no time-base row pairs, would bring
     // points past entry 2850 onto the screen: the polyline ends with the entry at x = 356.
     state.baseTemps = 1;
@@ -240,7 +255,8 @@ TEST_F(MemoireTest, PolylineStopsAtTheLastEntry) {
     }
 }
 
-TEST_F(MemoireTest, DrawsInThePensModeAndRestoresOnlyItsColour) {
+TEST_F(MemoireTest, DrawsInThePensModeAndRestoresOnlyItsColour)
+{
     canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::NotXor};
     memoire(canvas, state);
     for (int x = 0; x < kScreenPx; ++x) {

@@ -2,6 +2,7 @@
 #include "core/scope_state.h"
 #include "core/screen.h"
 #include "core/sweep.h"
+#include "core/time_base.h"
 
 #include <array>
 #include <cstdint>
@@ -22,18 +23,21 @@ constexpr std::int32_t kAboveTheScreen = -10;
 
 using SampleShape = std::function<std::int32_t(std::int32_t index)>;
 
-void fillFrame(ScopeState& state, const SampleShape& shape) {
+void fillFrame(ScopeState& state, const SampleShape& shape)
+{
     for (std::int32_t i = 0; i < kSamplesPerFrame; ++i) {
         state.echantillons[i] = shape(i);
     }
 }
 
-SampleShape flat(std::int32_t sample) {
+SampleShape flat(std::int32_t sample)
+{
     return [sample](std::int32_t) { return sample; };
 }
 
 // A seeded jumble of samples over the converter's range.
-SampleShape noise(unsigned seed) {
+SampleShape noise(unsigned seed)
+{
     auto samples = std::make_shared<std::array<std::int32_t, kSamplesPerFrame>>();
     std::mt19937 generator(seed);
     std::uniform_int_distribution<std::int32_t> range(1, 128);
@@ -43,7 +47,8 @@ SampleShape noise(unsigned seed) {
     return [samples](std::int32_t i) { return (*samples)[static_cast<std::size_t>(i)]; };
 }
 
-std::optional<Point> firstDifference(const Canvas& a, const Canvas& b) {
+std::optional<Point> firstDifference(const Canvas& a, const Canvas& b)
+{
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             if (a.pixel(x, y) != b.pixel(x, y)) {
@@ -54,26 +59,30 @@ std::optional<Point> firstDifference(const Canvas& a, const Canvas& b) {
     return std::nullopt;
 }
 
-std::string describe(std::optional<Point> p) {
+std::string describe(std::optional<Point> p)
+{
     return p ? "differs at " + std::to_string(p->x) + ", " + std::to_string(p->y) : "same";
 }
 
 // A screen just redrawn, as after the window's creation, a click or a time-base change.
 struct Screen {
-    Screen() {
+    Screen()
+    {
         state.resetToDefaults();
         dessineFond(canvas, state);
     }
 
     // Makes the next first pass retrace a polyline that lies wholly above the screen, so that the
     // sweep draws only its second pass onto the picture.
-    void forgetPreviousTrace() {
+    void forgetPreviousTrace()
+    {
         for (std::int32_t i = 0; i <= kLastPoint; ++i) {
             state.trace[i] = kAboveTheScreen;
         }
     }
 
-    void sweep(const SampleShape& shape) {
+    void sweep(const SampleShape& shape)
+    {
         fillFrame(state, shape);
         traceBalayage(canvas, state);
     }
@@ -82,7 +91,8 @@ struct Screen {
     Canvas canvas{kScreenPx, kScreenPx};
 };
 
-TEST(SweepTest, FirstSweepAfterARedrawPaintsThePreviousTraceOpaquely) {
+TEST(SweepTest, FirstSweepAfterARedrawPaintsThePreviousTraceOpaquely)
+{
     Screen screen;
     screen.sweep(flat(64)); // the new trace lies on row 91
     // The previous trace, all zeros, along the top row over the memorised trace.
@@ -95,7 +105,8 @@ TEST(SweepTest, FirstSweepAfterARedrawPaintsThePreviousTraceOpaquely) {
     EXPECT_EQ(screen.canvas.pen.mode, PenMode::NotXor);
 }
 
-TEST(SweepTest, SecondPassInvertsEveryKindOfPixel) {
+TEST(SweepTest, SecondPassInvertsEveryKindOfPixel)
+{
     struct Kind {
         const char* name;
         Rgb beneath;
@@ -139,7 +150,8 @@ TEST(SweepTest, SecondPassInvertsEveryKindOfPixel) {
     }
 }
 
-TEST(SweepTest, SecondPassOverALinePaintedInCopyModeShowsWhite) {
+TEST(SweepTest, SecondPassOverALinePaintedInCopyModeShowsWhite)
+{
     Screen screen;
     screen.state.positionZero = 0; // the new trace retraces the previous one, all zeros
     screen.sweep(flat(0));
@@ -150,7 +162,8 @@ TEST(SweepTest, SecondPassOverALinePaintedInCopyModeShowsWhite) {
 
 // Whatever sweeps came between, a trace erases exactly: the picture is the one a single sweep
 // of the last trace gives after the redraw.
-TEST(SweepTest, NextSweepErasesTheTraceExactly) {
+TEST(SweepTest, NextSweepErasesTheTraceExactly)
+{
     struct Case {
         const char* name;
         std::int32_t baseTemps;
@@ -187,7 +200,8 @@ TEST(SweepTest, NextSweepErasesTheTraceExactly) {
     }
 }
 
-TEST(SweepTest, ChangeOfScaleOrPositionBetweenSweepsLeavesNoRemnant) {
+TEST(SweepTest, ChangeOfScaleOrPositionBetweenSweepsLeavesNoRemnant)
+{
     struct Case {
         std::int32_t calibre;
         std::int32_t positionZero;
@@ -209,7 +223,8 @@ TEST(SweepTest, ChangeOfScaleOrPositionBetweenSweepsLeavesNoRemnant) {
     }
 }
 
-TEST(SweepTest, EachPassHas1601PointsFromDebutTraceOn) {
+TEST(SweepTest, EachPassHas1601PointsFromDebutTraceOn)
+{
     Screen screen;
     screen.state.trace.fill(-1);
     screen.state.debutTrace = 1400;
@@ -225,7 +240,25 @@ TEST(SweepTest, EachPassHas1601PointsFromDebutTraceOn) {
     EXPECT_EQ(screen.state.trace[2800], -1);
 }
 
-TEST(SweepTest, TraceMemoireIsFilledOnlyWhilePaused) {
+TEST(SweepTest, SegmentThatLeavesTheScreenIsDrawnToTheRightEdge)
+{
+    const std::int32_t lastColumn[] = {400, 800, 1600, 3200, 6400, 12800}; // of point 1600
+    for (const TimeBase& row : kTimeBases) {
+        SCOPED_TRACE(row.baseTemps);
+        Screen screen;
+        screen.state.baseTemps = row.baseTemps;
+        screen.state.zoom = row.zoom;
+        screen.forgetPreviousTrace();
+        screen.sweep(flat(64)); // row 91
+        EXPECT_EQ(screen.canvas.pixel(kScreenPx - 1, 91), rgb(252, 251, 253));
+        // The current position is left at the end of the whole polyline.
+        EXPECT_EQ(screen.canvas.penPos(),
+                  (Point{lastColumn[row.baseTemps - kSlowestTimeBase], 91}));
+    }
+}
+
+TEST(SweepTest, TraceMemoireIsFilledOnlyWhilePaused)
+{
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "running");
         Screen screen;
@@ -241,7 +274,8 @@ TEST(SweepTest, TraceMemoireIsFilledOnlyWhilePaused) {
     }
 }
 
-TEST(SweepTest, TraceAboveTheTopEdgeIsClipped) {
+TEST(SweepTest, TraceAboveTheTopEdgeIsClipped)
+{
     Screen screen;
     const Canvas before = screen.canvas;
     screen.forgetPreviousTrace();
@@ -260,7 +294,8 @@ TEST(SweepTest, TraceAboveTheTopEdgeIsClipped) {
 
 // Mém pressed during a pause draws the kept trace over the frozen one in not-XOR mode; once
 // sampling resumes and the live trace moves on, the kept trace shows over the plain background.
-TEST(SweepTest, MemorisedTraceDrawnAfterASweep) {
+TEST(SweepTest, MemorisedTraceDrawnAfterASweep)
+{
     Screen screen;
     const Canvas redrawn = screen.canvas;
     screen.forgetPreviousTrace();

@@ -9,13 +9,15 @@
 namespace torvane {
 namespace {
 
-ScopeState defaultState() {
+ScopeState defaultState()
+{
     ScopeState state;
     state.resetToDefaults();
     return state;
 }
 
-TEST(TraceMappingTest, ColumnsOfEachTimeBase) {
+TEST(TraceMappingTest, ColumnsOfEachTimeBase)
+{
     struct Case {
         std::int32_t point;
         std::int32_t x[6]; // for baseTemps 1..6
@@ -41,7 +43,25 @@ TEST(TraceMappingTest, ColumnsOfEachTimeBase) {
     }
 }
 
-TEST(TraceMappingTest, RowsOfSamples) {
+TEST(TraceMappingTest, FirstPointRightOfTheScreen)
+{
+    const std::int32_t expected[] = {1512, 756, 378, 189, 95, 48}; // for baseTemps 1..6
+    for (const TimeBase& row : kTimeBases) {
+        SCOPED_TRACE(row.baseTemps);
+        ScopeState state = defaultState();
+        state.baseTemps = row.baseTemps;
+        state.zoom = row.zoom;
+        const TraceMapping mapping(state);
+        const std::int32_t first = mapping.firstPointFrom(kScreenPx);
+        EXPECT_EQ(first, expected[row.baseTemps - kSlowestTimeBase]);
+        EXPECT_GE(mapping.x(first), kScreenPx);
+        EXPECT_LT(mapping.x(first - 1), kScreenPx);
+        EXPECT_EQ(mapping.firstPointFrom(0), 0);
+    }
+}
+
+TEST(TraceMappingTest, RowsOfSamples)
+{
     struct Case {
         std::int32_t sample;
         std::int32_t calibre;
@@ -82,7 +102,8 @@ TEST(TraceMappingTest, RowsOfSamples) {
     }
 }
 
-TEST(TraceMappingTest, PointDrawsTheSampleFromDebutTraceOn) {
+TEST(TraceMappingTest, PointDrawsTheSampleFromDebutTraceOn)
+{
     ScopeState state = defaultState();
     state.debutTrace = 700;
     state.echantillons[699] = 1;
@@ -95,7 +116,8 @@ TEST(TraceMappingTest, PointDrawsTheSampleFromDebutTraceOn) {
     EXPECT_EQ(mapping.y(1600), 186);
 }
 
-TEST(TraceMappingTest, SampleIndexPastTheBufferReadsZero) {
+TEST(TraceMappingTest, SampleIndexPastTheBufferReadsZero)
+{
     ScopeState state = defaultState();
     state.echantillons.fill(64); // also the entries past the frame, to tell them from the default
     state.debutTrace = 1400;
