@@ -1,9 +1,9 @@
 #include "app/level_strip_view.h"
 
+#include "app/canvas_image.h"
 #include "core/level_strip.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -36,11 +36,8 @@ LevelStripView::LevelStripView(QWidget* parent)
 
 void LevelStripView::paintEvent(QPaintEvent*)
 {
-    const QImage picture(reinterpret_cast<const uchar*>(canvas_.bits()), canvas_.width(),
-                         canvas_.height(), canvas_.width() * static_cast<int>(sizeof(Rgb)),
-                         QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(rect(), picture);
+    painter.drawImage(rect(), canvasImage(canvas_));
 }
 
 // Qt grabs the mouse for the widget under any pressed button; the capture rules decide which of

@@ -37,6 +37,9 @@ int main(int argc, char** argv)
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &application,
                      &QApplication::closeAllWindows);
+    // A session logout ends the program as its close box does: nothing is kept between runs.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+                     &QApplication::closeAllWindows);
 
     form.showCentred();
     return QApplication::exec();

@@ -1,12 +1,11 @@
 #include "app/screen_view.h"
 
+#include "app/canvas_image.h"
 #include "core/scope_state.h"
 
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cmath>
 
 namespace torvane {
 
@@ -21,12 +20,9 @@ ScreenView::ScreenView(QWidget* parent)
 
 void ScreenView::paintEvent(QPaintEvent*)
 {
-    const QImage picture(reinterpret_cast<const uchar*>(canvas_.bits()), canvas_.width(),
-                         canvas_.height(), canvas_.width() * static_cast<int>(sizeof(Rgb)),
-                         QImage::Format_RGB32);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), picture);
+    painter.drawImage(rect(), canvasImage(canvas_));
 }
 
 void ScreenView::mousePressEvent(QMouseEvent* event)

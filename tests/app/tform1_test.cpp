@@ -347,6 +347,16 @@ TEST_F(DisplayLoop, EndsAfterACloseRequestAndIgnoresLaterActivations)
     EXPECT_TRUE(form.etat.arret);
 }
 
+TEST_F(DisplayLoop, EndsWhenTheApplicationIsToldToQuit)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    const int status = runUntilQuit(form, [] { QCoreApplication::quit(); });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(form.etat.arret) << "the quit went through the window's close request";
+    EXPECT_FALSE(form.isVisible());
+}
+
 // The ways a port can be refused: direct I/O without the kernel's permission, a ppdev device that
 // does not exist. Each ends the display loop at the first access of the first frame.
 struct RefusedBackend {
