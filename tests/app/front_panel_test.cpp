@@ -172,6 +172,35 @@ TEST_F(FrontPanel, FrozenSweepsFillTheMemoryWithoutMemorise)
     EXPECT_EQ(screen(200, 91), kMemoryColour) << "the next redraw shows the kept trace";
 }
 
+// Two frozen sweeps, the scale and position changed between them, leave the same picture as two
+// sweeps made at the new settings from the start: the old trace leaves no remnant.
+TEST_F(FrontPanel, ScaleOrPositionChangedOnAFrozenFrameLeavesNoRemnant)
+{
+    const auto freeze = [](TForm1& f) {
+        for (int i = 0; i < 2851; ++i)
+            f.etat.echantillons[static_cast<std::size_t>(i)] = 1 + (i * 7) % 128;
+        f.Capture->click();
+    };
+    const auto newSettings = [](TForm1& f) {
+        f.Button3->click();
+        f.Button3->click();
+        f.TrackBar4->setValue(300);
+    };
+    freeze(*form);
+    form->sweep();
+    newSettings(*form);
+    form->sweep();
+
+    TForm1 reference(port, {});
+    freeze(reference);
+    newSettings(reference);
+    reference.sweep();
+    reference.sweep();
+    EXPECT_EQ(form->etat.calibre, 3);
+    EXPECT_TRUE(std::equal(form->Image1->canvas().bits(), form->Image1->canvas().bits() + 378 * 378,
+                           reference.Image1->canvas().bits()));
+}
+
 TEST_F(FrontPanel, VoltsPerDivisionStaysWithinOneToTen)
 {
     for (int press = 0; press < 12; ++press)
