@@ -5,13 +5,14 @@
 # it stands beside the memorised one, and captures the window.
 #
 # Usage: docs/make-screenshot.sh [TORVANE-BINARY [OUTPUT.png]]
-# Without a binary it builds one into build/ (tests and benchmarks off). Needs xvfb, xdotool and
-# imagemagick; scripts/deps.sh lists them.
+# Without a binary it builds one into build/ (tests and benchmarks off). It installs xvfb, xdotool
+# and imagemagick when they are missing.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/deps.sh"
 
 binary=${1:-}
 output=${2:-$torvane_root/docs/screenshot.png}
+torvane_install_missing_packages xvfb xdotool imagemagick
 if [ -z "$binary" ]; then
     torvane_install_missing_packages
     torvane_build "$torvane_root/build" -DTORVANE_BUILD_TESTS=OFF -DTORVANE_BUILD_BENCH=OFF
@@ -51,7 +52,8 @@ done
     cat "$scratch/xvfb.log" >&2
     exit 1
 }
-export DISPLAY=:$(cat "$scratch/display")
+DISPLAY=:$(cat "$scratch/display")
+export DISPLAY
 
 # French regional settings for the numbers (decimal comma), as on the instrument's front panel;
 # Qt takes them from LC_NUMERIC even where the system has no French locale generated.

@@ -2,6 +2,8 @@
 
 #include "app/error_box.h"
 
+#include <QIcon>
+
 #include <exception>
 
 namespace torvane {
@@ -11,6 +13,9 @@ TorvaneApplication::TorvaneApplication(int& argc, char** argv)
 {
     setApplicationName(QString::fromLatin1(kApplicationTitle));
     setApplicationVersion(QStringLiteral(TORVANE_VERSION));
+    // The installed desktop entry and icon, when the icon theme has them.
+    setDesktopFileName(QStringLiteral("torvane"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("torvane")));
 }
 
 bool TorvaneApplication::notify(QObject* receiver, QEvent* event)
