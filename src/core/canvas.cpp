@@ -215,10 +215,35 @@ void paintLine(Rgb* pixels, const LineRun& run, const Pen& pen, Mix on, Mix gap,
     paintRun(pixels, run, mix);
 }
 
-// The trace's own case, kept free of clipping and pattern work: a solid line with both ends on
-// the canvas, whose extents therefore fit in an int.
+// The trace's own cases, kept free of clipping and pattern work: solid lines with both ends on
+// the canvas, whose extents therefore fit in an int. First a narrow stroke, at most one column
+// wide, the bulk of a trace: a straight piece in each column, the first column taking the first
+// half of the steps and a tie. The pieces are walked by offset up to an end offset, with no
+// count of their own, to keep the loop small.
 template <typename Mix>
-void paintSolidInside(Rgb* pixels, std::ptrdiff_t width, Mix mix, int x0, int y0, int x1, int y1)
+[[gnu::always_inline]] inline void paintNarrowInside(Rgb* pixels, std::ptrdiff_t width, Mix mix,
+                                                     int x0, int y0, int x1, int y1)
+{
+    const int dx = x1 - x0; // -1, 0 or 1
+    const int dy = y1 - y0;
+    const int extentY = dy < 0 ? -dy : dy;
+    const std::ptrdiff_t strideY = dy < 0 ? -width : width;
+    const int steps = std::max(extentY, dx & 1);
+    const int secondColumnSteps = dx != 0 ? steps / 2 : 0;
+    const std::ptrdiff_t start = y0 * width + x0;
+    const std::ptrdiff_t hop = start + (steps - secondColumnSteps) * strideY;
+    for (std::ptrdiff_t at = start; at != hop; at += strideY) {
+        mix(pixels[at]);
+    }
+    const std::ptrdiff_t end = hop + secondColumnSteps * strideY + dx;
+    for (std::ptrdiff_t at = hop + dx; at != end; at += strideY) {
+        mix(pixels[at]);
+    }
+}
+
+template <typename Mix>
+[[gnu::always_inline]] inline void paintWideInside(Rgb* pixels, std::ptrdiff_t width, Mix mix,
+                                                   int x0, int y0, int x1, int y1)
 {
     const int dx = x1 - x0;
     const int dy = y1 - y0;
@@ -226,21 +251,10 @@ void paintSolidInside(Rgb* pixels, std::ptrdiff_t width, Mix mix, int x0, int y0
     const int extentY = dy < 0 ? -dy : dy;
     const std::ptrdiff_t strideX = dx < 0 ? -1 : 1;
     const std::ptrdiff_t strideY = dy < 0 ? -width : width;
-    const std::ptrdiff_t start = y0 * width + x0;
-    // A stroke at most one column wide, the bulk of a trace: a straight piece in each column,
-    // the first column taking the first half of the steps and a tie.
-    if (extentX <= 1) {
-        const int steps = std::max(extentY, extentX);
-        const int firstColumnSteps = extentX == 0 ? steps : (steps + 1) / 2;
-        paintStraight(pixels, start, strideY, static_cast<std::uint64_t>(firstColumnSteps), mix);
-        paintStraight(pixels, start + firstColumnSteps * strideY + dx, strideY,
-                      static_cast<std::uint64_t>(steps - firstColumnSteps), mix);
-        return;
-    }
     const bool majorIsX = extentX >= extentY;
     const int majorExtent = majorIsX ? extentX : extentY;
     const int minorExtent = majorIsX ? extentY : extentX;
-    const LineRun run{start,
+    const LineRun run{y0 * width + x0,
                       majorIsX ? strideX : strideY,
                       majorIsX ? strideY : strideX,
                       -majorExtent,
@@ -249,6 +263,56 @@ void paintSolidInside(Rgb* pixels, std::ptrdiff_t width, Mix mix, int x0, int y0
                       0,
                       static_cast<std::uint64_t>(majorExtent)};
     paintRun(pixels, run, mix);
+}
+
+// Unsigned, so that no difference of two ints can overflow.
+bool isNarrow(int x0, int x1)
+{
+    return static_cast<unsigned>(x1) - static_cast<unsigned>(x0) + 1U <= 2U;
+}
+
+// Paints the strokes from `from` on, which must lie on the canvas, as long as they end on the
+// canvas and are narrow (kNarrow) or wide (!kNarrow); moves `from` to the end of the last one and
+// returns how many there were. A function of its own for each kind of stroke, calling nothing,
+// with plain pointers and locals that no pixel store can alias: the whole walk stays in
+// registers.
+template <bool kNarrow, typename Mix>
+[[gnu::noinline]] std::size_t paintInsideRun(Rgb* pixels, int width, int height, Mix mix,
+                                             Point& from, const int* columns, const int* rows,
+                                             std::size_t count)
+{
+    int x0 = from.x;
+    int y0 = from.y;
+    std::size_t painted = 0;
+    for (; painted < count; ++painted) {
+        const int x1 = columns[painted];
+        const int y1 = rows[painted];
+        // Unsigned, a negative coordinate compares as a huge one.
+        const bool inside = static_cast<unsigned>(x1) < static_cast<unsigned>(width) &&
+                            static_cast<unsigned>(y1) < static_cast<unsigned>(height);
+        if (!inside || isNarrow(x0, x1) != kNarrow) {
+            break;
+        }
+        if constexpr (kNarrow) {
+            paintNarrowInside(pixels, width, mix, x0, y0, x1, y1);
+        } else {
+            paintWideInside(pixels, width, mix, x0, y0, x1, y1);
+        }
+        x0 = x1;
+        y0 = y1;
+    }
+    from = {x0, y0};
+    return painted;
+}
+
+template <typename Mix>
+void paintSolidInside(Rgb* pixels, std::ptrdiff_t width, Mix mix, int x0, int y0, int x1, int y1)
+{
+    if (isNarrow(x0, x1)) {
+        paintNarrowInside(pixels, width, mix, x0, y0, x1, y1);
+    } else {
+        paintWideInside(pixels, width, mix, x0, y0, x1, y1);
+    }
 }
 
 // A half-open box left..right-1 × top..bottom-1.
@@ -315,6 +379,59 @@ void Canvas::drawSegment(int fromX, int fromY, int toX, int toY)
         return;
     }
     drawAnySegment(fromX, fromY, toX, toY);
+}
+
+void Canvas::PolylineTo(std::span<const int> columns, std::span<const int> rows)
+{
+    const std::size_t points = std::min(columns.size(), rows.size());
+    columns = columns.first(points);
+    rows = rows.first(points);
+    if (pen.style != PenStyle::Solid) {
+        for (std::size_t k = 0; k < points; ++k) {
+            LineTo(columns[k], rows[k]);
+        }
+        return;
+    }
+    if (pen.mode == PenMode::Copy) {
+        solidPolylineTo(CopyMix{pen.color}, columns, rows);
+    } else {
+        solidPolylineTo(NotXorMix{pen.color}, columns, rows);
+    }
+}
+
+// LineTo's solid case, point after point: runs of narrow or of wide strokes within the canvas go
+// to paintInsideRun, and each stroke that reaches beyond the canvas is drawn as LineTo would.
+template <typename Mix>
+void Canvas::solidPolylineTo(Mix mix, std::span<const int> columns, std::span<const int> rows)
+{
+    Point from{position_.x, position_.y};
+    std::size_t next = 0;
+    while (next < columns.size()) {
+        std::size_t painted = 0;
+        if (insideCanvas(from.x, from.y)) {
+            const auto paintFromNext = [&](auto paintStrokes) {
+                painted =
+                    paintStrokes(pixels_.data(), width_, height_, mix, from, columns.data() + next,
+                                 rows.data() + next, columns.size() - next);
+                next += painted;
+            };
+            paintFromNext(paintInsideRun<true, Mix>);
+            if (painted == 0) {
+                paintFromNext(paintInsideRun<false, Mix>);
+            }
+        }
+        if (painted == 0) {
+            // The stroke starts or ends beyond the canvas.
+            const Point to{columns[next], rows[next]};
+            if (!outsideCanvas(from.x, from.y, to.x, to.y)) {
+                drawAnySegment(from.x, from.y, to.x, to.y);
+            }
+            from = to;
+            ++next;
+        }
+    }
+    position_.x = from.x;
+    position_.y = from.y;
 }
 
 void Canvas::drawAnySegment(int fromX, int fromY, int toX, int toY)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace torvane {
@@ -79,6 +80,10 @@ public:
         }
         drawSegment(fromX, fromY, x, y);
     }
+    // The same as LineTo(columns[k], rows[k]) for k = 0, 1, ... in turn, pixel for pixel, over as
+    // many points as the shorter span holds. Quicker for a long polyline with a solid pen: the pen
+    // is looked at once, and the current position stays in registers between strokes.
+    void PolylineTo(std::span<const int> columns, std::span<const int> rows);
     // Fills x1..x2-1 × y1..y2-1 with the brush colour (copy), clipped to the canvas.
     void FillRect(int x1, int y1, int x2, int y2);
     // Outlines with the pen and fills the inside with the brush; the right and bottom edges are
@@ -95,6 +100,8 @@ private:
     }
     bool insideCanvas(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
     void drawSegment(int fromX, int fromY, int toX, int toY);
+    template <typename Mix>
+    void solidPolylineTo(Mix mix, std::span<const int> columns, std::span<const int> rows);
     // Every other segment: patterned, or reaching beyond the canvas. Kept out of drawSegment so
     // that the common case is not slowed by its register pressure.
     void drawAnySegment(int fromX, int fromY, int toX, int toY);

@@ -4,41 +4,42 @@
 #include "core/trace_mapping.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
 
 namespace torvane {
 
 void traceBalayage(Canvas& canvas, ScopeState& state)
 {
     const TraceMapping mapping(state);
-    const auto nextRow = [&state, &mapping](std::int32_t i) {
-        state.trace[i] = mapping.y(i);
-        if (state.pause) {
-            state.traceMemoire[i] = state.trace[i];
-        }
-    };
     // Columns never decrease along a trace, so past the first point right of the screen every
     // segment lies wholly right of it and draws nothing: at the default time base that is three
     // points in four. Only the segment that leaves the screen is drawn.
     constexpr std::int32_t kLastPoint = kTracePoints - 1;
-    const std::int32_t drawn = std::min(kLastPoint, mapping.firstPointFrom(canvas.width())) + 1;
+    const auto drawn =
+        static_cast<std::size_t>(std::min(kLastPoint, mapping.firstPointFrom(canvas.width())) + 1);
+    std::array<std::int32_t, kTracePoints> columnBuffer;
+    const std::span<std::int32_t> columns(columnBuffer.data(), drawn);
+    mapping.fillColumns(columns);
+    const std::span<std::int32_t> rows(state.trace.data(), kTracePoints);
 
-    canvas.MoveTo(0, state.trace[0]);
-    std::int32_t i = 0;
-    for (; i < drawn; ++i) {
-        canvas.LineTo(mapping.x(i), state.trace[i]);
-        nextRow(i);
-    }
-    for (; i < kTracePoints; ++i) {
-        nextRow(i);
+    // First pass: the polyline of the last sweep's rows, then the new rows. Point by point, each
+    // stroke reads its row before it is replaced, no stroke reads a new row and no row depends on
+    // the picture, so drawing the whole polyline first leaves the same pixels and rows. `pause`
+    // is read once for all the points: no handler runs during a pass, so nothing can change it.
+    canvas.MoveTo(0, rows[0]);
+    canvas.PolylineTo(columns, rows.first(drawn));
+    mapping.fillRows(rows);
+    if (state.pause) {
+        std::copy(rows.begin(), rows.end(), state.traceMemoire.begin());
     }
 
     canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::NotXor};
-    canvas.MoveTo(0, state.trace[0]);
-    for (i = 0; i < drawn; ++i) {
-        canvas.LineTo(mapping.x(i), state.trace[i]);
-    }
+    canvas.MoveTo(0, rows[0]);
+    canvas.PolylineTo(columns, rows.first(drawn));
     // Where the whole polyline would have left the current position.
-    canvas.MoveTo(mapping.x(kLastPoint), state.trace[kLastPoint]);
+    canvas.MoveTo(mapping.x(kLastPoint), rows[kLastPoint]);
 }
 
 } // namespace torvane

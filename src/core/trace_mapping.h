@@ -3,8 +3,9 @@
 #include "core/scope_state.h"
 #include "core/time_base.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace torvane {
 
@@ -24,11 +25,7 @@ public:
         , spreads_(isExpanded(state.baseTemps))
         , positionZero_(state.positionZero)
         , calibre_(state.calibre)
-    {
-        for (std::int32_t sample = 0; sample <= kFullScaleSample; ++sample) {
-            rows_[static_cast<std::size_t>(sample)] = computeRow(sample);
-        }
-    }
+    {}
 
     // Column of point i: i × zoom on the fast time bases, i div zoom on the others.
     std::int32_t x(std::int32_t i) const
@@ -37,6 +34,9 @@ public:
         return spreads_ ? static_cast<std::int32_t>(point * static_cast<std::uint32_t>(zoom_))
                         : i / zoom_;
     }
+
+    // x(i) into columns[i] for every entry, without a division per point.
+    void fillColumns(std::span<std::int32_t> columns) const;
 
     // The first point whose column is `column` or more. Columns never decrease along a trace, so
     // every later point lies there too. With a zoom below 1, which no time base has, they do not
@@ -52,15 +52,11 @@ public:
         return row(index < samples_.size() ? samples_[index] : 0);
     }
 
+    // y(i) into rows[i] for every entry, without a division or an index test per point.
+    void fillRows(std::span<std::int32_t> rows) const;
+
     // The row of one sample value with this mapping's position and scale.
     std::int32_t row(std::int32_t sample) const
-    {
-        const auto value = static_cast<std::uint32_t>(sample);
-        return value < rows_.size() ? rows_[value] : computeRow(sample);
-    }
-
-private:
-    std::int32_t computeRow(std::int32_t sample) const
     {
         // The product is a signed 32-bit one: it wraps as such for samples no converter gives.
         const auto scaled = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) *
@@ -69,15 +65,16 @@ private:
         return static_cast<std::int32_t>(std::int64_t{positionZero_} - rise);
     }
 
+private:
+    // The rows of the samples in the buffer from index `first` on, one per entry of rows.
+    void fillRowsFromBuffer(std::size_t first, std::span<std::int32_t> rows) const;
+
     const decltype(ScopeState::echantillons)& samples_;
     std::int32_t debutTrace_;
     std::int32_t zoom_;
     bool spreads_;
     std::int32_t positionZero_;
     std::int32_t calibre_;
-    // Acquired samples only take the values 0..128, so their rows are worked out once per mapping
-    // instead of dividing by calibre at every point.
-    std::array<std::int32_t, kFullScaleSample + 1> rows_{};
 };
 
 } // namespace torvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,138 @@ TEST(CanvasPolyline, DrawingTwiceInNotXorRestoresAnyPicture)
         drawPolyline(canvas, polyline);
         EXPECT_EQ(pixelsOf(canvas), before);
     }
+}
+
+// Random polylines of every kind drawn both ways, with every style and mode, on a canvas of
+// random pixels, some of them not opaque.
+class PolylineToTest : public testing::Test {
+protected:
+    static constexpr int kWidthPx = 48;
+    static constexpr int kHeightPx = 36;
+
+    Canvas randomCanvas()
+    {
+        Canvas canvas(kWidthPx, kHeightPx);
+        std::uniform_int_distribution<std::uint32_t> anyPixel;
+        for (int y = 0; y < kHeightPx; ++y) {
+            for (int x = 0; x < kWidthPx; ++x) {
+                canvas.setPixel(x, y, anyPixel(random));
+            }
+        }
+        return canvas;
+    }
+
+    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+    // Columns that mostly step on by `maxStepPx` or less, as a trace does, with turns back and
+    // jumps; rows that wander over the canvas, fold back and go out past every edge.
+    std::vector<Point> tracelike(int points, int maxStepPx)
+    {
+        std::vector<Point> polyline;
+        Point at{uniform(-5, kWidthPx / 2), uniform(-5, kHeightPx + 5)};
+        for (int i = 0; i < points; ++i) {
+            const int kind = uniform(0, 19);
+            at.x += kind == 0   ? uniform(-3 * maxStepPx - 1, -1)
+                    : kind == 1 ? uniform(10, 30)
+                                : uniform(0, maxStepPx);
+            at.y = kind == 2 ? uniform(-40, kHeightPx + 40) : at.y + uniform(-9, 9);
+            polyline.push_back(at);
+        }
+        return polyline;
+    }
+
+    std::vector<Point> scattered(int points)
+    {
+        std::vector<Point> polyline;
+        for (int i = 0; i < points; ++i) {
+            const bool far = uniform(0, 9) == 0;
+            polyline.push_back(
+                far ? Point{uniform(INT_MIN, INT_MAX), uniform(INT_MIN, INT_MAX)}
+                    : Point{uniform(-20, kWidthPx + 20), uniform(-20, kHeightPx + 20)});
+        }
+        return polyline;
+    }
+
+    std::mt19937 random{2024};
+};
+
+TEST_F(PolylineToTest, DrawsWhatLineToDrawsPointByPoint)
+{
+    const std::vector<PenStyle> styles = {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot};
+    const std::vector<PenMode> modes = {PenMode::Copy, PenMode::NotXor};
+    for (int trial = 0; trial < 600; ++trial) {
+        SCOPED_TRACE(trial);
+        std::vector<Point> polyline;
+        switch (trial % 4) {
+        case 0:
+            polyline = tracelike(uniform(1, 80), 1);
+            break;
+        case 1:
+            polyline = tracelike(uniform(1, 80), uniform(2, 8));
+            break;
+        case 2:
+            // Several points to a column, as at the slow time bases, and now and then none.
+            polyline = tracelike(uniform(0, 40), 0);
+            break;
+        default:
+            polyline = scattered(uniform(1, 12));
+        }
+        const Pen pen{0xFF000000U |
+                          std::uniform_int_distribution<std::uint32_t>(0, 0xFFFFFF)(random),
+                      styles[static_cast<std::size_t>(uniform(0, 2))],
+                      modes[static_cast<std::size_t>(uniform(0, 1))]};
+        const Point start{uniform(-3, kWidthPx + 3), uniform(-3, kHeightPx + 3)};
+        // A few strokes before, so that a pattern is already under way.
+        const std::vector<Point> lead = tracelike(uniform(0, 3), 4);
+
+        Canvas byLineTo = randomCanvas();
+        byLineTo.pen = pen;
+        byLineTo.brush.color = kLime;
+        Canvas byPolyline = byLineTo;
+        for (Canvas* canvas : {&byLineTo, &byPolyline}) {
+            canvas->MoveTo(start.x, start.y);
+            for (const Point p : lead) {
+                canvas->LineTo(p.x, p.y);
+            }
+        }
+        std::vector<int> columns;
+        std::vector<int> rows;
+        for (const Point p : polyline) {
+            byLineTo.LineTo(p.x, p.y);
+            columns.push_back(p.x);
+            rows.push_back(p.y);
+        }
+        byPolyline.PolylineTo(columns, rows);
+        EXPECT_EQ(byPolyline.penPos(), byLineTo.penPos());
+        // One more patterned stroke on each: it shows the same pattern phase.
+        const Point after{uniform(0, kWidthPx - 1), uniform(0, kHeightPx - 1)};
+        for (Canvas* canvas : {&byLineTo, &byPolyline}) {
+            canvas->pen.style = PenStyle::Dash;
+            canvas->LineTo(after.x, after.y);
+        }
+        ASSERT_EQ(pixelsOf(byPolyline), pixelsOf(byLineTo));
+    }
+}
+
+TEST_F(PolylineToTest, DrawsAsManyPointsAsTheShorterSpanHolds)
+{
+    const std::vector<int> columns = {5, 9, 9, 20, 30};
+    const std::vector<int> rows = {7, 3, 30};
+    Canvas byLineTo = randomCanvas();
+    byLineTo.pen = {kTraceInk, PenStyle::Solid, PenMode::NotXor};
+    Canvas byPolyline = byLineTo;
+    Canvas swapped = byLineTo;
+    byLineTo.MoveTo(1, 1);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        byLineTo.LineTo(columns[k], rows[k]);
+    }
+    byPolyline.MoveTo(1, 1);
+    byPolyline.PolylineTo(columns, rows);
+    swapped.MoveTo(1, 1);
+    swapped.PolylineTo(std::span(columns).first(rows.size()), std::vector<int>{7, 3, 30, 0, 0});
+    EXPECT_EQ(byPolyline.penPos(), (Point{9, 30}));
+    EXPECT_EQ(pixelsOf(byPolyline), pixelsOf(byLineTo));
+    EXPECT_EQ(pixelsOf(swapped), pixelsOf(byLineTo));
 }
 
 TEST(CanvasNotXor, GivesTheComplementOfPenXorPicture)

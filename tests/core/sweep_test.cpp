@@ -3,6 +3,7 @@
 #include "core/screen.h"
 #include "core/sweep.h"
 #include "core/time_base.h"
+#include "core/trace_mapping.h"
 
 #include <array>
 #include <cstdint>
@@ -317,6 +318,67 @@ TEST(SweepTest, MemorisedTraceDrawnAfterASweep)
         if (redrawn.pixel(x, 91) == kBackground) {
             EXPECT_EQ(screen.canvas.pixel(x, 91), rgb(246, 79, 87)) << x;
         }
+    }
+}
+
+// The two passes as the display loop describes them, point by point over all the points: each
+// stroke of the first pass reads its row, which is then replaced and, while paused, copied.
+void sweepPointByPoint(Canvas& canvas, ScopeState& state)
+{
+    const TraceMapping mapping(state);
+    canvas.MoveTo(0, state.trace[0]);
+    for (std::int32_t i = 0; i <= kLastPoint; ++i) {
+        canvas.LineTo(mapping.x(i), state.trace[i]);
+        state.trace[i] = mapping.y(i);
+        if (state.pause) {
+            state.traceMemoire[i] = state.trace[i];
+        }
+    }
+    canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::NotXor};
+    canvas.MoveTo(0, state.trace[0]);
+    for (std::int32_t i = 0; i <= kLastPoint; ++i) {
+        canvas.LineTo(mapping.x(i), state.trace[i]);
+    }
+}
+
+TEST(SweepTest, DrawsAndStoresWhatThePointByPointPassesDo)
+{
+    std::mt19937 random(378);
+    const auto uniform = [&random](std::int32_t low, std::int32_t high) {
+        return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+    };
+    // The first pass draws with whatever pen the canvas holds: the trace pen after a sweep or a
+    // redraw, or any other.
+    const Pen firstPens[] = {{kTraceColour, PenStyle::Solid, PenMode::NotXor},
+                             {kTraceColour, PenStyle::Solid, PenMode::Copy},
+                             {kRed, PenStyle::Dash, PenMode::NotXor},
+                             {kYellow, PenStyle::Dot, PenMode::Copy}};
+    for (int trial = 0; trial < 48; ++trial) {
+        SCOPED_TRACE(trial);
+        Screen screen;
+        ScopeState& state = screen.state;
+        const TimeBase& base = kTimeBases[static_cast<std::size_t>(trial) % kTimeBases.size()];
+        state.baseTemps = base.baseTemps;
+        state.zoom = base.zoom;
+        state.calibre = uniform(1, 10);
+        state.positionZero = uniform(0, 3) == 0 ? uniform(-100, 500) : uniform(95, 283);
+        state.debutTrace = uniform(0, 3) == 0 ? uniform(1390, 1600) : uniform(1, 1400);
+        state.pause = uniform(0, 1) == 1;
+        fillFrame(state, noise(static_cast<unsigned>(trial)));
+        for (std::int32_t i = 0; i <= kLastPoint; ++i) {
+            state.trace[i] = uniform(0, 7) == 0 ? uniform(-500, 900) : uniform(0, kScreenPx - 1);
+            state.traceMemoire[i] = -1;
+        }
+        screen.canvas.pen = firstPens[static_cast<std::size_t>(trial / 6) % std::size(firstPens)];
+        screen.canvas.brush.color = kLime;
+
+        Screen reference = screen;
+        sweepPointByPoint(reference.canvas, reference.state);
+        traceBalayage(screen.canvas, state);
+        EXPECT_EQ(describe(firstDifference(screen.canvas, reference.canvas)), "same");
+        EXPECT_EQ(state.trace, reference.state.trace);
+        EXPECT_EQ(state.traceMemoire, reference.state.traceMemoire);
+        EXPECT_EQ(screen.canvas.penPos(), reference.canvas.penPos());
     }
 }
 

@@ -2,7 +2,10 @@
 #include "core/time_base.h"
 #include "core/trace_mapping.h"
 
+#include <array>
+#include <climits>
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,88 @@ TEST(TraceMappingTest, SampleIndexPastTheBufferReadsZero)
     EXPECT_EQ(mapping.y(1450), 91); // index 2850, the last entry
     EXPECT_EQ(mapping.y(1451), 189);
     EXPECT_EQ(mapping.y(1600), 189); // index 3000, the furthest a sweep reads
+}
+
+// fillColumns gives x(i) point for point, whatever the zoom: the ones of the time bases and ones
+// past the range where its quick division holds.
+TEST(TraceMappingTest, FilledColumnsAreThoseOfEachPoint)
+{
+    for (const std::int32_t baseTemps : {kLastCompressingTimeBase, kFastestTimeBase}) {
+        for (const std::int32_t zoom : {1, 2, 3, 4, 8, 41, 42, 1000, INT_MAX, -3}) {
+            for (const std::size_t points :
+                 {std::size_t{0}, std::size_t{1}, std::size_t{379}, std::size_t{kTracePoints}}) {
+                SCOPED_TRACE(testing::Message() << "baseTemps " << baseTemps << ", zoom " << zoom
+                                                << ", points " << points);
+                ScopeState state = defaultState();
+                state.baseTemps = baseTemps;
+                state.zoom = zoom;
+                const TraceMapping mapping(state);
+                std::vector<std::int32_t> columns(points, -1);
+                mapping.fillColumns(columns);
+                for (std::size_t i = 0; i < points; ++i) {
+                    ASSERT_EQ(columns[i], mapping.x(static_cast<std::int32_t>(i))) << i;
+                }
+            }
+        }
+    }
+}
+
+// A frame holding every sample value 0..255, from which a quick row may come, and one stray
+// sample at index 1000 unless `stray` is 0.
+ScopeState frameOfEverySample(std::int32_t stray = 0)
+{
+    ScopeState state = defaultState();
+    for (std::size_t s = 0; s < kSamplesPerFrame; ++s) {
+        state.echantillons[s] = static_cast<std::int32_t>(s % 256);
+    }
+    if (stray != 0) {
+        state.echantillons[1000] = stray;
+    }
+    return state;
+}
+
+void expectFilledRowsAreThoseOfEachPoint(const ScopeState& state)
+{
+    const TraceMapping mapping(state);
+    std::array<std::int32_t, kTracePoints> rows{};
+    mapping.fillRows(rows);
+    for (std::int32_t i = 0; i < kTracePoints; ++i) {
+        ASSERT_EQ(rows[static_cast<std::size_t>(i)], mapping.y(i)) << i;
+    }
+}
+
+// fillRows gives y(i) point for point at every scale its quick rows hold for, and past it.
+TEST(TraceMappingTest, FilledRowsAreThoseOfEachPointAtEveryScale)
+{
+    for (std::int32_t calibre = 1; calibre <= 300; ++calibre) {
+        SCOPED_TRACE(testing::Message() << "calibre " << calibre);
+        ScopeState state = frameOfEverySample();
+        state.calibre = calibre;
+        expectFilledRowsAreThoseOfEachPoint(state);
+    }
+}
+
+// fillRows gives y(i) point for point also with stray samples that send the frame the slow way,
+// with scales and positions that no control gives, and with starts that run past the buffer or
+// lie outside it.
+TEST(TraceMappingTest, FilledRowsAreThoseOfEachPointForAnyFrameAndSettings)
+{
+    for (const std::int32_t stray : {0, 256, 400, 511, -1, INT_MIN, 1 << 30}) {
+        for (const std::int32_t calibre : {1, 10, 257, 258, -7, INT_MAX}) {
+            for (const std::int32_t positionZero : {189, -50, INT_MAX}) {
+                for (const std::int32_t debutTrace : {1, 1400, 2850, 2851, -5, INT_MIN}) {
+                    SCOPED_TRACE(testing::Message() << "stray " << stray << ", calibre " << calibre
+                                                    << ", positionZero " << positionZero
+                                                    << ", debutTrace " << debutTrace);
+                    ScopeState state = frameOfEverySample(stray);
+                    state.calibre = calibre;
+                    state.positionZero = positionZero;
+                    state.debutTrace = debutTrace;
+                    expectFilledRowsAreThoseOfEachPoint(state);
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -40,11 +40,12 @@ std::string capabilitiesLeft() {
     for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
         const std::string line = statusLine(set);
         if (line != std::string(set) + ":\t0000000000000000") {
-            left += "[" + line + "] ";
+            left.append("[").append(line).append("] ");
         }
     }
-    if (statusLine("NoNewPrivs") != "NoNewPrivs:\t1") {
-        left += "[" + statusLine("NoNewPrivs") + "]";
+    if (const std::string noNewPrivileges = statusLine("NoNewPrivs");
+        noNewPrivileges != "NoNewPrivs:\t1") {
+        left.append("[").append(noNewPrivileges).append("]");
     }
     return left;
 }
@@ -94,9 +95,9 @@ TEST_F(PrivilegesAsRoot, ThroughSudoTheProcessBecomesTheInvokingUserWithoutAnyCa
         }
         std::string wrong = idsOtherThan(kUserId, kGroupId) + capabilitiesLeft();
         std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
-        getgroups(static_cast<int>(groups.size()), groups.data());
-        if (groups != std::vector<gid_t>{kGroupId}) {
-            wrong += " [" + statusLine("Groups") + "]";
+        const int groupCount = getgroups(static_cast<int>(groups.size()), groups.data());
+        if (groupCount != 1 || groups != std::vector<gid_t>{kGroupId}) {
+            wrong.append(" [").append(statusLine("Groups")).append("]");
         }
         if (setuid(0) == 0) {
             wrong += " [root taken back]";
