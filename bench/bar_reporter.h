@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace torvane {
+
+// Shows every run on the console as Google Benchmark does and keeps what it needs to set each
+// figure against its bar once the run is over.
+class BarReporter final : public benchmark::ConsoleReporter {
+public:
+    explicit BarReporter(bool colour);
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // One line per figure: its value, its bar, and whether the bar is met or by how much it is
+    // missed. Figures whose benchmarks did not run are left out.
+    void printBars(std::ostream& out) const;
+
+private:
+    struct Result {
+        double realNs = 0.0;
+        std::int64_t repetitions = 0;
+        std::map<std::string, double> counters;
+    };
+
+    // The run of benchmark `function` with arguments `args`; `aggregate` names a statistic over
+    // repetitions ("median", "mean", "stddev"), or is empty for a benchmark run once.
+    std::optional<Result> find(const std::string& function, const std::string& args,
+                               const std::string& aggregate) const;
+    static std::string key(const std::string& function, const std::string& args,
+                           const std::string& aggregate);
+
+    std::map<std::string, Result> results_;
+};
+
+} // namespace torvane

@@ -1,0 +1,28 @@
+// The benchmark entry: the window's benchmarks need an application object, on Qt's offscreen
+// platform unless another one is asked for; after the run every figure is set against its bar.
+#include "app/torvane_application.h"
+#include "bar_reporter.h"
+
+#include <iostream>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    torvane::TorvaneApplication application(argc, argv);
+
+    torvane::BarReporter reporter(::isatty(STDOUT_FILENO) != 0);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printBars(std::cout);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds TORVANE with its benchmarks, in the build type the other scripts use, and runs every
+# benchmark; the last lines set each figure against its bar. Extra arguments go to the benchmark
+# program, for example: scripts/bench.sh --benchmark_filter=Sweep
+set -euo pipefail
+source "$(dirname "$0")/deps.sh"
+torvane_install_missing_packages
+build_dir="$torvane_root/build"
+cmake -S "$torvane_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTORVANE_SANITIZE=OFF -DTORVANE_BUILD_BENCH=ON
+cmake --build "$build_dir" -j "$(nproc)" --target torvane-bench
+export QT_QPA_PLATFORM=offscreen
+exec "$build_dir/bench/torvane-bench" "$@"
