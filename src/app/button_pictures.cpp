@@ -1,10 +1,10 @@
 #include "app/button_pictures.h"
 
+#include <functional>
+
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
-
-#include <functional>
 
 namespace torvane {
 namespace {

@@ -40,7 +40,8 @@ constexpr NamedWaveform kWaveforms[] = {
     {"noise", Waveform::Noise},
 };
 
-QString waveformNames() {
+QString waveformNames()
+{
     QStringList names;
     for (const auto& named : kWaveforms) {
         names << QString::fromLatin1(named.name);
@@ -48,7 +49,8 @@ QString waveformNames() {
     return names.join(QStringLiteral(", "));
 }
 
-QString nameOf(Waveform waveform) {
+QString nameOf(Waveform waveform)
+{
     for (const auto& named : kWaveforms) {
         if (named.waveform == waveform) {
             return QString::fromLatin1(named.name);
@@ -64,7 +66,8 @@ struct UsageError {
 
 // One line on standard error, whatever the user typed: control characters in an echoed value
 // are shown as '?'.
-ExitRequest usageExit(QString message) {
+ExitRequest usageExit(QString message)
+{
     for (QChar& character : message) {
         if (character.category() == QChar::Other_Control) {
             character = u'?';
@@ -73,7 +76,8 @@ ExitRequest usageExit(QString message) {
     return {kUsageExitStatus, ("torvane: " + message + '\n').toStdString(), true};
 }
 
-void addOptions(QCommandLineParser& parser) {
+void addOptions(QCommandLineParser& parser)
+{
     const SignalSettings defaults;
     const QString volts = QString::number(kFullScaleV);
     const QString defaultFrequency = QString::number(defaults.frequencyHz);
@@ -116,7 +120,8 @@ void addOptions(QCommandLineParser& parser) {
     });
 }
 
-QString helpText(const QCommandLineParser& parser, const QString& programName) {
+QString helpText(const QCommandLineParser& parser, const QString& programName)
+{
     // The parser's usage line names the program from the application object when there is one,
     // and puts a placeholder otherwise; it is written here from the command line itself.
     QString text = parser.helpText();
@@ -132,18 +137,21 @@ struct Range {
     double high;
     QString description;
 
-    bool contains(double value) const {
+    bool contains(double value) const
+    {
         return (lowIncluded ? value >= low : value > low) && value <= high;
     }
 };
 
-Range voltsRange() {
+Range voltsRange()
+{
     return {0.0, true, kFullScaleV,
             QStringLiteral("a number of volts from 0 to %1").arg(kFullScaleV)};
 }
 
 // The option's value as a finite number within range.
-double number(const QCommandLineParser& parser, const QString& option, const Range& range) {
+double number(const QCommandLineParser& parser, const QString& option, const Range& range)
+{
     const QString text = parser.value(option);
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -154,7 +162,8 @@ double number(const QCommandLineParser& parser, const QString& option, const Ran
     return value;
 }
 
-Waveform waveform(const QCommandLineParser& parser) {
+Waveform waveform(const QCommandLineParser& parser)
+{
     const QString text = parser.value(kSignal);
     for (const auto& named : kWaveforms) {
         if (text == QLatin1String(named.name)) {
@@ -165,7 +174,8 @@ Waveform waveform(const QCommandLineParser& parser) {
         QStringLiteral("--signal must be one of %1, not '%2'").arg(waveformNames(), text)};
 }
 
-SignalSettings signalSettings(const QCommandLineParser& parser) {
+SignalSettings signalSettings(const QCommandLineParser& parser)
+{
     const Range hertz{0.0, false, std::numeric_limits<double>::max(),
                       QStringLiteral("a number of hertz above 0")};
     SignalSettings signal;
@@ -176,7 +186,8 @@ SignalSettings signalSettings(const QCommandLineParser& parser) {
     return signal;
 }
 
-std::chrono::nanoseconds accessTime(const QCommandLineParser& parser) {
+std::chrono::nanoseconds accessTime(const QCommandLineParser& parser)
+{
     const Range microseconds{
         0.0, true, kMaxAccessTimeUs,
         QStringLiteral("a number of microseconds from 0 to %1").arg(kMaxAccessTimeUs, 0, 'f', 0)};
@@ -184,7 +195,8 @@ std::chrono::nanoseconds accessTime(const QCommandLineParser& parser) {
     return std::chrono::nanoseconds{std::llround(us * kNsPerUs)};
 }
 
-PortChoice portChoice(const QCommandLineParser& parser) {
+PortChoice portChoice(const QCommandLineParser& parser)
+{
     const bool simulate = parser.isSet(kSimulate);
     const bool parport = parser.isSet(kParport);
     if (simulate && parport) {
@@ -216,7 +228,8 @@ PortChoice portChoice(const QCommandLineParser& parser) {
 
 } // namespace
 
-CommandLine parseCommandLine(const QStringList& arguments) {
+CommandLine parseCommandLine(const QStringList& arguments)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("TORVANE: single-channel oscilloscope on the PC parallel port."));
@@ -251,7 +264,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return result;
 }
 
-CommandLine parseCommandLine(int argc, char** argv) {
+CommandLine parseCommandLine(int argc, char** argv)
+{
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <exception>
 #include <functional>
+
+#include <QString>
 
 namespace torvane {
 

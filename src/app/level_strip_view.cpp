@@ -3,11 +3,11 @@
 #include "app/canvas_image.h"
 #include "core/level_strip.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-
-#include <cmath>
 
 namespace torvane {
 namespace {

@@ -7,9 +7,9 @@
 #include "ports/port_choice.h"
 #include "ports/privileges.h"
 
-#include <QScreen>
-
 #include <cstdio>
+
+#include <QScreen>
 
 int main(int argc, char** argv)
 {

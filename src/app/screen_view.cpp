@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-
 namespace torvane {
 
 ScreenView::ScreenView(QWidget* parent)

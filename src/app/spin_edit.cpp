@@ -12,9 +12,15 @@ SpinEdit::SpinEdit(QWidget* parent)
     setValue(0);
 }
 
-std::int32_t SpinEdit::value() const { return parseSpinText(lineEdit()->text().toStdString()); }
+std::int32_t SpinEdit::value() const
+{
+    return parseSpinText(lineEdit()->text().toStdString());
+}
 
-void SpinEdit::setValue(std::int32_t value) { lineEdit()->setText(QString::number(value)); }
+void SpinEdit::setValue(std::int32_t value)
+{
+    lineEdit()->setText(QString::number(value));
+}
 
 void SpinEdit::stepBy(int steps)
 {

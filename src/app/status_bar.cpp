@@ -38,8 +38,9 @@ void StatusBar::resizeEvent(QResizeEvent* event)
     int left = 0;
     for (int i = 0; i < kPanelCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        const int panelWidth =
-            i < kPanelCount - 1 ? kPanelWidthsPx[index] : std::max(kPanelWidthsPx[index], width() - left);
+        const int panelWidth = i < kPanelCount - 1
+                                   ? kPanelWidthsPx[index]
+                                   : std::max(kPanelWidthsPx[index], width() - left);
         panels_[index]->setGeometry(left, 0, panelWidth, height());
         left += panelWidth;
     }

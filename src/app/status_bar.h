@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include <QFrame>
 #include <QLabel>
-
-#include <array>
 
 namespace torvane {
 

@@ -1,12 +1,12 @@
 #include "app/stop_signals.h"
 
-#include <QSocketNotifier>
-
 #include <array>
 #include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
+
+#include <QSocketNotifier>
 
 namespace torvane {
 namespace {

@@ -18,6 +18,10 @@
 #include "core/tick_counter.h"
 #include "core/time_base.h"
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -25,10 +29,6 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
-
-#include <chrono>
-#include <cstdio>
-#include <thread>
 
 namespace torvane {
 
@@ -51,7 +51,10 @@ NumberFormat numberFormatOf(const QLocale& locale)
     return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
 }
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
 
 QPushButton* smallButton(const QString& caption, const QString& hint, QWidget* parent,
                          QRect geometry)
@@ -70,8 +73,8 @@ QGroupBox* groupBox(const QString& caption, QWidget* parent, QRect geometry)
     return box;
 }
 
-QSlider* trackBar(Qt::Orientation orientation, int minimum, int maximum, int position,
-                  int pageStep, int lineStep, int tickEvery, QWidget* parent, QRect geometry)
+QSlider* trackBar(Qt::Orientation orientation, int minimum, int maximum, int position, int pageStep,
+                  int lineStep, int tickEvery, QWidget* parent, QRect geometry)
 {
     auto* slider = new QSlider(orientation, parent);
     slider->setRange(minimum, maximum);
@@ -143,8 +146,8 @@ void TForm1::createComponents()
                           {80, 24, 25, 25});
 
     GroupBox3 = groupBox(QStringLiteral("Position"), Panel5, {8, 8, 73, 169});
-    TrackBar4 = trackBar(Qt::Vertical, 1, 378, kPositionCentre, 5, 1, 37, GroupBox3,
-                         {16, 16, 33, 121});
+    TrackBar4 =
+        trackBar(Qt::Vertical, 1, 378, kPositionCentre, 5, 1, 37, GroupBox3, {16, 16, 33, 121});
     // Its minimum is at the top, and the arrow keys move the thumb the way they point.
     TrackBar4->setInvertedAppearance(true);
     TrackBar4->setInvertedControls(true);
@@ -405,7 +408,10 @@ void TForm1::PaintBox1MouseMove(int, int y)
     PaintBox1->update();
 }
 
-void TForm1::PaintBox1MouseUp(Qt::MouseButton, int, int) { etat.glisseNiveau = false; }
+void TForm1::PaintBox1MouseUp(Qt::MouseButton, int, int)
+{
+    etat.glisseNiveau = false;
+}
 
 void TForm1::Panel9Click()
 {
@@ -464,9 +470,15 @@ void TForm1::choixCalibre(std::int32_t n)
     Panel4->setText(text(IntToStr(etat.calibre)));
 }
 
-void TForm1::Button3Click() { choixCalibre(etat.calibre + 1); }
+void TForm1::Button3Click()
+{
+    choixCalibre(etat.calibre + 1);
+}
 
-void TForm1::Button4Click() { choixCalibre(etat.calibre - 1); }
+void TForm1::Button4Click()
+{
+    choixCalibre(etat.calibre - 1);
+}
 
 void TForm1::TrackBar4Change()
 {

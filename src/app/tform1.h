@@ -5,12 +5,12 @@
 #include "core/scope_state.h"
 #include "core/trigger.h"
 
+#include <cstdint>
+
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
-
-#include <cstdint>
 
 namespace torvane {
 

@@ -2,9 +2,9 @@
 
 #include "app/error_box.h"
 
-#include <QIcon>
-
 #include <exception>
+
+#include <QIcon>
 
 namespace torvane {
 

@@ -11,8 +11,14 @@ QFont pixelFont(const QString& family, int heightPx)
     return font;
 }
 
-bool hasWingdings3() { return QFontDatabase::families().contains(QStringLiteral("Wingdings 3")); }
+bool hasWingdings3()
+{
+    return QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
+}
 
-QFont wingdings3Font(int heightPx) { return pixelFont(QStringLiteral("Wingdings 3"), heightPx); }
+QFont wingdings3Font(int heightPx)
+{
+    return pixelFont(QStringLiteral("Wingdings 3"), heightPx);
+}
 
 } // namespace torvane

@@ -16,7 +16,10 @@ inline const QColor kClRed{255, 0, 0};
 QFont pixelFont(const QString& family, int heightPx);
 
 // The front panel's text font; fontconfig maps Arial to a metric-compatible face.
-inline QFont arialFont(int heightPx) { return pixelFont(QStringLiteral("Arial"), heightPx); }
+inline QFont arialFont(int heightPx)
+{
+    return pixelFont(QStringLiteral("Arial"), heightPx);
+}
 
 // The symbol font of the edge and centring captions, when it is installed.
 bool hasWingdings3();

@@ -25,11 +25,13 @@ constexpr int kMarkerHalfHeightPx = 2;
 
 // Copy mode and a solid pen, the strip canvas's own defaults, set each time so that no earlier
 // drawing can change what a marker looks like.
-void setSolidPen(Canvas& strip, Rgb color) {
+void setSolidPen(Canvas& strip, Rgb color)
+{
     strip.pen = Pen{color, PenStyle::Solid, PenMode::Copy};
 }
 
-void clearStrip(Canvas& strip, int x1, int y1, int x2, int y2) {
+void clearStrip(Canvas& strip, int x1, int y1, int x2, int y2)
+{
     setSolidPen(strip, kBlack);
     strip.brush = Brush{kStripColor};
     strip.Rectangle(x1, y1, x2, y2);
@@ -37,19 +39,22 @@ void clearStrip(Canvas& strip, int x1, int y1, int x2, int y2) {
 
 } // namespace
 
-std::int32_t ligneDuNiveau(std::int32_t niveau) {
+std::int32_t ligneDuNiveau(std::int32_t niveau)
+{
     // 64 bits keep the product defined for any argument; the slider's 0..128 give 194..0.
     const std::int64_t rows = (std::int64_t{kStripFullScaleLevel} - niveau) * kStripLevelZeroRow;
     return static_cast<std::int32_t>(rows / kStripFullScaleLevel);
 }
 
-std::int32_t niveauDuGlissement(std::int32_t y) {
+std::int32_t niveauDuGlissement(std::int32_t y)
+{
     // |194 − y| × 265 needs 41 bits; the quotient always fits 32.
     const std::int64_t rowsAboveZero = std::int64_t{kStripLevelZeroRow} - y;
     return static_cast<std::int32_t>(rowsAboveZero * kDragLevelsPerStep / kDragRowsPerStep);
 }
 
-void dessineMarqueurActivation(Canvas& strip) {
+void dessineMarqueurActivation(Canvas& strip)
+{
     clearStrip(strip, kClearLeft, kClearTop, kClearRight, kClearBottom);
     setSolidPen(strip, kStripMarkerColor);
     const int top = kStripLevelZeroRow - kMarkerHalfHeightPx;
@@ -60,7 +65,8 @@ void dessineMarqueurActivation(Canvas& strip) {
     strip.LineTo(kMarkerBaseX, bottom);
 }
 
-void dessineMarqueur(Canvas& strip, std::int32_t y) {
+void dessineMarqueur(Canvas& strip, std::int32_t y)
+{
     // A marker wholly above or below the strip draws nothing, so pinning its tip just beyond the
     // strip changes no pixel and keeps y ± 2 defined for any pointer position.
     const int tip = std::clamp(y, -kMarkerHalfHeightPx - 1, kStripHeight + kMarkerHalfHeightPx);

@@ -29,7 +29,8 @@ struct Decimal {
 };
 
 // Removes the trailing zeros; zero itself gets exponent 0, so that it has no integer digit.
-void dropTrailingZeros(Decimal& decimal) {
+void dropTrailingZeros(Decimal& decimal)
+{
     while (!decimal.digits.empty() && decimal.digits.back() == '0') {
         decimal.digits.pop_back();
     }
@@ -38,7 +39,8 @@ void dropTrailingZeros(Decimal& decimal) {
     }
 }
 
-Decimal toDecimal(long double value) {
+Decimal toDecimal(long double value)
+{
     // "%.17Le" writes [-]d.ddddddddddddddddde±x: 18 digits rounded to nearest.
     std::array<char, 64> text{};
     const int length = std::snprintf(text.data(), text.size(), "%.*Le", kExtendedDigits - 1, value);
@@ -69,7 +71,8 @@ Decimal toDecimal(long double value) {
 
 // Keeps the first `kept` digits, rounding the dropped ones half away from zero. A negative count
 // rounds to zero.
-void roundHalfAwayFromZero(Decimal& decimal, int kept) {
+void roundHalfAwayFromZero(Decimal& decimal, int kept)
+{
     if (kept < 0) {
         decimal.digits.clear();
         decimal.exponent = 0;
@@ -95,14 +98,16 @@ void roundHalfAwayFromZero(Decimal& decimal, int kept) {
 }
 
 // The digit of weight 10^(exponent - 1 - index): zero outside the significant digits.
-char digitAt(const Decimal& decimal, int index) {
+char digitAt(const Decimal& decimal, int index)
+{
     if (index < 0 || index >= static_cast<int>(decimal.digits.size())) {
         return '0';
     }
     return decimal.digits[static_cast<std::size_t>(index)];
 }
 
-std::string nonFiniteText(long double value) {
+std::string nonFiniteText(long double value)
+{
     if (std::isnan(value)) {
         return "NAN";
     }
@@ -117,7 +122,8 @@ struct Picture {
     bool grouped = false;
 };
 
-Picture parsePicture(std::string_view picture) {
+Picture parsePicture(std::string_view picture)
+{
     Picture parsed;
     bool inFraction = false;
     bool zeroSeen = false;
@@ -154,7 +160,8 @@ Picture parsePicture(std::string_view picture) {
     return parsed;
 }
 
-std::string groupByThousands(const std::string& digits, const std::string& separator) {
+std::string groupByThousands(const std::string& digits, const std::string& separator)
+{
     std::string grouped;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % kDigitsPerGroup == 0) {
@@ -167,7 +174,8 @@ std::string groupByThousands(const std::string& digits, const std::string& separ
 
 } // namespace
 
-std::string FormatFloat(std::string_view picture, long double value, const NumberFormat& format) {
+std::string FormatFloat(std::string_view picture, long double value, const NumberFormat& format)
+{
     if (!std::isfinite(value)) {
         return nonFiniteText(value);
     }
@@ -204,7 +212,8 @@ std::string FormatFloat(std::string_view picture, long double value, const Numbe
     return text;
 }
 
-std::string FloatToStr(long double value, const NumberFormat& format) {
+std::string FloatToStr(long double value, const NumberFormat& format)
+{
     if (!std::isfinite(value)) {
         return nonFiniteText(value);
     }
@@ -243,7 +252,8 @@ std::string FloatToStr(long double value, const NumberFormat& format) {
     return text;
 }
 
-std::string IntToStr(std::int32_t value) {
+std::string IntToStr(std::int32_t value)
+{
     return std::to_string(value);
 }
 

@@ -16,7 +16,8 @@ inline constexpr std::uint8_t kSerialDataBit = 0x80;
 class EPrivilege : public std::runtime_error {
 public:
     EPrivilege()
-        : std::runtime_error("Instruction privilégiée") {}
+        : std::runtime_error("Instruction privilégiée")
+    {}
 };
 
 // One byte-wide access to an I/O port address per call: nothing added, combined, skipped or
@@ -34,10 +35,12 @@ protected:
 };
 
 // The program's two port primitives, on the backend chosen at start-up.
-inline std::uint8_t lirePort(Port& port, std::uint16_t address) {
+inline std::uint8_t lirePort(Port& port, std::uint16_t address)
+{
     return port.read(address);
 }
-inline void ecrirePort(Port& port, std::uint16_t address, std::uint8_t value) {
+inline void ecrirePort(Port& port, std::uint16_t address, std::uint8_t value)
+{
     port.write(address, value);
 }
 

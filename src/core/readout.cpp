@@ -16,13 +16,15 @@ constexpr const char* kTimePicture = "0.##";
 constexpr const char* kFrequencyPicture = "####";
 constexpr const char* kNoFrequency = "----";
 
-long double columnTimeMs(std::int32_t x, float msDiv) {
+long double columnTimeMs(std::int32_t x, float msDiv)
+{
     return static_cast<long double>(x) * kDivisionsPerPixel * static_cast<long double>(msDiv);
 }
 
 } // namespace
 
-Readout mesures(std::int32_t x1, std::int32_t x2, float msDiv, const NumberFormat& format) {
+Readout mesures(std::int32_t x1, std::int32_t x2, float msDiv, const NumberFormat& format)
+{
     const long double t1 = columnTimeMs(x1, msDiv);
     const long double t2 = columnTimeMs(x2, msDiv);
     const float d = static_cast<float>(t2 - t1);

@@ -6,8 +6,8 @@
 namespace torvane {
 
 // Geometry of the screen and of one frame; every other number derives from these.
-inline constexpr int kScreenPx = 378;       // the screen is kScreenPx × kScreenPx pixels
-inline constexpr int kDivisionPx = 38;      // one graticule division, both directions
+inline constexpr int kScreenPx = 378;  // the screen is kScreenPx × kScreenPx pixels
+inline constexpr int kDivisionPx = 38; // one graticule division, both directions
 inline constexpr int kSamplesPerFrame = 2800;
 inline constexpr int kTracePoints = 1601;   // points of one sweep's polyline, i = 0..1600
 inline constexpr int kTriggerWindow = 1400; // the trigger looks at samples 1..1400
@@ -16,19 +16,19 @@ inline constexpr int kTriggerWindow = 1400; // the trigger looks at samples 1..1
 // every routine under these names. Everything is zero until the window's creation gives the
 // scalars their defaults (resetToDefaults); the arrays keep their zeros until filled.
 struct ScopeState {
-    std::int32_t curseurT1 = 0;    // screen column of time cursor T1, 0..377
-    std::int32_t curseurT2 = 0;    // screen column of time cursor T2, 0..377
-    bool arret = false;            // request to end the display loop
-    std::int32_t calibre = 0;      // volts per division, 1..10
-    std::int32_t zoom = 0;         // horizontal factor: 1, 2, 4 or 8
-    std::int32_t baseTemps = 0;    // time-base index, 1 (slowest) .. 6
-    float msDiv = 0.0F;            // milliseconds per division
-    std::int32_t positionZero = 0; // screen row of converter value 0, 95..283
+    std::int32_t curseurT1 = 0;     // screen column of time cursor T1, 0..377
+    std::int32_t curseurT2 = 0;     // screen column of time cursor T2, 0..377
+    bool arret = false;             // request to end the display loop
+    std::int32_t calibre = 0;       // volts per division, 1..10
+    std::int32_t zoom = 0;          // horizontal factor: 1, 2, 4 or 8
+    std::int32_t baseTemps = 0;     // time-base index, 1 (slowest) .. 6
+    float msDiv = 0.0F;             // milliseconds per division
+    std::int32_t positionZero = 0;  // screen row of converter value 0, 95..283
     std::int32_t niveauSynchro = 0; // trigger level, converter units (0.04 V)
-    std::int32_t debutTrace = 0;   // index of the first sample drawn, 1..1400
-    std::int32_t periodeEch = 0;   // wait between frames, in steps of 10 ms
-    bool glisseNiveau = false;     // a drag of the level on the strip is in progress
-    bool pause = false;            // display frozen: no acquisition, trace kept in traceMemoire
+    std::int32_t debutTrace = 0;    // index of the first sample drawn, 1..1400
+    std::int32_t periodeEch = 0;    // wait between frames, in steps of 10 ms
+    bool glisseNiveau = false;      // a drag of the level on the strip is in progress
+    bool pause = false;             // display frozen: no acquisition, trace kept in traceMemoire
 
     std::array<std::int32_t, 2801> trace{};        // rows of the last drawn trace, 0..1600 used
     std::array<std::int32_t, 2851> echantillons{}; // last frame, 0..2799 used, the rest stays 0

@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
-std::string_view trimBlanks(std::string_view text) {
+std::string_view trimBlanks(std::string_view text)
+{
     const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
         return {};
@@ -19,7 +20,8 @@ std::string_view trimBlanks(std::string_view text) {
 
 } // namespace
 
-std::int32_t parseSpinText(std::string_view text) {
+std::int32_t parseSpinText(std::string_view text)
+{
     std::string_view number = trimBlanks(text);
     // from_chars takes a '-' but no '+'; a '+' must be followed by a digit, never another sign.
     if (number.starts_with('+')) {
@@ -37,7 +39,8 @@ std::int32_t parseSpinText(std::string_view text) {
     return value;
 }
 
-std::int32_t stepSpinValue(std::int32_t value, int steps) {
+std::int32_t stepSpinValue(std::int32_t value, int steps)
+{
     const auto change =
         static_cast<std::uint32_t>(steps) * static_cast<std::uint32_t>(kSpinIncrement);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + change);

@@ -2,7 +2,8 @@
 
 namespace torvane {
 
-bool StripMouseCapture::press(MouseButton button, bool overStrip) {
+bool StripMouseCapture::press(MouseButton button, bool overStrip)
+{
     const bool reached = reachesStrip(overStrip);
     if (reached && button == MouseButton::Left) {
         captured_ = true;
@@ -10,11 +11,13 @@ bool StripMouseCapture::press(MouseButton button, bool overStrip) {
     return reached;
 }
 
-bool StripMouseCapture::move(bool overStrip) const {
+bool StripMouseCapture::move(bool overStrip) const
+{
     return reachesStrip(overStrip);
 }
 
-bool StripMouseCapture::release(MouseButton button, bool overStrip) {
+bool StripMouseCapture::release(MouseButton button, bool overStrip)
+{
     const bool reached = reachesStrip(overStrip);
     if (button == MouseButton::Left) {
         captured_ = false;

@@ -33,13 +33,15 @@ inline constexpr std::array<TimeBase, kFastestTimeBase - kSlowestTimeBase + 1> k
 }};
 
 // The step of index baseTemps; throws std::out_of_range outside kSlowestTimeBase..kFastestTimeBase.
-constexpr const TimeBase& timeBase(std::int32_t baseTemps) {
+constexpr const TimeBase& timeBase(std::int32_t baseTemps)
+{
     return kTimeBases.at(static_cast<std::size_t>(baseTemps) -
                          static_cast<std::size_t>(kSlowestTimeBase));
 }
 
 // Whether the step of index baseTemps spreads each sample over `zoom` pixel columns.
-constexpr bool isExpanded(std::int32_t baseTemps) {
+constexpr bool isExpanded(std::int32_t baseTemps)
+{
     return baseTemps > kLastCompressingTimeBase;
 }
 

@@ -13,22 +13,26 @@ constexpr std::int64_t kLevelToScaledUnits = 5;
 constexpr long double kVoltsPerScaledUnit = 0.008L;
 constexpr std::string_view kVoltsPicture = "#,#0.00";
 
-bool atteintSurLeFront(std::int32_t sample, std::int32_t previous, Front front) {
+bool atteintSurLeFront(std::int32_t sample, std::int32_t previous, Front front)
+{
     return front == Front::Montant ? sample > previous : sample < previous;
 }
 
 } // namespace
 
-Front basculeFront(Front front) {
+Front basculeFront(Front front)
+{
     return front == Front::Descendant ? Front::Montant : Front::Descendant;
 }
 
-std::string_view legendeFront(Front front) {
+std::string_view legendeFront(Front front)
+{
     return front == Front::Montant ? "h" : "i";
 }
 
 std::int32_t chercheDebutTrace(const std::array<std::int32_t, 2851>& echantillons,
-                               std::int32_t niveauSynchro, Front front) {
+                               std::int32_t niveauSynchro, Front front)
+{
     std::int32_t previous = echantillons[0];
     for (std::int32_t i = 1; i <= kTriggerWindow; ++i) {
         const std::int32_t sample = echantillons[static_cast<std::size_t>(i)];
@@ -40,7 +44,8 @@ std::int32_t chercheDebutTrace(const std::array<std::int32_t, 2851>& echantillon
     return kTriggerWindow;
 }
 
-std::string niveauEnVolts(std::int32_t niveauSynchro, const NumberFormat& format) {
+std::string niveauEnVolts(std::int32_t niveauSynchro, const NumberFormat& format)
+{
     const std::int64_t scaled = std::int64_t{niveauSynchro} * kLevelToScaledUnits;
     return FormatFloat(kVoltsPicture, static_cast<long double>(scaled) * kVoltsPerScaledUnit,
                        format);

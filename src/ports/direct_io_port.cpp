@@ -23,7 +23,8 @@ constexpr unsigned long kRegisterCount = 2;
 
 } // namespace
 
-IoPermission DirectIoPort::requestPermission() {
+IoPermission DirectIoPort::requestPermission()
+{
 #if TORVANE_HAS_PORT_IO
     if (ioperm(kDataRegister, kRegisterCount, 1) == 0) {
         return {true, {}};
@@ -35,9 +36,11 @@ IoPermission DirectIoPort::requestPermission() {
 }
 
 DirectIoPort::DirectIoPort(IoPermission permission)
-    : permission_(std::move(permission)) {}
+    : permission_(std::move(permission))
+{}
 
-std::uint8_t DirectIoPort::read(std::uint16_t address) {
+std::uint8_t DirectIoPort::read(std::uint16_t address)
+{
     if (address != kStatusRegister) {
         throw std::logic_error("direct I/O reads only the status register");
     }
@@ -51,7 +54,8 @@ std::uint8_t DirectIoPort::read(std::uint16_t address) {
 #endif
 }
 
-void DirectIoPort::write(std::uint16_t address, std::uint8_t value) {
+void DirectIoPort::write(std::uint16_t address, std::uint8_t value)
+{
     if (address != kDataRegister) {
         throw std::logic_error("direct I/O writes only the data register");
     }
@@ -66,7 +70,8 @@ void DirectIoPort::write(std::uint16_t address, std::uint8_t value) {
 #endif
 }
 
-void DirectIoPort::refuse() {
+void DirectIoPort::refuse()
+{
     if (!refusalReported_) {
         refusalReported_ = true;
         std::cerr << "torvane: direct I/O at 0x" << std::hex << kDataRegister << std::dec

@@ -4,12 +4,14 @@
 
 namespace torvane {
 
-std::int64_t MonotonicClock::nowNs() {
+std::int64_t MonotonicClock::nowNs()
+{
     const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(sinceStart).count();
 }
 
-std::int64_t MonotonicClock::waitUntil(std::int64_t deadlineNs) {
+std::int64_t MonotonicClock::waitUntil(std::int64_t deadlineNs)
+{
     std::int64_t now = nowNs();
     while (now < deadlineNs) {
         now = nowNs();

@@ -13,11 +13,13 @@
 namespace torvane {
 
 ParportPort::ParportPort(std::string device)
-    : device_(std::move(device)) {
+    : device_(std::move(device))
+{
     openAndClaim();
 }
 
-ParportPort::~ParportPort() {
+ParportPort::~ParportPort()
+{
     if (claimed_) {
         ioctl(fd_, PPRELEASE);
     }
@@ -26,7 +28,8 @@ ParportPort::~ParportPort() {
     }
 }
 
-std::uint8_t ParportPort::read(std::uint16_t address) {
+std::uint8_t ParportPort::read(std::uint16_t address)
+{
     if (address != kStatusRegister) {
         throw std::logic_error("ppdev reads only the status register");
     }
@@ -41,7 +44,8 @@ std::uint8_t ParportPort::read(std::uint16_t address) {
     return status;
 }
 
-void ParportPort::write(std::uint16_t address, std::uint8_t value) {
+void ParportPort::write(std::uint16_t address, std::uint8_t value)
+{
     if (address != kDataRegister) {
         throw std::logic_error("ppdev writes only the data register");
     }
@@ -55,7 +59,8 @@ void ParportPort::write(std::uint16_t address, std::uint8_t value) {
     }
 }
 
-void ParportPort::openAndClaim() {
+void ParportPort::openAndClaim()
+{
     fd_ = open(device_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) {
         noteFailure("open");
@@ -73,11 +78,13 @@ void ParportPort::openAndClaim() {
     claimed_ = true;
 }
 
-void ParportPort::noteFailure(const char* operation) {
+void ParportPort::noteFailure(const char* operation)
+{
     refusal_ = std::string(operation) + ": " + std::strerror(errno);
 }
 
-void ParportPort::refuse() {
+void ParportPort::refuse()
+{
     if (!refusalReported_) {
         refusalReported_ = true;
         std::cerr << "torvane: parallel port " << device_ << " refused: " << refusal_ << '\n';

@@ -6,7 +6,8 @@
 
 namespace torvane {
 
-std::unique_ptr<Port> openPort(const PortChoice& choice) {
+std::unique_ptr<Port> openPort(const PortChoice& choice)
+{
     switch (choice.backend) {
     case PortBackend::Parport:
         return std::make_unique<ParportPort>(choice.device);

@@ -23,21 +23,25 @@ constexpr std::string_view kDropFailure = "cannot drop privileges: ";
 // The capability sets of the calling thread, in the kernel's 64-bit layout of two words each.
 using CapabilityWords = __user_cap_data_struct[_LINUX_CAPABILITY_U32S_3];
 
-__user_cap_header_struct ownCapabilityHeader() {
+__user_cap_header_struct ownCapabilityHeader()
+{
     return {_LINUX_CAPABILITY_VERSION_3, 0};
 }
 
-std::string failure(std::string_view what) {
+std::string failure(std::string_view what)
+{
     return std::string(kDropFailure) + std::string(what) + ": " + std::strerror(errno);
 }
 
-std::string problem(std::string_view what) {
+std::string problem(std::string_view what)
+{
     return std::string(kDropFailure) + std::string(what);
 }
 
 // A sudo variable holding a user or group id: decimal digits only, not the (id_t)-1 that means
 // "no change" to the set-id calls.
-std::optional<std::uint32_t> sudoId(const char* variable) {
+std::optional<std::uint32_t> sudoId(const char* variable)
+{
     const char* text = std::getenv(variable);
     if (text == nullptr) {
         return std::nullopt;
@@ -55,7 +59,8 @@ std::optional<std::uint32_t> sudoId(const char* variable) {
 
 // The supplementary groups of the user with that id, as the login would give them; the primary
 // group alone when the user has no account entry.
-std::vector<gid_t> groupsOf(uid_t uid, gid_t gid) {
+std::vector<gid_t> groupsOf(uid_t uid, gid_t gid)
+{
     const passwd* account = getpwuid(uid);
     if (account == nullptr) {
         return {gid};
@@ -70,7 +75,8 @@ std::vector<gid_t> groupsOf(uid_t uid, gid_t gid) {
     return groups;
 }
 
-std::optional<std::string> becomeUser(uid_t uid, gid_t gid) {
+std::optional<std::string> becomeUser(uid_t uid, gid_t gid)
+{
     const std::vector<gid_t> groups = groupsOf(uid, gid);
     if (setgroups(groups.size(), groups.data()) != 0) {
         return failure("setgroups");
@@ -84,7 +90,8 @@ std::optional<std::string> becomeUser(uid_t uid, gid_t gid) {
     return std::nullopt;
 }
 
-std::optional<std::string> verifyUser(uid_t uid, gid_t gid) {
+std::optional<std::string> verifyUser(uid_t uid, gid_t gid)
+{
     uid_t real = 0;
     uid_t effective = 0;
     uid_t saved = 0;
@@ -105,7 +112,8 @@ std::optional<std::string> verifyUser(uid_t uid, gid_t gid) {
     return std::nullopt;
 }
 
-std::optional<std::string> clearCapabilities() {
+std::optional<std::string> clearCapabilities()
+{
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
         return failure("PR_SET_NO_NEW_PRIVS");
     }
@@ -121,7 +129,8 @@ std::optional<std::string> clearCapabilities() {
     return std::nullopt;
 }
 
-std::optional<std::string> verifyNoCapability() {
+std::optional<std::string> verifyNoCapability()
+{
     __user_cap_header_struct header = ownCapabilityHeader();
     CapabilityWords held{};
     if (syscall(SYS_capget, &header, held) != 0) {
@@ -137,7 +146,8 @@ std::optional<std::string> verifyNoCapability() {
 
 } // namespace
 
-std::optional<std::string> setIdInstallRefusal() {
+std::optional<std::string> setIdInstallRefusal()
+{
     const uid_t real = getuid();
     const uid_t effective = geteuid();
     const gid_t realGroup = getgid();
@@ -151,7 +161,8 @@ std::optional<std::string> setIdInstallRefusal() {
            "); give the binary cap_sys_rawio with setcap, or run it through sudo";
 }
 
-std::optional<std::string> dropPrivileges() {
+std::optional<std::string> dropPrivileges()
+{
     const bool sudoAsked = std::getenv("SUDO_UID") != nullptr || std::getenv("SUDO_GID") != nullptr;
     if (getuid() == 0 && sudoAsked) {
         const std::optional<std::uint32_t> uid = sudoId("SUDO_UID");

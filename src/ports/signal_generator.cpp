@@ -11,15 +11,18 @@ constexpr double kNsPerSecond = 1e9;
 constexpr int kMantissaBits = 53;
 
 // The waveforms as a function of the cycle phase, each between -1 and +1.
-double sine(double phase) {
+double sine(double phase)
+{
     return std::sin(2.0 * std::numbers::pi * phase);
 }
 
-double square(double phase) {
+double square(double phase)
+{
     return phase < 0.5 ? 1.0 : -1.0;
 }
 
-double triangle(double phase) {
+double triangle(double phase)
+{
     if (phase < 0.25) {
         return 4.0 * phase;
     }
@@ -29,7 +32,8 @@ double triangle(double phase) {
     return 4.0 * phase - 4.0;
 }
 
-double sawtooth(double phase) {
+double sawtooth(double phase)
+{
     return phase < 0.5 ? 2.0 * phase : 2.0 * phase - 2.0;
 }
 
@@ -37,9 +41,11 @@ double sawtooth(double phase) {
 
 SignalGenerator::SignalGenerator(const SignalSettings& settings)
     : settings_(settings)
-    , noise_(settings.noiseSeed) {}
+    , noise_(settings.noiseSeed)
+{}
 
-double SignalGenerator::voltageAt(std::int64_t timeNs) {
+double SignalGenerator::voltageAt(std::int64_t timeNs)
+{
     double unit = 0.0;
     switch (settings_.waveform) {
     case Waveform::Sine:
@@ -63,14 +69,16 @@ double SignalGenerator::voltageAt(std::int64_t timeNs) {
     return settings_.offsetV + settings_.amplitudeV * unit;
 }
 
-double SignalGenerator::cyclePhase(std::int64_t timeNs) const {
+double SignalGenerator::cyclePhase(std::int64_t timeNs) const
+{
     const double cycles = static_cast<double>(timeNs) / kNsPerSecond * settings_.frequencyHz;
     const double phase = cycles - std::floor(cycles);
     // Rounding can bring a phase just below a whole cycle up to exactly 1.
     return phase < 1.0 ? phase : 0.0;
 }
 
-double SignalGenerator::noiseUnit() {
+double SignalGenerator::noiseUnit()
+{
     // The top 53 bits of the engine's output, whose sequence the standard fixes, so a seed gives
     // the same noise on every platform.
     const auto bits = noise_() >> (64 - kMantissaBits);

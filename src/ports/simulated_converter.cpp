@@ -11,17 +11,20 @@ namespace {
 constexpr int kCodeBits = 7;
 constexpr std::uint8_t kUndrivenStatusBits = 0x7F;
 
-bool fell(std::uint8_t before, std::uint8_t after, std::uint8_t line) {
+bool fell(std::uint8_t before, std::uint8_t after, std::uint8_t line)
+{
     return (before & line) != 0 && (after & line) == 0;
 }
 
-bool rose(std::uint8_t before, std::uint8_t after, std::uint8_t line) {
+bool rose(std::uint8_t before, std::uint8_t after, std::uint8_t line)
+{
     return (before & line) == 0 && (after & line) != 0;
 }
 
 } // namespace
 
-int conversionCode(double volts) {
+int conversionCode(double volts)
+{
     const double steps = std::round(volts / kVoltsPerCode);
     // Written so that a NaN input, which compares false everywhere, lands on the lowest code.
     if (!(steps >= kLowestCode)) {
@@ -38,9 +41,11 @@ SimulatedConverter::SimulatedConverter(const SignalSettings& signal,
                                        std::unique_ptr<Clock> clock)
     : signal_(signal)
     , accessNs_(accessTime.count())
-    , clock_(std::move(clock)) {}
+    , clock_(std::move(clock))
+{}
 
-std::uint8_t SimulatedConverter::read(std::uint16_t address) {
+std::uint8_t SimulatedConverter::read(std::uint16_t address)
+{
     if (address != kStatusRegister) {
         throw std::logic_error("the simulated converter is read only at the status register");
     }
@@ -49,7 +54,8 @@ std::uint8_t SimulatedConverter::read(std::uint16_t address) {
     return static_cast<std::uint8_t>(serialData | kUndrivenStatusBits);
 }
 
-void SimulatedConverter::write(std::uint16_t address, std::uint8_t value) {
+void SimulatedConverter::write(std::uint16_t address, std::uint8_t value)
+{
     if (address != kDataRegister) {
         throw std::logic_error("the simulated converter is written only at the data register");
     }
@@ -67,7 +73,8 @@ void SimulatedConverter::write(std::uint16_t address, std::uint8_t value) {
     }
 }
 
-std::int64_t SimulatedConverter::beginAccess() {
+std::int64_t SimulatedConverter::beginAccess()
+{
     // The program issued this access when its previous one ended, at that one's deadline, plus
     // the time it has spent since: the wait's own lateness, reading the clock included, is
     // taken back, so that it does not pile up over the 26 accesses of every sample.
@@ -79,14 +86,16 @@ std::int64_t SimulatedConverter::beginAccess() {
     return issuedNs;
 }
 
-void SimulatedConverter::startConversion(std::int64_t timeNs) {
+void SimulatedConverter::startConversion(std::int64_t timeNs)
+{
     code_ = conversionCode(signal_.voltageAt(timeNs));
     conversionHeld_ = true;
     pulsesSinceConversion_ = 0;
     lineHigh_ = true;
 }
 
-void SimulatedConverter::clockFallingEdge() {
+void SimulatedConverter::clockFallingEdge()
+{
     if (!conversionHeld_) {
         return;
     }

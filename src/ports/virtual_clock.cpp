@@ -4,7 +4,8 @@
 
 namespace torvane {
 
-std::int64_t VirtualClock::waitUntil(std::int64_t deadlineNs) {
+std::int64_t VirtualClock::waitUntil(std::int64_t deadlineNs)
+{
     nowNs_ = std::max(nowNs_, deadlineNs);
     return nowNs_;
 }

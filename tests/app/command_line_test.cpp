@@ -10,18 +10,21 @@
 namespace torvane {
 namespace {
 
-CommandLine parse(const QStringList& options) {
+CommandLine parse(const QStringList& options)
+{
     return parseCommandLine(QStringList{QStringLiteral("/usr/bin/torvane")} + options);
 }
 
-TEST(CommandLine, WithoutOptionsThePortIsReachedDirectly) {
+TEST(CommandLine, WithoutOptionsThePortIsReachedDirectly)
+{
     const CommandLine line = parse({});
     ASSERT_FALSE(line.exit);
     EXPECT_EQ(line.port.backend, PortBackend::Direct);
     EXPECT_FALSE(line.timing);
 }
 
-TEST(CommandLine, ParportNamesTheDevice) {
+TEST(CommandLine, ParportNamesTheDevice)
+{
     const CommandLine line = parse({"--parport", "/dev/parport1", "--timing"});
     ASSERT_FALSE(line.exit);
     EXPECT_EQ(line.port.backend, PortBackend::Parport);
@@ -29,7 +32,8 @@ TEST(CommandLine, ParportNamesTheDevice) {
     EXPECT_TRUE(line.timing);
 }
 
-TEST(CommandLine, SimulateTakesTheDefaultsOfTheConverterAndItsInput) {
+TEST(CommandLine, SimulateTakesTheDefaultsOfTheConverterAndItsInput)
+{
     const CommandLine line = parse({"--simulate"});
     ASSERT_FALSE(line.exit);
     EXPECT_EQ(line.port.backend, PortBackend::Simulate);
@@ -40,7 +44,8 @@ TEST(CommandLine, SimulateTakesTheDefaultsOfTheConverterAndItsInput) {
     EXPECT_EQ(line.port.accessTime, std::chrono::microseconds{2});
 }
 
-TEST(CommandLine, SimulateTakesEverySettingOfTheConverterAndItsInput) {
+TEST(CommandLine, SimulateTakesEverySettingOfTheConverterAndItsInput)
+{
     const CommandLine line = parse({"--simulate", "--signal", "triangle", "--frequency", "1e3",
                                     "--amplitude", "0", "--offset=5.12", "--access-time", "1.5"});
     ASSERT_FALSE(line.exit) << line.exit->text;
@@ -51,7 +56,8 @@ TEST(CommandLine, SimulateTakesEverySettingOfTheConverterAndItsInput) {
     EXPECT_EQ(line.port.accessTime, std::chrono::nanoseconds{1500});
 }
 
-TEST(CommandLine, EverySignalNameIsKnown) {
+TEST(CommandLine, EverySignalNameIsKnown)
+{
     const std::pair<const char*, Waveform> names[] = {
         {"sine", Waveform::Sine},
         {"square", Waveform::Square},
@@ -67,7 +73,8 @@ TEST(CommandLine, EverySignalNameIsKnown) {
     }
 }
 
-TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEndWithStatus0) {
+TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEndWithStatus0)
+{
     for (const char* option : {"--help", "-h"}) {
         const CommandLine line = parse({option});
         ASSERT_TRUE(line.exit) << option;
@@ -89,7 +96,8 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEndWithStatus0) {
     }
 }
 
-TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption) {
+TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
+{
     struct Case {
         QStringList options;
         std::string message; // what the line must contain
@@ -142,7 +150,8 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption) {
     }
 }
 
-TEST(CommandLine, ArgvIsReadWithoutAnApplicationObjectsHelp) {
+TEST(CommandLine, ArgvIsReadWithoutAnApplicationObjectsHelp)
+{
     std::string program = "torvane";
     std::string option = "--simulate";
     char* argv[] = {program.data(), option.data(), nullptr};

@@ -28,7 +28,8 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         form = std::make_unique<TForm1>(port, TForm1::Options{});
-        setErrorReporter([this](const QString&, const QString& text) { errorBoxes.push_back(text); });
+        setErrorReporter(
+            [this](const QString&, const QString& text) { errorBoxes.push_back(text); });
     }
     ~FrontPanel() override
     {
@@ -81,7 +82,8 @@ TEST_F(FrontPanel, TriggerSliderSearchesAtOnceAndDrawsTheMarker)
 {
     auto& samples = form->etat.echantillons;
     for (int i = 0; i < 2800; ++i)
-        samples[static_cast<std::size_t>(i)] = 1 + (i % 100); // a sawtooth: rises by 1, falls at 100
+        samples[static_cast<std::size_t>(i)] =
+            1 + (i % 100); // a sawtooth: rises by 1, falls at 100
     form->TrackBar5->setValue(50);
     EXPECT_EQ(form->etat.niveauSynchro, 50);
     EXPECT_EQ(form->Panel8->text(), "2,00");

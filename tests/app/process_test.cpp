@@ -1,12 +1,12 @@
 // The real program, started as a user would start it, ended the ways a user or the system ends it.
+#include <csignal>
+#include <grp.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <grp.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,9 +38,12 @@ TEST_P(StopSignal, EndsTheProgramCleanlyWithStatusZero)
 std::string signalName(const ::testing::TestParamInfo<int>& signal)
 {
     switch (signal.param) {
-    case SIGTERM: return "SIGTERM";
-    case SIGINT: return "SIGINT";
-    default: return "SIGHUP";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    default:
+        return "SIGHUP";
     }
 }
 

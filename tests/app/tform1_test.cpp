@@ -11,6 +11,8 @@
 #include "ports/parport_port.h"
 #include "support/fake_ports.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -20,8 +22,6 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace torvane {
 namespace {
@@ -81,7 +81,8 @@ TEST_F(FormCreation, GivesTheDefaultsAndShowsTheStartReadout)
     EXPECT_EQ(etat.periodeEch, 1);
     EXPECT_FALSE(etat.glisseNiveau);
     EXPECT_FALSE(etat.pause);
-    for (const auto* array : {etat.trace.data(), etat.echantillons.data(), etat.traceMemoire.data()})
+    for (const auto* array :
+         {etat.trace.data(), etat.echantillons.data(), etat.traceMemoire.data()})
         EXPECT_EQ(array[0], 0);
     EXPECT_EQ(std::count(etat.echantillons.begin(), etat.echantillons.end(), 0), 2851);
     EXPECT_EQ(std::count(etat.trace.begin(), etat.trace.end(), 0), 2801);
@@ -112,69 +113,174 @@ TEST_F(FormCreation, LaysOutEveryComponentOfTheFrontPanel)
     auto window = [](TForm1& f) -> QWidget* { return &f; };
     auto panel5 = [](TForm1& f) -> QWidget* { return f.Panel5; };
     const std::vector<Component> components{
-        {"PaintBox1", [](TForm1& f) -> QWidget* { return f.PaintBox1; }, window, {8, 8, 9, 385}, "",
+        {"PaintBox1",
+         [](TForm1& f) -> QWidget* { return f.PaintBox1; },
+         window,
+         {8, 8, 9, 385},
+         "",
          "Caler la trace et mesurer le niveau de crête"},
-        {"Panel1", [](TForm1& f) -> QWidget* { return f.Panel1; }, window, {16, 8, 390, 390}, "", ""},
-        {"Image1", [](TForm1& f) -> QWidget* { return f.Image1; },
-         [](TForm1& f) -> QWidget* { return f.Panel1; }, {4, 4, 378, 378}, "", ""},
-        {"StatusBar1", [](TForm1& f) -> QWidget* { return f.StatusBar1; }, window,
-         {0, 408, 654, 25}, "", ""},
-        {"Panel5", [](TForm1& f) -> QWidget* { return f.Panel5; }, window, {412, 8, 237, 389}, "",
+        {"Panel1",
+         [](TForm1& f) -> QWidget* { return f.Panel1; },
+         window,
+         {16, 8, 390, 390},
+         "",
          ""},
-        {"GroupBox2", [](TForm1& f) -> QWidget* { return f.GroupBox2; }, panel5, {88, 8, 113, 65},
-         "Volts / Div", ""},
-        {"Button4", [](TForm1& f) -> QWidget* { return f.Button4; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {8, 24, 25, 25}, "-",
+        {"Image1",
+         [](TForm1& f) -> QWidget* { return f.Image1; },
+         [](TForm1& f) -> QWidget* { return f.Panel1; },
+         {4, 4, 378, 378},
+         "",
+         ""},
+        {"StatusBar1",
+         [](TForm1& f) -> QWidget* { return f.StatusBar1; },
+         window,
+         {0, 408, 654, 25},
+         "",
+         ""},
+        {"Panel5",
+         [](TForm1& f) -> QWidget* { return f.Panel5; },
+         window,
+         {412, 8, 237, 389},
+         "",
+         ""},
+        {"GroupBox2",
+         [](TForm1& f) -> QWidget* { return f.GroupBox2; },
+         panel5,
+         {88, 8, 113, 65},
+         "Volts / Div",
+         ""},
+        {"Button4",
+         [](TForm1& f) -> QWidget* { return f.Button4; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox2; },
+         {8, 24, 25, 25},
+         "-",
          "Diminuer le niveau"},
-        {"Panel4", [](TForm1& f) -> QWidget* { return f.Panel4; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {32, 24, 49, 25}, "1", ""},
-        {"Button3", [](TForm1& f) -> QWidget* { return f.Button3; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {80, 24, 25, 25}, "+",
+        {"Panel4",
+         [](TForm1& f) -> QWidget* { return f.Panel4; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox2; },
+         {32, 24, 49, 25},
+         "1",
+         ""},
+        {"Button3",
+         [](TForm1& f) -> QWidget* { return f.Button3; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox2; },
+         {80, 24, 25, 25},
+         "+",
          "Augmenter le niveau"},
-        {"GroupBox1", [](TForm1& f) -> QWidget* { return f.GroupBox1; }, panel5,
-         {88, 112, 113, 65}, "mS / Div", ""},
-        {"Button2", [](TForm1& f) -> QWidget* { return f.Button2; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {8, 24, 25, 25}, "-",
+        {"GroupBox1",
+         [](TForm1& f) -> QWidget* { return f.GroupBox1; },
+         panel5,
+         {88, 112, 113, 65},
+         "mS / Div",
+         ""},
+        {"Button2",
+         [](TForm1& f) -> QWidget* { return f.Button2; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox1; },
+         {8, 24, 25, 25},
+         "-",
          "Diminuer le niveau"},
-        {"Panel3", [](TForm1& f) -> QWidget* { return f.Panel3; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {32, 24, 49, 25}, "2", ""},
-        {"Button1", [](TForm1& f) -> QWidget* { return f.Button1; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {80, 24, 25, 25}, "+",
+        {"Panel3",
+         [](TForm1& f) -> QWidget* { return f.Panel3; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox1; },
+         {32, 24, 49, 25},
+         "2",
+         ""},
+        {"Button1",
+         [](TForm1& f) -> QWidget* { return f.Button1; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox1; },
+         {80, 24, 25, 25},
+         "+",
          "Augmenter le niveau"},
-        {"GroupBox3", [](TForm1& f) -> QWidget* { return f.GroupBox3; }, panel5, {8, 8, 73, 169},
-         "Position", ""},
-        {"TrackBar4", [](TForm1& f) -> QWidget* { return f.TrackBar4; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox3; }, {16, 16, 33, 121}, "", ""},
-        {"SpeedButton4", [](TForm1& f) -> QWidget* { return f.SpeedButton4; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox3; }, {52, 68, 17, 17}, QString(),
+        {"GroupBox3",
+         [](TForm1& f) -> QWidget* { return f.GroupBox3; },
+         panel5,
+         {8, 8, 73, 169},
+         "Position",
+         ""},
+        {"TrackBar4",
+         [](TForm1& f) -> QWidget* { return f.TrackBar4; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox3; },
+         {16, 16, 33, 121},
+         "",
+         ""},
+        {"SpeedButton4",
+         [](TForm1& f) -> QWidget* { return f.SpeedButton4; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox3; },
+         {52, 68, 17, 17},
+         QString(),
          "Position 0"},
-        {"Panel6", [](TForm1& f) -> QWidget* { return f.Panel6; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox3; }, {16, 136, 49, 25}, "0", ""},
-        {"GroupBox4", [](TForm1& f) -> QWidget* { return f.GroupBox4; }, panel5,
-         {8, 188, 209, 65}, "Echantillonnage en Secondes", ""},
-        {"TrackBar1", [](TForm1& f) -> QWidget* { return f.TrackBar1; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox4; }, {3, 24, 118, 25}, "",
+        {"Panel6",
+         [](TForm1& f) -> QWidget* { return f.Panel6; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox3; },
+         {16, 136, 49, 25},
+         "0",
+         ""},
+        {"GroupBox4",
+         [](TForm1& f) -> QWidget* { return f.GroupBox4; },
+         panel5,
+         {8, 188, 209, 65},
+         "Echantillonnage en Secondes",
+         ""},
+        {"TrackBar1",
+         [](TForm1& f) -> QWidget* { return f.TrackBar1; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox4; },
+         {3, 24, 118, 25},
+         "",
          "Augmenter ou diminuer le temps de mesure"},
-        {"Panel7", [](TForm1& f) -> QWidget* { return f.Panel7; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox4; }, {128, 24, 65, 25}, "0,1", ""},
-        {"GroupBox5", [](TForm1& f) -> QWidget* { return f.GroupBox5; }, panel5,
-         {8, 264, 209, 65}, "Synchro trace en Volts", ""},
-        {"Panel9", [](TForm1& f) -> QWidget* { return f.Panel9; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox5; }, {8, 24, 17, 25}, QString(),
+        {"Panel7",
+         [](TForm1& f) -> QWidget* { return f.Panel7; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox4; },
+         {128, 24, 65, 25},
+         "0,1",
+         ""},
+        {"GroupBox5",
+         [](TForm1& f) -> QWidget* { return f.GroupBox5; },
+         panel5,
+         {8, 264, 209, 65},
+         "Synchro trace en Volts",
+         ""},
+        {"Panel9",
+         [](TForm1& f) -> QWidget* { return f.Panel9; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox5; },
+         {8, 24, 17, 25},
+         QString(),
          "Front montanf ou descendant"},
-        {"TrackBar5", [](TForm1& f) -> QWidget* { return f.TrackBar5; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox5; }, {19, 24, 126, 25}, "",
+        {"TrackBar5",
+         [](TForm1& f) -> QWidget* { return f.TrackBar5; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox5; },
+         {19, 24, 126, 25},
+         "",
          "Caler la trace"},
-        {"Panel8", [](TForm1& f) -> QWidget* { return f.Panel8; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox5; }, {144, 24, 57, 25}, "0", ""},
-        {"SpinEdit1", [](TForm1& f) -> QWidget* { return f.SpinEdit1; }, panel5,
-         {184, 80, 41, 26}, "", ""},
-        {"Capture", [](TForm1& f) -> QWidget* { return f.Capture; }, panel5, {8, 344, 73, 33},
-         "Capture", "Pause"},
-        {"Memorise", [](TForm1& f) -> QWidget* { return f.Memorise; }, panel5,
-         {88, 344, 69, 33}, "Mém", ""},
-        {"Quitter", [](TForm1& f) -> QWidget* { return f.Quitter; }, panel5, {164, 344, 65, 33},
-         "Quitter", "Quitter"},
+        {"Panel8",
+         [](TForm1& f) -> QWidget* { return f.Panel8; },
+         [](TForm1& f) -> QWidget* { return f.GroupBox5; },
+         {144, 24, 57, 25},
+         "0",
+         ""},
+        {"SpinEdit1",
+         [](TForm1& f) -> QWidget* { return f.SpinEdit1; },
+         panel5,
+         {184, 80, 41, 26},
+         "",
+         ""},
+        {"Capture",
+         [](TForm1& f) -> QWidget* { return f.Capture; },
+         panel5,
+         {8, 344, 73, 33},
+         "Capture",
+         "Pause"},
+        {"Memorise",
+         [](TForm1& f) -> QWidget* { return f.Memorise; },
+         panel5,
+         {88, 344, 69, 33},
+         "Mém",
+         ""},
+        {"Quitter",
+         [](TForm1& f) -> QWidget* { return f.Quitter; },
+         panel5,
+         {164, 344, 65, 33},
+         "Quitter",
+         "Quitter"},
     };
     for (const Component& component : components) {
         SCOPED_TRACE(component.name);
@@ -241,11 +347,11 @@ TEST_F(FormCreation, LetsOnlyButtonsSlidersAndTheSpinEditTakeTheFocusInTabOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after tab " << i;
     }
-    for (QWidget* never : {static_cast<QWidget*>(form.Panel4), static_cast<QWidget*>(form.Panel9),
-                           static_cast<QWidget*>(form.Capture), static_cast<QWidget*>(form.Quitter),
-                           static_cast<QWidget*>(form.Memorise),
-                           static_cast<QWidget*>(form.SpeedButton4),
-                           static_cast<QWidget*>(form.PaintBox1), static_cast<QWidget*>(form.Image1)})
+    for (QWidget* never :
+         {static_cast<QWidget*>(form.Panel4), static_cast<QWidget*>(form.Panel9),
+          static_cast<QWidget*>(form.Capture), static_cast<QWidget*>(form.Quitter),
+          static_cast<QWidget*>(form.Memorise), static_cast<QWidget*>(form.SpeedButton4),
+          static_cast<QWidget*>(form.PaintBox1), static_cast<QWidget*>(form.Image1)})
         EXPECT_EQ(never->focusPolicy(), Qt::NoFocus);
 }
 
@@ -291,9 +397,8 @@ public:
 TEST_F(ErrorBox, ReportsAnErrorThatEscapesAHandlerAndGoesOn)
 {
     std::vector<std::pair<QString, QString>> boxes;
-    setErrorReporter([&](const QString& caption, const QString& text) {
-        boxes.emplace_back(caption, text);
-    });
+    setErrorReporter(
+        [&](const QString& caption, const QString& text) { boxes.emplace_back(caption, text); });
     ThrowsOnEvent receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));

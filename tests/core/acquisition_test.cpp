@@ -29,15 +29,18 @@ public:
     using Script = std::function<std::uint8_t(int sample, int read)>;
 
     explicit ScriptedPort(Script script)
-        : script_(std::move(script)) {}
+        : script_(std::move(script))
+    {}
 
-    std::uint8_t read(std::uint16_t address) override {
+    std::uint8_t read(std::uint16_t address) override
+    {
         const std::uint8_t status = script_(reads_ / kReadsPerSample, reads_ % kReadsPerSample);
         ++reads_;
         log.push_back({true, address, status});
         return status;
     }
-    void write(std::uint16_t address, std::uint8_t value) override {
+    void write(std::uint16_t address, std::uint8_t value) override
+    {
         log.push_back({false, address, value});
     }
 
@@ -55,7 +58,8 @@ public:
     void write(std::uint16_t, std::uint8_t) override { throw EPrivilege(); }
 };
 
-std::vector<Access> expectedSampleAccesses(const std::vector<std::uint8_t>& statusReads) {
+std::vector<Access> expectedSampleAccesses(const std::vector<std::uint8_t>& statusReads)
+{
     const auto write = [](std::uint8_t value) { return Access{false, kDataRegister, value}; };
     std::vector<Access> accesses = {write(0x00), write(0x80), write(0x00), write(0x01),
                                     write(0x00)};
@@ -67,14 +71,16 @@ std::vector<Access> expectedSampleAccesses(const std::vector<std::uint8_t>& stat
     return accesses;
 }
 
-SampleBuffer frameFrom(const ScriptedPort::Script& script, std::int32_t spinValue = 0) {
+SampleBuffer frameFrom(const ScriptedPort::Script& script, std::int32_t spinValue = 0)
+{
     ScriptedPort port(script);
     SampleBuffer samples{};
     acquireFrame(port, spinValue, samples);
     return samples;
 }
 
-TEST(AcquireFrame, OneFrameIsTheProtocolOfEverySampleInOrder) {
+TEST(AcquireFrame, OneFrameIsTheProtocolOfEverySampleInOrder)
+{
     // Status bytes that differ at every read, so that a read out of place shows in the log.
     const auto status = [](int sample, int read) {
         return static_cast<std::uint8_t>((sample * kReadsPerSample + read) & 0xFF);
@@ -101,7 +107,8 @@ struct StatusCase {
     std::int32_t expectedSample;
 };
 
-TEST(AcquireFrame, SampleIs128MinusTheBitsReadMostSignificantFirst) {
+TEST(AcquireFrame, SampleIs128MinusTheBitsReadMostSignificantFirst)
+{
     const StatusCase cases[] = {
         {"bit 7 set at every read", [](int, int) -> std::uint8_t { return 0x80; }, 1},
         {"bit 7 clear at every read", [](int, int) -> std::uint8_t { return 0x00; }, 128},
@@ -121,7 +128,8 @@ TEST(AcquireFrame, SampleIs128MinusTheBitsReadMostSignificantFirst) {
     }
 }
 
-TEST(AcquireFrame, EachSampleTakesItsOwnSevenBits) {
+TEST(AcquireFrame, EachSampleTakesItsOwnSevenBits)
+{
     // Sample i carries the seven-bit number i % 128 on the line, so its value is 128 - that.
     const auto script = [](int sample, int read) -> std::uint8_t {
         const int bits = sample % 128;
@@ -133,7 +141,8 @@ TEST(AcquireFrame, EachSampleTakesItsOwnSevenBits) {
     }
 }
 
-TEST(AcquireFrame, LeavesTheEntriesAboveTheFrameAlone) {
+TEST(AcquireFrame, LeavesTheEntriesAboveTheFrameAlone)
+{
     ScriptedPort port([](int, int) -> std::uint8_t { return 0x00; });
     SampleBuffer samples;
     samples.fill(-7);
@@ -143,7 +152,8 @@ TEST(AcquireFrame, LeavesTheEntriesAboveTheFrameAlone) {
     }
 }
 
-TEST(AcquireFrame, ARefusedPortEndsTheFrameWithNothingStored) {
+TEST(AcquireFrame, ARefusedPortEndsTheFrameWithNothingStored)
+{
     RefusingPort port;
     SampleBuffer samples;
     samples.fill(-7);
@@ -153,7 +163,8 @@ TEST(AcquireFrame, ARefusedPortEndsTheFrameWithNothingStored) {
     }
 }
 
-TEST(PortPrimitives, PassEveryBitAndEveryAccess) {
+TEST(PortPrimitives, PassEveryBitAndEveryAccess)
+{
     ScriptedPort port([](int, int) -> std::uint8_t { return 0x5A; });
     EXPECT_EQ(lirePort(port, kStatusRegister), 0x5A);
     ecrirePort(port, kDataRegister, 0x80);
@@ -163,7 +174,8 @@ TEST(PortPrimitives, PassEveryBitAndEveryAccess) {
     EXPECT_EQ(port.log, expected);
 }
 
-TEST(CountdownLength, IsTheSpinValuePlus1000WrappingAt32Bits) {
+TEST(CountdownLength, IsTheSpinValuePlus1000WrappingAt32Bits)
+{
     struct Case {
         std::int32_t spinValue;
         std::int32_t expected;

@@ -11,7 +11,8 @@
 namespace torvane {
 namespace {
 
-TEST(NiveauDuGlissement, MapsTheDraggedRowToALevelUnclamped) {
+TEST(NiveauDuGlissement, MapsTheDraggedRowToALevelUnclamped)
+{
     struct Case {
         std::int32_t y;
         std::int32_t level;
@@ -35,7 +36,8 @@ TEST(NiveauDuGlissement, MapsTheDraggedRowToALevelUnclamped) {
     }
 }
 
-TEST(LigneDuNiveau, PlacesTheSliderLevelOnTheStrip) {
+TEST(LigneDuNiveau, PlacesTheSliderLevelOnTheStrip)
+{
     struct Case {
         std::int32_t level;
         std::int32_t row;
@@ -53,10 +55,12 @@ constexpr Rgb kWindowColor = rgb(240, 240, 240);
 class ExpectedStrip {
 public:
     ExpectedStrip()
-        : pixels_(kStripWidth * kStripHeight, kWindowColor) {}
+        : pixels_(kStripWidth * kStripHeight, kWindowColor)
+    {}
 
     // The clearing rectangle covers columns 2..7 and rows 2..383, black outline and black inside.
-    void clear() {
+    void clear()
+    {
         for (int y = 2; y <= 383; ++y) {
             for (int x = 2; x <= 7; ++x) {
                 set(x, y, kBlack);
@@ -64,7 +68,8 @@ public:
         }
     }
 
-    void lime(const std::vector<Point>& points) {
+    void lime(const std::vector<Point>& points)
+    {
         for (const Point p : points) {
             set(p.x, p.y, kLime);
         }
@@ -73,7 +78,8 @@ public:
     Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kStripWidth + x)]; }
 
 private:
-    void set(int x, int y, Rgb color) {
+    void set(int x, int y, Rgb color)
+    {
         pixels_[static_cast<std::size_t>(y * kStripWidth + x)] = color;
     }
 
@@ -93,7 +99,8 @@ const std::vector<Point> kActivationTriangle = {
 
 // Later marker with its tip at row y: (7,y) to (3,y-2), down to (3,y+2), across to (7,y-2), which
 // is left out, so the marker is open. Only the pixels that fall on the strip are listed.
-std::vector<Point> markerAt(std::int64_t y) {
+std::vector<Point> markerAt(std::int64_t y)
+{
     struct Offset {
         int x;
         int dy;
@@ -115,14 +122,16 @@ std::vector<Point> markerAt(std::int64_t y) {
 
 // A strip in the window's colour whose pen and brush are as unlike the strip's as can be, so that
 // a drawing relying on what it inherits shows.
-Canvas unlikeStrip() {
+Canvas unlikeStrip()
+{
     Canvas strip(kStripWidth, kStripHeight, kWindowColor);
     strip.pen = Pen{kRed, PenStyle::Dash, PenMode::NotXor};
     strip.brush = Brush{kYellow};
     return strip;
 }
 
-std::string differences(const Canvas& actual, const ExpectedStrip& expected) {
+std::string differences(const Canvas& actual, const ExpectedStrip& expected)
+{
     std::ostringstream out;
     int count = 0;
     for (int y = 0; y < kStripHeight; ++y) {
@@ -136,7 +145,8 @@ std::string differences(const Canvas& actual, const ExpectedStrip& expected) {
     return count == 0 ? std::string{} : std::to_string(count) + " pixels differ:" + out.str();
 }
 
-TEST(DessineMarqueurActivation, ClearsTheStripAndDrawsAClosedTriangleAtLevelZero) {
+TEST(DessineMarqueurActivation, ClearsTheStripAndDrawsAClosedTriangleAtLevelZero)
+{
     Canvas strip = unlikeStrip();
     dessineMarqueurActivation(strip);
 
@@ -147,7 +157,8 @@ TEST(DessineMarqueurActivation, ClearsTheStripAndDrawsAClosedTriangleAtLevelZero
     EXPECT_EQ(strip.pixel(3, 196), kLime) << "the triangle is closed";
 }
 
-TEST(DessineMarqueur, ReplacesTheActivationPictureWithAnOpenMarkerAtAnyRow) {
+TEST(DessineMarqueur, ReplacesTheActivationPictureWithAnOpenMarkerAtAnyRow)
+{
     const std::vector<std::int32_t> rows = {
         97,
         194,
@@ -187,7 +198,8 @@ TEST(DessineMarqueur, ReplacesTheActivationPictureWithAnOpenMarkerAtAnyRow) {
     EXPECT_EQ(strip.pixel(7, 98), kBlack) << "the marker is open";
 }
 
-TEST(DessineMarqueur, LeavesMarkerPixelsOutsideTheClearingRectangle) {
+TEST(DessineMarqueur, LeavesMarkerPixelsOutsideTheClearingRectangle)
+{
     Canvas strip = unlikeStrip();
     dessineMarqueur(strip, 0);
     dessineMarqueur(strip, 384);

@@ -21,7 +21,8 @@ struct FormatCase {
     std::string english;
 };
 
-void expectFormats(const std::vector<FormatCase>& cases) {
+void expectFormats(const std::vector<FormatCase>& cases)
+{
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " of " +
                      std::to_string(static_cast<double>(c.value)));
@@ -30,7 +31,8 @@ void expectFormats(const std::vector<FormatCase>& cases) {
     }
 }
 
-TEST(FormatFloatTest, TimePictureShowsUpToTwoDecimals) {
+TEST(FormatFloatTest, TimePictureShowsUpToTwoDecimals)
+{
     expectFormats({
         {"0.##", 6.0L, "6", "6"},
         {"0.##", 5.263157894736842L, "5,26", "5.26"},
@@ -44,7 +46,8 @@ TEST(FormatFloatTest, TimePictureShowsUpToTwoDecimals) {
     });
 }
 
-TEST(FormatFloatTest, HalvesRoundAwayFromZero) {
+TEST(FormatFloatTest, HalvesRoundAwayFromZero)
+{
     expectFormats({
         {"0.##", 0.125L, "0,13", "0.13"},
         {"0.##", -0.125L, "-0,13", "-0.13"},
@@ -57,7 +60,8 @@ TEST(FormatFloatTest, HalvesRoundAwayFromZero) {
     });
 }
 
-TEST(FormatFloatTest, RoundsTheEighteenDigitDecimalNotTheBinaryValue) {
+TEST(FormatFloatTest, RoundsTheEighteenDigitDecimalNotTheBinaryValue)
+{
     // Both lie below 0.125 in binary; only the first reaches the half once written with 18 digits.
     expectFormats({
         {"0.##", 0.12499999999999999999L, "0,13", "0.13"},
@@ -66,7 +70,8 @@ TEST(FormatFloatTest, RoundsTheEighteenDigitDecimalNotTheBinaryValue) {
     });
 }
 
-TEST(FormatFloatTest, ValueRoundingToZeroHasNoSign) {
+TEST(FormatFloatTest, ValueRoundingToZeroHasNoSign)
+{
     expectFormats({
         {"0.##", -0.001L, "0", "0"},
         {"0.##", -0.0L, "0", "0"},
@@ -75,7 +80,8 @@ TEST(FormatFloatTest, ValueRoundingToZeroHasNoSign) {
     });
 }
 
-TEST(FormatFloatTest, WholeNumberPictureWritesEveryDigitAndNothingForZero) {
+TEST(FormatFloatTest, WholeNumberPictureWritesEveryDigitAndNothingForZero)
+{
     expectFormats({
         {"####", 125.0L, "125", "125"},
         {"####", 152000.0L, "152000", "152000"},
@@ -89,7 +95,8 @@ TEST(FormatFloatTest, WholeNumberPictureWritesEveryDigitAndNothingForZero) {
     });
 }
 
-TEST(FormatFloatTest, GroupedPictureKeepsTwoDecimalsAndGroupsThousands) {
+TEST(FormatFloatTest, GroupedPictureKeepsTwoDecimalsAndGroupsThousands)
+{
     expectFormats({
         // The pause between frames: slider position × 0.01.
         {"#,#0.00", 25 * 0.01L, "0,25", "0.25"},
@@ -107,7 +114,8 @@ TEST(FormatFloatTest, GroupedPictureKeepsTwoDecimalsAndGroupsThousands) {
     });
 }
 
-TEST(FormatFloatTest, PictureLanguageBeyondTheReadouts) {
+TEST(FormatFloatTest, PictureLanguageBeyondTheReadouts)
+{
     expectFormats({
         {"000", 7.0L, "007", "007"},
         {"000", 1234.0L, "1234", "1234"},
@@ -124,7 +132,8 @@ TEST(FormatFloatTest, PictureLanguageBeyondTheReadouts) {
     });
 }
 
-TEST(FormatFloatTest, NonFiniteValuesAreNamed) {
+TEST(FormatFloatTest, NonFiniteValuesAreNamed)
+{
     const long double infinity = std::numeric_limits<long double>::infinity();
     expectFormats({
         {"0.##", infinity, "INF", "INF"},
@@ -139,7 +148,8 @@ struct FloatToStrCase {
     std::string english;
 };
 
-void expectGeneralForms(const std::vector<FloatToStrCase>& cases) {
+void expectGeneralForms(const std::vector<FloatToStrCase>& cases)
+{
     for (const FloatToStrCase& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<double>(c.value)));
         EXPECT_EQ(FloatToStr(c.value, kFrench), c.french);
@@ -147,7 +157,8 @@ void expectGeneralForms(const std::vector<FloatToStrCase>& cases) {
     }
 }
 
-TEST(FloatToStrTest, TimeBaseLabels) {
+TEST(FloatToStrTest, TimeBaseLabels)
+{
     expectGeneralForms({
         {8.0F, "8", "8"},
         {4.0F, "4", "4"},
@@ -158,7 +169,8 @@ TEST(FloatToStrTest, TimeBaseLabels) {
     });
 }
 
-TEST(FloatToStrTest, FixedNotationWithFifteenSignificantDigits) {
+TEST(FloatToStrTest, FixedNotationWithFifteenSignificantDigits)
+{
     expectGeneralForms({
         {0.0L, "0", "0"},
         {-0.0L, "0", "0"},
@@ -174,7 +186,8 @@ TEST(FloatToStrTest, FixedNotationWithFifteenSignificantDigits) {
     });
 }
 
-TEST(FloatToStrTest, ScientificNotationForVerySmallOrLargeValues) {
+TEST(FloatToStrTest, ScientificNotationForVerySmallOrLargeValues)
+{
     expectGeneralForms({
         {1e-6L, "1E-6", "1E-6"},
         {-1.5e-7L, "-1,5E-7", "-1.5E-7"},
@@ -186,7 +199,8 @@ TEST(FloatToStrTest, ScientificNotationForVerySmallOrLargeValues) {
     });
 }
 
-TEST(FloatToStrTest, NonFiniteValuesAreNamed) {
+TEST(FloatToStrTest, NonFiniteValuesAreNamed)
+{
     const long double infinity = std::numeric_limits<long double>::infinity();
     expectGeneralForms({
         {infinity, "INF", "INF"},
@@ -195,7 +209,8 @@ TEST(FloatToStrTest, NonFiniteValuesAreNamed) {
     });
 }
 
-TEST(IntToStrTest, WritesSignedDecimalDigits) {
+TEST(IntToStrTest, WritesSignedDecimalDigits)
+{
     EXPECT_EQ(IntToStr(0), "0");
     EXPECT_EQ(IntToStr(10), "10");
     EXPECT_EQ(IntToStr(-189), "-189");

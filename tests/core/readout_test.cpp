@@ -21,12 +21,14 @@ struct ReadoutCase {
     std::array<std::string, 4> english;
 };
 
-std::array<std::string, kReadoutPanels> panelTexts(const std::array<std::string, 4>& numbers) {
+std::array<std::string, kReadoutPanels> panelTexts(const std::array<std::string, 4>& numbers)
+{
     return {"T1 = " + numbers[0], "T2 = " + numbers[1], "T2 - T1 =  " + numbers[2] + " mS",
             "F = " + numbers[3] + " Hz "};
 }
 
-TEST(MesuresTest, ShowsTimesDifferenceAndFrequency) {
+TEST(MesuresTest, ShowsTimesDifferenceAndFrequency)
+{
     const ReadoutCase cases[] = {
         // The cursors' start columns at 2 ms per division.
         {114, 266, 2.0F, {"6", "14", "8", "125"}, {"6", "14", "8", "125"}},
@@ -48,7 +50,8 @@ TEST(MesuresTest, ShowsTimesDifferenceAndFrequency) {
     }
 }
 
-TEST(MesuresTest, EqualColumnsShowNoFrequencyInsteadOfDividingByZero) {
+TEST(MesuresTest, EqualColumnsShowNoFrequencyInsteadOfDividingByZero)
+{
     const Readout startColumn = mesures(114, 114, 2.0F, kFrench);
     EXPECT_EQ(startColumn.panels, (std::array<std::string, kReadoutPanels>{
                                       "T1 = 6", "T2 = 6", "T2 - T1 =  0 mS", "F = ---- Hz "}));

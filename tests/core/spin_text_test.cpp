@@ -9,7 +9,8 @@
 namespace torvane {
 namespace {
 
-TEST(ParseSpinText, ReadsASigned32BitIntegerAndCountsAnythingElseAsZero) {
+TEST(ParseSpinText, ReadsASigned32BitIntegerAndCountsAnythingElseAsZero)
+{
     struct Case {
         std::string_view text;
         std::int32_t expected;
@@ -47,7 +48,8 @@ TEST(ParseSpinText, ReadsASigned32BitIntegerAndCountsAnythingElseAsZero) {
     }
 }
 
-TEST(StepSpinValue, AddsTenPerStepAndWrapsAtTheEndsOfTheRange) {
+TEST(StepSpinValue, AddsTenPerStepAndWrapsAtTheEndsOfTheRange)
+{
     struct Case {
         std::int32_t value;
         int steps;

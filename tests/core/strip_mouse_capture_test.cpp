@@ -29,7 +29,8 @@ constexpr MouseButton kOther = MouseButton::Other;
 // Plays the events through the capture rules and the strip's handlers: a press that reaches the
 // strip starts a drag, a release that reaches it ends it, and only a move that reaches it while a
 // drag runs would set the level.
-TEST(StripMouseCapture, DecidesWhichEventsReachTheStrip) {
+TEST(StripMouseCapture, DecidesWhichEventsReachTheStrip)
+{
     const std::vector<Script> scripts = {
         {"a left drag is followed above and below the strip and ends wherever released",
          {{Kind::Press, kLeft, true, true, true},

@@ -7,7 +7,8 @@
 namespace torvane {
 namespace {
 
-TEST(TickWaitOver, ComparesTheWrappingDifferenceAsASignedNumber) {
+TEST(TickWaitOver, ComparesTheWrappingDifferenceAsASignedNumber)
+{
     struct Case {
         std::uint32_t start;
         std::uint32_t now;

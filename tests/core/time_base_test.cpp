@@ -9,7 +9,8 @@
 namespace torvane {
 namespace {
 
-TEST(TimeBaseTest, RowsFromSlowestToFastest) {
+TEST(TimeBaseTest, RowsFromSlowestToFastest)
+{
     struct Row {
         std::int32_t zoom;
         float msDiv;
@@ -25,7 +26,8 @@ TEST(TimeBaseTest, RowsFromSlowestToFastest) {
     }
 }
 
-TEST(TimeBaseTest, OnlyTheFastestThreeExpand) {
+TEST(TimeBaseTest, OnlyTheFastestThreeExpand)
+{
     EXPECT_FALSE(isExpanded(1));
     EXPECT_FALSE(isExpanded(2));
     EXPECT_FALSE(isExpanded(3));
@@ -34,7 +36,8 @@ TEST(TimeBaseTest, OnlyTheFastestThreeExpand) {
     EXPECT_TRUE(isExpanded(6));
 }
 
-TEST(TimeBaseTest, EveryRowAssumesOneSampleEveryTwoThirtyEighthsOfAMillisecond) {
+TEST(TimeBaseTest, EveryRowAssumesOneSampleEveryTwoThirtyEighthsOfAMillisecond)
+{
     const double msPerSample = 2.0 / kDivisionPx;
     for (const TimeBase& row : kTimeBases) {
         SCOPED_TRACE(row.baseTemps);
@@ -45,7 +48,8 @@ TEST(TimeBaseTest, EveryRowAssumesOneSampleEveryTwoThirtyEighthsOfAMillisecond) 
     }
 }
 
-TEST(TimeBaseTest, IndexOutsideTheTableIsRefused) {
+TEST(TimeBaseTest, IndexOutsideTheTableIsRefused)
+{
     EXPECT_THROW(timeBase(kSlowestTimeBase - 1), std::out_of_range);
     EXPECT_THROW(timeBase(kFastestTimeBase + 1), std::out_of_range);
     EXPECT_THROW(timeBase(-2147483647 - 1), std::out_of_range);

@@ -21,7 +21,8 @@ struct Stretch {
 
 constexpr std::int32_t kFlat = 64;
 
-Frame frameOf(const std::vector<Stretch>& stretches) {
+Frame frameOf(const std::vector<Stretch>& stretches)
+{
     Frame frame;
     frame.fill(kFlat);
     for (const Stretch& stretch : stretches) {
@@ -33,7 +34,8 @@ Frame frameOf(const std::vector<Stretch>& stretches) {
 }
 
 // Every level 1..128 on both edges: a triangle climbing from 1 to 128 and back, over and over.
-Frame triangleFrame() {
+Frame triangleFrame()
+{
     Frame frame;
     for (std::size_t i = 0; i < frame.size(); ++i) {
         const auto phase = static_cast<std::int32_t>(i % 254);
@@ -50,7 +52,8 @@ struct SearchCase {
     std::int32_t expected;
 };
 
-TEST(ChercheDebutTrace, FindsTheFirstSampleEqualToTheLevelOnTheChosenEdge) {
+TEST(ChercheDebutTrace, FindsTheFirstSampleEqualToTheLevelOnTheChosenEdge)
+{
     const std::vector<SearchCase> cases = {
         {"first of two rises wins", frameOf({{10, {49, 50}}, {20, {49, 50}}}), 50, Front::Montant,
          11},
@@ -90,7 +93,8 @@ TEST(ChercheDebutTrace, FindsTheFirstSampleEqualToTheLevelOnTheChosenEdge) {
     }
 }
 
-TEST(Front, StartsFallingAndTogglesWithItsArrowCaption) {
+TEST(Front, StartsFallingAndTogglesWithItsArrowCaption)
+{
     EXPECT_EQ(kFrontAuDemarrage, Front::Descendant);
     EXPECT_EQ(legendeFront(Front::Descendant), "i");
     EXPECT_EQ(legendeFront(Front::Montant), "h");
@@ -98,7 +102,8 @@ TEST(Front, StartsFallingAndTogglesWithItsArrowCaption) {
     EXPECT_EQ(basculeFront(basculeFront(Front::Descendant)), Front::Descendant);
 }
 
-TEST(NiveauEnVolts, ShowsTheLevelInVoltsWithTwoDecimals) {
+TEST(NiveauEnVolts, ShowsTheLevelInVoltsWithTwoDecimals)
+{
     const NumberFormat french{",", "\u00A0"};
     const NumberFormat english{".", ","};
     struct VoltsCase {

@@ -13,7 +13,8 @@ namespace {
 using testing::kSkipMark;
 using testing::runInChild;
 
-TEST(DirectIoPort, ARefusedPermissionFailsEveryAccessAndPrintsTheReasonOnce) {
+TEST(DirectIoPort, ARefusedPermissionFailsEveryAccessAndPrintsTheReasonOnce)
+{
     DirectIoPort port({false, "ioperm: Operation not permitted"});
     ::testing::internal::CaptureStderr();
     EXPECT_THROW(port.write(kDataRegister, 0x00), EPrivilege);
@@ -23,7 +24,8 @@ TEST(DirectIoPort, ARefusedPermissionFailsEveryAccessAndPrintsTheReasonOnce) {
               "torvane: direct I/O at 0x378 refused: ioperm: Operation not permitted\n");
 }
 
-TEST(DirectIoPort, TheRefusalCarriesTheFrenchMessage) {
+TEST(DirectIoPort, TheRefusalCarriesTheFrenchMessage)
+{
     DirectIoPort port({false, "ioperm: Function not implemented"});
     ::testing::internal::CaptureStderr();
     try {
@@ -35,14 +37,16 @@ TEST(DirectIoPort, TheRefusalCarriesTheFrenchMessage) {
     ::testing::internal::GetCapturedStderr();
 }
 
-TEST(DirectIoPort, OnlyTheTwoRegistersOfTheProtocolMayBeAccessed) {
+TEST(DirectIoPort, OnlyTheTwoRegistersOfTheProtocolMayBeAccessed)
+{
     DirectIoPort port({false, "ioperm: Operation not permitted"});
     EXPECT_THROW(port.read(kDataRegister), std::logic_error);
     EXPECT_THROW(port.write(kStatusRegister, 0x00), std::logic_error);
     EXPECT_THROW(port.read(0x80), std::logic_error);
 }
 
-TEST(DirectIoPort, ARefusalOnThisMachineIsReportedWithTheSystemsReason) {
+TEST(DirectIoPort, ARefusalOnThisMachineIsReportedWithTheSystemsReason)
+{
     const IoPermission permission = DirectIoPort::requestPermission();
     if (permission.granted) {
         GTEST_SKIP() << "this machine grants direct I/O, so there is no refusal to show";
@@ -57,7 +61,8 @@ TEST(DirectIoPort, ARefusalOnThisMachineIsReportedWithTheSystemsReason) {
               "torvane: direct I/O at 0x378 refused: " + permission.refusal + "\n");
 }
 
-TEST(DirectIoPort, IsRefusedOnceEveryPrivilegeIsGone) {
+TEST(DirectIoPort, IsRefusedOnceEveryPrivilegeIsGone)
+{
     ::testing::internal::CaptureStderr();
     const std::string report = runInChild([] {
         if (const auto failure = dropPrivileges()) {
@@ -83,7 +88,8 @@ TEST(DirectIoPort, IsRefusedOnceEveryPrivilegeIsGone) {
 // The permission is per thread and checked by the processor at each access, not when privileges
 // change: once granted it outlives the capability that allowed it. Shown by one read of the
 // status register, which has no effect on the port; a lost permission would kill the child.
-TEST(DirectIoPort, AGrantedPermissionSurvivesDroppingPrivileges) {
+TEST(DirectIoPort, AGrantedPermissionSurvivesDroppingPrivileges)
+{
     const std::string report = runInChild([] {
         const IoPermission permission = DirectIoPort::requestPermission();
         if (!permission.granted) {

@@ -8,7 +8,8 @@
 namespace torvane {
 namespace {
 
-TEST(ParportPort, ADeviceThatCannotBeOpenedOrClaimedRefusesEveryAccessAndSaysWhyOnce) {
+TEST(ParportPort, ADeviceThatCannotBeOpenedOrClaimedRefusesEveryAccessAndSaysWhyOnce)
+{
     struct Case {
         const char* device;
         const char* reason;
@@ -31,7 +32,8 @@ TEST(ParportPort, ADeviceThatCannotBeOpenedOrClaimedRefusesEveryAccessAndSaysWhy
     }
 }
 
-TEST(ParportPort, OnlyTheTwoRegistersOfTheProtocolMayBeAccessed) {
+TEST(ParportPort, OnlyTheTwoRegistersOfTheProtocolMayBeAccessed)
+{
     ParportPort port("/nonexistent/parport9");
     EXPECT_THROW(port.read(kDataRegister), std::logic_error);
     EXPECT_THROW(port.write(kStatusRegister, 0x00), std::logic_error);

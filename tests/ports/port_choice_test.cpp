@@ -9,7 +9,8 @@
 namespace torvane {
 namespace {
 
-TEST(OpenPort, GivesTheChosenBackend) {
+TEST(OpenPort, GivesTheChosenBackend)
+{
     PortChoice choice;
     EXPECT_NE(dynamic_cast<DirectIoPort*>(openPort(choice).get()), nullptr);
     choice.backend = PortBackend::Parport;
@@ -19,7 +20,8 @@ TEST(OpenPort, GivesTheChosenBackend) {
     EXPECT_NE(dynamic_cast<SimulatedConverter*>(openPort(choice).get()), nullptr);
 }
 
-TEST(OpenPort, TheSimulatedConverterRunsOnTheMachinesClock) {
+TEST(OpenPort, TheSimulatedConverterRunsOnTheMachinesClock)
+{
     PortChoice choice;
     choice.backend = PortBackend::Simulate;
     choice.signal.waveform = Waveform::Dc;
@@ -32,7 +34,8 @@ TEST(OpenPort, TheSimulatedConverterRunsOnTheMachinesClock) {
     EXPECT_EQ(samples[kSamplesPerFrame - 1], 25);
 }
 
-TEST(MonotonicClock, AWaitEndsAtOrPastItsDeadline) {
+TEST(MonotonicClock, AWaitEndsAtOrPastItsDeadline)
+{
     MonotonicClock clock;
     const std::int64_t deadline = clock.nowNs() + 1000;
     EXPECT_GE(clock.waitUntil(deadline), deadline);

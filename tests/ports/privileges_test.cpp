@@ -23,7 +23,8 @@ constexpr uid_t kUserId = 12345; // no account: the groups are the primary group
 constexpr gid_t kGroupId = 23456;
 
 // The line of /proc/self/status that starts with field, or empty.
-std::string statusLine(const std::string& field) {
+std::string statusLine(const std::string& field)
+{
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -35,7 +36,8 @@ std::string statusLine(const std::string& field) {
 }
 
 // Empty when the process holds no capability in any set and may gain none; else what is held.
-std::string capabilitiesLeft() {
+std::string capabilitiesLeft()
+{
     std::string left;
     for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
         const std::string line = statusLine(set);
@@ -51,7 +53,8 @@ std::string capabilitiesLeft() {
 }
 
 // Empty when every user id and group id of the process is the one given.
-std::string idsOtherThan(uid_t uid, gid_t gid) {
+std::string idsOtherThan(uid_t uid, gid_t gid)
+{
     uid_t real = 0;
     uid_t effective = 0;
     uid_t saved = 0;
@@ -67,7 +70,8 @@ std::string idsOtherThan(uid_t uid, gid_t gid) {
     return statusLine("Uid") + " " + statusLine("Gid");
 }
 
-void setSudoIds(const char* uid, const char* gid) {
+void setSudoIds(const char* uid, const char* gid)
+{
     for (const auto& [name, value] : {std::pair{"SUDO_UID", uid}, std::pair{"SUDO_GID", gid}}) {
         if (value == nullptr) {
             unsetenv(name);
@@ -79,14 +83,16 @@ void setSudoIds(const char* uid, const char* gid) {
 
 class PrivilegesAsRoot : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (geteuid() != 0) {
             GTEST_SKIP() << "changing identity needs root";
         }
     }
 };
 
-TEST_F(PrivilegesAsRoot, ThroughSudoTheProcessBecomesTheInvokingUserWithoutAnyCapability) {
+TEST_F(PrivilegesAsRoot, ThroughSudoTheProcessBecomesTheInvokingUserWithoutAnyCapability)
+{
     ASSERT_EQ(getpwuid(kUserId), nullptr) << "user " << kUserId << " exists here";
     const std::string report = runInChild([] {
         setSudoIds(std::to_string(kUserId).c_str(), std::to_string(kGroupId).c_str());
@@ -107,7 +113,8 @@ TEST_F(PrivilegesAsRoot, ThroughSudoTheProcessBecomesTheInvokingUserWithoutAnyCa
     EXPECT_EQ(report, "");
 }
 
-TEST_F(PrivilegesAsRoot, WithoutSudoRootKeepsUid0ButNoCapability) {
+TEST_F(PrivilegesAsRoot, WithoutSudoRootKeepsUid0ButNoCapability)
+{
     const std::string report = runInChild([] {
         setSudoIds(nullptr, nullptr);
         if (const auto failure = dropPrivileges()) {
@@ -119,7 +126,8 @@ TEST_F(PrivilegesAsRoot, WithoutSudoRootKeepsUid0ButNoCapability) {
 }
 
 // A user running a binary given cap_sys_rawio with setcap: the capability goes, the user stays.
-TEST_F(PrivilegesAsRoot, AUserHoldingAFileCapabilityLosesIt) {
+TEST_F(PrivilegesAsRoot, AUserHoldingAFileCapabilityLosesIt)
+{
     const std::string report = runInChild([] {
         setSudoIds(nullptr, nullptr);
         prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0);
@@ -141,7 +149,8 @@ TEST_F(PrivilegesAsRoot, AUserHoldingAFileCapabilityLosesIt) {
     EXPECT_EQ(report, "");
 }
 
-TEST_F(PrivilegesAsRoot, SudoIdsThatAreNotNumbersAreRefused) {
+TEST_F(PrivilegesAsRoot, SudoIdsThatAreNotNumbersAreRefused)
+{
     struct Case {
         const char* uid;
         const char* gid;
@@ -164,7 +173,8 @@ TEST_F(PrivilegesAsRoot, SudoIdsThatAreNotNumbersAreRefused) {
     }
 }
 
-TEST_F(PrivilegesAsRoot, ASetIdInstallIsRefused) {
+TEST_F(PrivilegesAsRoot, ASetIdInstallIsRefused)
+{
     struct Case {
         uid_t realUid;
         gid_t realGid;

@@ -12,13 +12,15 @@ constexpr std::int64_t kMs = 1'000'000; // ns
 constexpr double kVolts = 1e-9;         // tolerance of the waveforms' arithmetic
 
 // 250 Hz, 2 V peak around 2.56 V: one cycle every 4 ms, between 0.56 V and 4.56 V.
-SignalSettings settingsFor(Waveform waveform) {
+SignalSettings settingsFor(Waveform waveform)
+{
     SignalSettings settings;
     settings.waveform = waveform;
     return settings;
 }
 
-TEST(SignalGenerator, EveryWaveformStartsOnTheOffsetRisingAndSwingsItsAmplitude) {
+TEST(SignalGenerator, EveryWaveformStartsOnTheOffsetRisingAndSwingsItsAmplitude)
+{
     struct Case {
         Waveform waveform;
         const char* name;
@@ -57,7 +59,8 @@ TEST(SignalGenerator, EveryWaveformStartsOnTheOffsetRisingAndSwingsItsAmplitude)
     }
 }
 
-TEST(SignalGenerator, FrequencyAmplitudeAndOffsetScaleTheWave) {
+TEST(SignalGenerator, FrequencyAmplitudeAndOffsetScaleTheWave)
+{
     SignalSettings settings;
     settings.waveform = Waveform::Triangle;
     settings.frequencyHz = 1000.0; // one cycle per ms
@@ -68,7 +71,8 @@ TEST(SignalGenerator, FrequencyAmplitudeAndOffsetScaleTheWave) {
     EXPECT_NEAR(generator.voltageAt(3 * kMs / 4), 0.5, kVolts);
 }
 
-std::vector<double> noiseDraws(std::uint64_t seed, int count) {
+std::vector<double> noiseDraws(std::uint64_t seed, int count)
+{
     SignalSettings settings = settingsFor(Waveform::Noise);
     settings.noiseSeed = seed;
     SignalGenerator generator(settings);
@@ -79,7 +83,8 @@ std::vector<double> noiseDraws(std::uint64_t seed, int count) {
     return draws;
 }
 
-TEST(SignalGenerator, NoiseIsUniformAroundTheOffsetAndRepeatsWithItsSeed) {
+TEST(SignalGenerator, NoiseIsUniformAroundTheOffsetAndRepeatsWithItsSeed)
+{
     const std::vector<double> draws = noiseDraws(7, 10000);
     double sum = 0.0;
     int upperHalf = 0;

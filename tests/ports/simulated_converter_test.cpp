@@ -17,7 +17,8 @@ namespace {
 constexpr std::int32_t kNoCountdown = -1000; // SpinEdit1's value that skips the countdown
 constexpr std::int64_t kAccessesPerFrame = std::int64_t{kSamplesPerFrame} * 26;
 
-SignalSettings dc(double volts) {
+SignalSettings dc(double volts)
+{
     SignalSettings signal;
     signal.waveform = Waveform::Dc;
     signal.offsetV = volts;
@@ -27,13 +28,15 @@ SignalSettings dc(double volts) {
 // A converter on a virtual clock that the test keeps an eye on.
 struct VirtualBench {
     explicit VirtualBench(const SignalSettings& signal,
-                          std::chrono::nanoseconds accessTime = kDefaultAccessTime) {
+                          std::chrono::nanoseconds accessTime = kDefaultAccessTime)
+    {
         auto owned = std::make_unique<VirtualClock>();
         clock = owned.get();
         converter = std::make_unique<SimulatedConverter>(signal, accessTime, std::move(owned));
     }
 
-    SampleBuffer frame() {
+    SampleBuffer frame()
+    {
         SampleBuffer samples{};
         acquireFrame(*converter, kNoCountdown, samples);
         return samples;
@@ -43,7 +46,8 @@ struct VirtualBench {
     std::unique_ptr<SimulatedConverter> converter;
 };
 
-TEST(ConversionCode, RoundsToTheNearestStepAndClipsToTheRange) {
+TEST(ConversionCode, RoundsToTheNearestStepAndClipsToTheRange)
+{
     struct Case {
         double volts;
         int code;
@@ -58,7 +62,8 @@ TEST(ConversionCode, RoundsToTheNearestStepAndClipsToTheRange) {
     }
 }
 
-TEST(SimulatedConverter, EveryCodeComesBackThroughTheRealAcquisition) {
+TEST(SimulatedConverter, EveryCodeComesBackThroughTheRealAcquisition)
+{
     for (int code = kLowestCode; code <= kHighestCode; ++code) {
         VirtualBench bench(dc(code * kVoltsPerCode), std::chrono::nanoseconds{0});
         const SampleBuffer samples = bench.frame();
@@ -68,7 +73,8 @@ TEST(SimulatedConverter, EveryCodeComesBackThroughTheRealAcquisition) {
     }
 }
 
-TEST(SimulatedConverter, ASquareWaveIsSampledAtTheFallOfEachStartPulse) {
+TEST(SimulatedConverter, ASquareWaveIsSampledAtTheFallOfEachStartPulse)
+{
     // Each access lasts 2 µs and the start line falls at the third access of a sample, so sample
     // i converts at (26 i + 2) × 2 µs. The half period puts the wave's first fall between the
     // start line's rise (1,978 µs) and its fall (1,980 µs) in sample 38.
@@ -87,7 +93,8 @@ TEST(SimulatedConverter, ASquareWaveIsSampledAtTheFallOfEachStartPulse) {
     }
 }
 
-TEST(SimulatedConverter, ASignalPastTheRangeIsClipped) {
+TEST(SimulatedConverter, ASignalPastTheRangeIsClipped)
+{
     SignalSettings sine; // swings from -2.56 V to 7.68 V
     sine.amplitudeV = kFullScaleV;
     VirtualBench bench(sine);
@@ -102,7 +109,8 @@ TEST(SimulatedConverter, ASignalPastTheRangeIsClipped) {
     EXPECT_NEAR(static_cast<double>(clipped) / kSamplesPerFrame, 2.0 / 3.0, 0.02);
 }
 
-TEST(SimulatedConverter, EachAccessTakesTheAccessTime) {
+TEST(SimulatedConverter, EachAccessTakesTheAccessTime)
+{
     for (const std::int64_t accessNs : {0, 1500, 2000}) {
         VirtualBench bench(dc(1.0), std::chrono::nanoseconds{accessNs});
         bench.frame();
@@ -110,7 +118,8 @@ TEST(SimulatedConverter, EachAccessTakesTheAccessTime) {
     }
 }
 
-TEST(SimulatedConverter, ReadsOutOfProtocolOrderShowTheLineAtRest) {
+TEST(SimulatedConverter, ReadsOutOfProtocolOrderShowTheLineAtRest)
+{
     // Code 1 presents only zero bits, which the port shows as status bit 7 set: a presented bit
     // (0xFF) tells itself apart from the line at rest (0x7F).
     constexpr std::uint8_t kPresentedZero = 0xFF;
@@ -145,7 +154,8 @@ TEST(SimulatedConverter, ReadsOutOfProtocolOrderShowTheLineAtRest) {
     }
 }
 
-TEST(SimulatedConverter, OnlyTheTwoRegistersOfTheProtocolMayBeAccessed) {
+TEST(SimulatedConverter, OnlyTheTwoRegistersOfTheProtocolMayBeAccessed)
+{
     VirtualBench bench(dc(1.0));
     EXPECT_THROW(bench.converter->read(kDataRegister), std::logic_error);
     EXPECT_THROW(bench.converter->write(kStatusRegister, 0x00), std::logic_error);

@@ -9,7 +9,9 @@ namespace torvane::testing {
 // A converter whose serial line never moves: every status read shows the same byte.
 class SteadyPort final : public Port {
 public:
-    explicit SteadyPort(std::uint8_t status = 0x00) : status_(status) {}
+    explicit SteadyPort(std::uint8_t status = 0x00)
+        : status_(status)
+    {}
 
     std::uint8_t read(std::uint16_t) override
     {

@@ -14,7 +14,8 @@ inline constexpr std::string_view kSkipMark = "skip: ";
 
 // Runs body in a forked child, so that identity and capability changes stay there, and returns
 // the child's report: body's result (empty for success), or how the child ended if it crashed.
-inline std::string runInChild(const std::function<std::string()>& body) {
+inline std::string runInChild(const std::function<std::string()>& body)
+{
     int channel[2];
     if (pipe(channel) != 0) {
         return "pipe failed";
