@@ -7,6 +7,7 @@ torvane_packages=(
     fonts-liberation                 # metric-compatible with Arial, the front panel's font
     fonts-dejavu-core                # the arrows of the edge panel when Wingdings 3 is absent
     xvfb xauth                       # a real X server for the end-to-end window checks
+    libcap2-bin                      # setcap: the test of a binary given file capabilities
 )
 
 # What packaging, checking the desktop files and remaking the pictures need on top, for CI and

@@ -1,0 +1,78 @@
+// Any command line, its arguments separated by NUL bytes: the parser gives a port to open or an
+// exit, never a crash; a refusal is status 2 with exactly one line on standard error, and what
+// it accepts lies within the documented ranges.
+#include "app/command_line.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+void require(bool holds)
+{
+    if (!holds)
+        __builtin_trap();
+}
+
+void checkExit(const torvane::ExitRequest& exit)
+{
+    if (exit.status == 0) {
+        // --help or --version.
+        require(!exit.toStderr && !exit.text.empty() && exit.text.back() == '\n');
+        return;
+    }
+    require(exit.status == torvane::kUsageExitStatus && exit.toStderr);
+    require(exit.text.starts_with("torvane: "));
+    require(exit.text.find('\n') == exit.text.size() - 1);
+}
+
+void checkPort(const torvane::PortChoice& port)
+{
+    switch (port.backend) {
+    case torvane::PortBackend::Direct:
+        return;
+    case torvane::PortBackend::Parport:
+        require(!port.device.empty());
+        return;
+    case torvane::PortBackend::Simulate: {
+        const torvane::SignalSettings& signal = port.signal;
+        require(std::isfinite(signal.frequencyHz) && signal.frequencyHz > 0.0);
+        require(signal.amplitudeV >= 0.0 && signal.amplitudeV <= torvane::kFullScaleV);
+        require(signal.offsetV >= 0.0 && signal.offsetV <= torvane::kFullScaleV);
+        require(port.accessTime >= std::chrono::nanoseconds{0} &&
+                port.accessTime <= std::chrono::seconds{1});
+        return;
+    }
+    }
+    require(false);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> arguments{"torvane"};
+    arguments.emplace_back();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            arguments.emplace_back();
+        else
+            arguments.back() += static_cast<char>(data[i]);
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const torvane::CommandLine line =
+        torvane::parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+    if (line.exit)
+        checkExit(*line.exit);
+    else
+        checkPort(line.port);
+    return 0;
+}

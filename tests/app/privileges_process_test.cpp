@@ -1,0 +1,217 @@
+// The real program's privileges, looked at from outside while its window runs: started as root
+// through sudo or not, installed set-user-ID or set-group-ID, given a file capability. Each needs
+// root to set up and is skipped without it.
+#include "support/program.h"
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+using testing::Identity;
+using testing::kNobodyUid;
+using testing::kNogroupGid;
+using testing::statusField;
+
+const QStringList kSampling{"--simulate", "--access-time", "0", "--timing"};
+const std::string kNoCapability = "0000000000000000";
+
+// What is wrong with the running program's identity and capabilities, empty when it runs as
+// uid and gid alone and holds no capability in any set, and can gain none.
+std::string privilegesLeft(pid_t pid, uid_t uid, gid_t gid)
+{
+    std::string wrong;
+    const std::string uids = std::to_string(uid) + "\t" + std::to_string(uid) + "\t" +
+                             std::to_string(uid) + "\t" + std::to_string(uid);
+    const std::string gids = std::to_string(gid) + "\t" + std::to_string(gid) + "\t" +
+                             std::to_string(gid) + "\t" + std::to_string(gid);
+    if (statusField(pid, "Uid") != uids)
+        wrong += "[Uid " + statusField(pid, "Uid") + "] ";
+    if (statusField(pid, "Gid") != gids)
+        wrong += "[Gid " + statusField(pid, "Gid") + "] ";
+    for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
+        if (statusField(pid, set) != kNoCapability)
+            wrong += std::string("[") + set + " " + statusField(pid, set) + "] ";
+    }
+    if (statusField(pid, "NoNewPrivs") != "1")
+        wrong += "[NoNewPrivs " + statusField(pid, "NoNewPrivs") + "]";
+    return wrong;
+}
+
+// Sends SIGTERM and expects the clean end of a normal run.
+void expectCleanEnd(QProcess& program)
+{
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
+class AsRoot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "starting the program as root, or installing it setuid, needs root";
+    }
+};
+
+struct RootStart {
+    const char* name;
+    bool throughSudo;
+    Identity expected;
+};
+
+class StartedAsRoot : public AsRoot, public ::testing::WithParamInterface<RootStart> {};
+
+TEST_P(StartedAsRoot, HoldsNoCapabilityOnceItsWindowRuns)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("SUDO_UID");
+    environment.remove("SUDO_GID");
+    if (GetParam().throughSudo) {
+        environment.insert("SUDO_UID", QString::number(kNobodyUid));
+        environment.insert("SUDO_GID", QString::number(kNogroupGid));
+        environment.insert("SUDO_USER", "nobody");
+    }
+    QProcess program;
+    const QByteArray printed =
+        testing::startUntilSampling(program, TORVANE_BINARY, kSampling, environment);
+    ASSERT_TRUE(printed.contains("frame sampled")) << printed.toStdString();
+    const auto pid = static_cast<pid_t>(program.processId());
+    EXPECT_EQ(privilegesLeft(pid, GetParam().expected.uid, GetParam().expected.gid), "");
+    expectCleanEnd(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SudoOrNot, StartedAsRoot,
+    ::testing::Values(RootStart{"ThroughSudo", true, {kNobodyUid, kNogroupGid}},
+                      RootStart{"WithoutSudo", false, {0, 0}}),
+    [](const ::testing::TestParamInfo<RootStart>& start) { return std::string(start.param.name); });
+
+// A copy of the program in a directory every user may enter, owned by root.
+class ProgramCopy {
+public:
+    ProgramCopy()
+    {
+        ::chmod(QFile::encodeName(directory_.path()).constData(), 0755);
+        path_ = directory_.filePath("torvane");
+        copied_ = directory_.isValid() && QFile::copy(TORVANE_BINARY, path_);
+    }
+
+    bool copied() const { return copied_; }
+    const QString& path() const { return path_; }
+    std::string bytes() const { return QFile::encodeName(path_).toStdString(); }
+
+    // Whether set-user-ID and set-group-ID bits take effect where the copy lies.
+    bool setIdHonoured() const
+    {
+        struct statvfs fileSystem {};
+        return ::statvfs(bytes().c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_NOSUID) == 0;
+    }
+
+private:
+    QTemporaryDir directory_;
+    QString path_;
+    bool copied_ = false;
+};
+
+struct SetIdInstall {
+    const char* name;
+    mode_t mode;
+};
+
+// What the program printed on standard error. The leak checker of a sanitizer build cannot
+// inspect a set-id process at its exit (the kernel makes it undumpable) and cannot be told so,
+// since such a process may not read its own environment: its complaint is left out.
+std::string programErrors(const std::string& printed)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    std::string own;
+    std::size_t start = 0;
+    while (start < printed.size()) {
+        const std::size_t end = std::min(printed.find('\n', start), printed.size() - 1) + 1;
+        const std::string line = printed.substr(start, end - start);
+        if (!line.starts_with("=="))
+            own += line;
+        start = end;
+    }
+    return own;
+#else
+    return printed;
+#endif
+}
+
+class InstalledSetId : public AsRoot, public ::testing::WithParamInterface<SetIdInstall> {};
+
+TEST_P(InstalledSetId, RefusesToRunWithAClearMessage)
+{
+    ProgramCopy copy;
+    ASSERT_TRUE(copy.copied());
+    if (!copy.setIdHonoured())
+        GTEST_SKIP() << "the file system of " << copy.path().toStdString()
+                     << " ignores set-id bits";
+    ASSERT_EQ(::chown(copy.bytes().c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(copy.bytes().c_str(), GetParam().mode), 0);
+
+    const testing::Ended ended =
+        testing::runToEnd({copy.bytes(), "--simulate"}, {"QT_QPA_PLATFORM=offscreen"},
+                          Identity{kNobodyUid, kNogroupGid});
+    ASSERT_TRUE(ended.exited) << "ended by a signal, not by the refusal: " << ended.err;
+    EXPECT_NE(ended.status, 0);
+    EXPECT_EQ(ended.out, "");
+    const std::string refusal = programErrors(ended.err);
+    EXPECT_TRUE(refusal.starts_with("torvane: refusing to run set-user-ID or set-group-ID "
+                                    "(real uid 65534"))
+        << ended.err;
+    EXPECT_EQ(refusal.find('\n'), refusal.size() - 1) << "not one line: " << ended.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(UserOrGroup, InstalledSetId,
+                         ::testing::Values(SetIdInstall{"SetUserId", 04755},
+                                           SetIdInstall{"SetGroupId", 02755}),
+                         [](const ::testing::TestParamInfo<SetIdInstall>& install) {
+                             return std::string(install.param.name);
+                         });
+
+using GivenAFileCapability = AsRoot;
+
+// The way the README gives for direct I/O without sudo. The simulated converter is sampled: the
+// capability must not keep the program from running, and is gone once the window runs.
+TEST_F(GivenAFileCapability, RunsNormallyAndDropsIt)
+{
+    ProgramCopy copy;
+    ASSERT_TRUE(copy.copied());
+    QProcess setcap;
+    setcap.start("setcap", {"cap_sys_rawio+ep", copy.path()});
+    if (!setcap.waitForFinished(10000) || setcap.exitStatus() != QProcess::NormalExit ||
+        setcap.exitCode() != 0) {
+        GTEST_SKIP() << "setcap cannot give the capability here: "
+                     << (setcap.error() == QProcess::FailedToStart
+                             ? std::string("setcap is not installed (libcap2-bin)")
+                             : setcap.readAllStandardError().trimmed().toStdString());
+    }
+
+    QProcess program;
+    program.setChildProcessModifier([] { testing::becomeInChild({kNobodyUid, kNogroupGid}); });
+    const QByteArray printed = testing::startUntilSampling(program, copy.path(), kSampling);
+    ASSERT_TRUE(printed.contains("frame sampled")) << printed.toStdString();
+    const auto pid = static_cast<pid_t>(program.processId());
+    EXPECT_EQ(privilegesLeft(pid, kNobodyUid, kNogroupGid), "");
+    expectCleanEnd(program);
+}
+
+} // namespace
+} // namespace torvane
