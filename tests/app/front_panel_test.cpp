@@ -11,6 +11,7 @@
 #include "app/tform1.h"
 #include "core/screen.h"
 #include "support/fake_ports.h"
+#include "support/french_settings.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -25,18 +26,8 @@ namespace {
 class FrontPanel : public ::testing::Test {
 protected:
     FrontPanel()
-    {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        form = std::make_unique<TForm1>(port, TForm1::Options{});
-        setErrorReporter(
-            [this](const QString&, const QString& text) { errorBoxes.push_back(text); });
-    }
-    ~FrontPanel() override
-    {
-        form.reset();
-        setErrorReporter(nullptr);
-        QLocale::setDefault(QLocale::c());
-    }
+        : form(std::make_unique<TForm1>(port, TForm1::Options{}))
+    {}
 
     Rgb screen(int x, int y) const { return form->Image1->canvas().pixel(x, y); }
     QString panel(int index) const { return form->StatusBar1->panelText(index); }
@@ -48,9 +39,10 @@ protected:
         QApplication::sendEvent(form->PaintBox1, &event);
     }
 
+    testing::FrenchSettings settings;
+    std::vector<QString>& errorBoxes = settings.errorBoxes;
     testing::SteadyPort port;
     std::unique_ptr<TForm1> form;
-    std::vector<QString> errorBoxes;
 };
 
 TEST_F(FrontPanel, PauseSliderSetsTheWaitAndShowsItInSeconds)

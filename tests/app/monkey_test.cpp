@@ -18,6 +18,7 @@
 #include "core/time_base.h"
 #include "ports/simulated_converter.h"
 #include "ports/virtual_clock.h"
+#include "support/french_settings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -448,19 +449,8 @@ private:
 
 class MonkeyRun : public ::testing::TestWithParam<std::uint32_t> {
 protected:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        setErrorReporter(
-            [this](const QString&, const QString& text) { errorBoxes.push_back(text); });
-    }
-    void TearDown() override
-    {
-        setErrorReporter(nullptr);
-        QLocale::setDefault(QLocale::c());
-    }
-
-    std::vector<QString> errorBoxes;
+    testing::FrenchSettings settings;
+    std::vector<QString>& errorBoxes = settings.errorBoxes;
 };
 
 TEST_P(MonkeyRun, LeavesEverySharedVariableInRangeAndQuitterStillEndsTheProgram)

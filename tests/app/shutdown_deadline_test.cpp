@@ -287,7 +287,7 @@ TEST_P(SignalWhileTheErrorBoxIsOpen, ClosesTheBoxAndEndsTheProgram)
 {
     const auto& [refusal, way] = GetParam();
     const std::unique_ptr<Port> port = refusal.open();
-    testing::internal::CaptureStderr(); // the port's one line about the refusal
+    ::testing::internal::CaptureStderr(); // the port's one line about the refusal
     TForm1 form(*port, {});
     Clock::time_point requested;
     QString boxText;
@@ -301,7 +301,7 @@ TEST_P(SignalWhileTheErrorBoxIsOpen, ClosesTheBoxAndEndsTheProgram)
         return true;
     });
     const Milliseconds took = Clock::now() - requested;
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, 0);
     EXPECT_EQ(boxText, "Instruction privilégiée.");
@@ -331,7 +331,7 @@ TEST_P(WindowStopWhileTheErrorBoxIsOpen, WorksOnceTheBoxIsClosed)
 {
     const auto& [refusal, way] = GetParam();
     const std::unique_ptr<Port> port = refusal.open();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     TForm1 form(*port, {});
     int boxesSeen = 0;
     bool quitterIgnored = false;
@@ -352,7 +352,7 @@ TEST_P(WindowStopWhileTheErrorBoxIsOpen, WorksOnceTheBoxIsClosed)
         return true;
     });
     const Milliseconds took = Clock::now() - requested;
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, 0);
     EXPECT_EQ(boxesSeen, 1);

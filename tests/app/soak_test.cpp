@@ -8,6 +8,7 @@
 #include "core/acquisition.h"
 #include "ports/simulated_converter.h"
 #include "ports/virtual_clock.h"
+#include "support/french_settings.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -77,19 +78,8 @@ struct SoakRun {
 
 class Soak : public ::testing::TestWithParam<SoakRun> {
 protected:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        setErrorReporter(
-            [this](const QString&, const QString& text) { errorBoxes.push_back(text); });
-    }
-    void TearDown() override
-    {
-        setErrorReporter(nullptr);
-        QLocale::setDefault(QLocale::c());
-    }
-
-    std::vector<QString> errorBoxes;
+    testing::FrenchSettings settings;
+    std::vector<QString>& errorBoxes = settings.errorBoxes;
 };
 
 TEST_P(Soak, RunsTwentyThousandSweepsAndTheMemoryStaysFlatAfterWarmUp)

@@ -10,6 +10,7 @@
 #include "ports/direct_io_port.h"
 #include "ports/parport_port.h"
 #include "support/fake_ports.h"
+#include "support/french_settings.h"
 
 #include <functional>
 
@@ -31,12 +32,7 @@ using testing::SteadyPort;
 
 class FrenchSettings : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        setErrorReporter(nullptr);
-    }
+    testing::FrenchSettings settings;
 };
 
 QString captionOf(const QWidget* widget)
@@ -471,12 +467,7 @@ struct RefusedBackend {
 
 class RefusedPortLoop : public ::testing::TestWithParam<RefusedBackend> {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        setErrorReporter(nullptr);
-    }
+    testing::FrenchSettings settings;
 };
 
 TEST_P(RefusedPortLoop, ShowsTheErrorBoxOnceAndLeavesTheWindowUsable)
