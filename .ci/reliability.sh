@@ -71,10 +71,17 @@ if grep -rnoE 'syscall\(SYS_[a-z_]+' src | grep -vE 'SYS_(capget|capset)$'; then
 fi
 # Direct I/O as a user without privilege: the one permission request is made and refused, the
 # error box opens, and a stop signal ends the run.
+# As root it runs as nobody, from a copy in a folder every user may enter: the build tree may not be.
 as_user=()
-[ "$(id -u)" -eq 0 ] && as_user=(-u nobody)
+unprivileged_binary=$binary
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(-u nobody)
+    unprivileged_binary=$(mktemp -d)/torvane
+    chmod 755 "$(dirname "$unprivileged_binary")"
+    cp "$binary" "$unprivileged_binary"
+fi
 QT_QPA_PLATFORM=offscreen strace -f -qq -e trace=ioperm,iopl -o "$artefacts/port-calls.log" \
-    "${as_user[@]}" "$binary" 2>"$artefacts/port-calls-program.log" &
+    "${as_user[@]}" "$unprivileged_binary" 2>"$artefacts/port-calls-program.log" &
 started+=($!)
 wait_for_lines "$artefacts/port-calls-program.log" 'refused' 1 20 || fail "no refusal reported"
 program=$(awk '/ioperm\(/ {print $1; exit}' "$artefacts/port-calls.log")

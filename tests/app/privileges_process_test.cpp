@@ -101,33 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RootStart{"WithoutSudo", false, {0, 0}}),
     [](const ::testing::TestParamInfo<RootStart>& start) { return std::string(start.param.name); });
 
-// A copy of the program in a directory every user may enter, owned by root.
-class ProgramCopy {
-public:
-    ProgramCopy()
-    {
-        ::chmod(QFile::encodeName(directory_.path()).constData(), 0755);
-        path_ = directory_.filePath("torvane");
-        copied_ = directory_.isValid() && QFile::copy(TORVANE_BINARY, path_);
-    }
-
-    bool copied() const { return copied_; }
-    const QString& path() const { return path_; }
-    std::string bytes() const { return QFile::encodeName(path_).toStdString(); }
-
-    // Whether set-user-ID and set-group-ID bits take effect where the copy lies.
-    bool setIdHonoured() const
-    {
-        struct statvfs fileSystem {};
-        return ::statvfs(bytes().c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_NOSUID) == 0;
-    }
-
-private:
-    QTemporaryDir directory_;
-    QString path_;
-    bool copied_ = false;
-};
-
 struct SetIdInstall {
     const char* name;
     mode_t mode;
@@ -158,7 +131,7 @@ class InstalledSetId : public AsRoot, public ::testing::WithParamInterface<SetId
 
 TEST_P(InstalledSetId, RefusesToRunWithAClearMessage)
 {
-    ProgramCopy copy;
+    testing::ProgramCopy copy;
     ASSERT_TRUE(copy.copied());
     if (!copy.setIdHonoured())
         GTEST_SKIP() << "the file system of " << copy.path().toStdString()
@@ -192,7 +165,7 @@ using GivenAFileCapability = AsRoot;
 // capability must not keep the program from running, and is gone once the window runs.
 TEST_F(GivenAFileCapability, RunsNormallyAndDropsIt)
 {
-    ProgramCopy copy;
+    testing::ProgramCopy copy;
     ASSERT_TRUE(copy.copied());
     QProcess setcap;
     setcap.start("setcap", {"cap_sys_rawio+ep", copy.path()});

@@ -1,4 +1,6 @@
 // The real program, started as a user would start it, ended the ways a user or the system ends it.
+#include "support/program.h"
+
 #include <csignal>
 #include <grp.h>
 #include <unistd.h>
@@ -55,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(TerminalAndSession, StopSignal, ::testing::Values(SIGTE
 // the program cleanly.
 TEST(RefusedDirectIo, ReportsTheReasonOnceAndStillEndsCleanly)
 {
+    const torvane::testing::ProgramCopy copy;
+    ASSERT_TRUE(copy.copied());
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -66,7 +70,7 @@ TEST(RefusedDirectIo, ReportsTheReasonOnceAndStillEndsCleanly)
             ::_exit(125);
     });
     program.setReadChannel(QProcess::StandardError);
-    program.start(TORVANE_BINARY, {});
+    program.start(copy.path(), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     const QByteArray refusal = "torvane: direct I/O at 0x378 refused: ioperm: ";
     QByteArray errors;

@@ -55,6 +55,7 @@ protected:
 
 TEST_P(ProgramStop, ExitsWithStatus0InTimeAndLeavesNothingRunning)
 {
+    const testing::ProgramCopy copy;
     QProcess program;
     Milliseconds deadline = kCloseWait + kGrace;
     if (GetParam().moment == Moment::Sampling) {
@@ -65,6 +66,7 @@ TEST_P(ProgramStop, ExitsWithStatus0InTimeAndLeavesNothingRunning)
         deadline += kDefaultPause + lastFrameTime(printed);
     } else {
         // Direct I/O without any privilege: the first access is refused and the box opens.
+        ASSERT_TRUE(copy.copied());
         program.setChildProcessModifier([] {
             if (::geteuid() == 0)
                 testing::becomeInChild({testing::kNobodyUid, testing::kNogroupGid});
@@ -73,7 +75,7 @@ TEST_P(ProgramStop, ExitsWithStatus0InTimeAndLeavesNothingRunning)
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
         program.setReadChannel(QProcess::StandardError);
-        program.start(TORVANE_BINARY, QStringList{});
+        program.start(copy.path(), QStringList{});
         ASSERT_TRUE(program.waitForStarted(10000));
         QByteArray printed;
         while (!printed.contains("refused")) {

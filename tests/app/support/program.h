@@ -12,14 +12,18 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace torvane::testing {
 
@@ -38,6 +42,34 @@ inline void becomeInChild(Identity identity)
     if (::setgroups(0, nullptr) != 0 || ::setgid(identity.gid) != 0 || ::setuid(identity.uid) != 0)
         ::_exit(125);
 }
+
+// A copy of the program in a directory every user may enter, owned by root: what a child that
+// gives up root runs, since the build tree may lie where other users cannot enter.
+class ProgramCopy {
+public:
+    ProgramCopy()
+    {
+        ::chmod(QFile::encodeName(directory_.path()).constData(), 0755);
+        path_ = directory_.filePath("torvane");
+        copied_ = directory_.isValid() && QFile::copy(TORVANE_BINARY, path_);
+    }
+
+    bool copied() const { return copied_; }
+    const QString& path() const { return path_; }
+    std::string bytes() const { return QFile::encodeName(path_).toStdString(); }
+
+    // Whether set-user-ID and set-group-ID bits take effect where the copy lies.
+    bool setIdHonoured() const
+    {
+        struct statvfs fileSystem {};
+        return ::statvfs(bytes().c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_NOSUID) == 0;
+    }
+
+private:
+    QTemporaryDir directory_;
+    QString path_;
+    bool copied_ = false;
+};
 
 // How a program that ran to its end ended, with everything it printed.
 struct Ended {
