@@ -15,11 +15,7 @@ ReadoutPanel::ReadoutPanel(const QString& caption, int bevelWidth, QWidget* pare
     setLineWidth(bevelWidth);
     setAlignment(Qt::AlignCenter);
     setFont(arialFont(kReadoutFontPx));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kClGreen);
-    colours.setColor(QPalette::WindowText, kClLime);
-    setPalette(colours);
+    setLimeOnGreen(*this);
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -155,13 +155,8 @@ void TForm1::createComponents()
     SpeedButton4 = new SpeedButton(QString(), GroupBox3);
     SpeedButton4->setGeometry(52, 68, 17, 17);
     SpeedButton4->setToolTip(QStringLiteral("Position 0"));
-    if (hasWingdings3()) {
-        SpeedButton4->setText(QStringLiteral("v"));
-        SpeedButton4->setFont(wingdings3Font(13));
-    } else {
-        SpeedButton4->setText(QStringLiteral("\u25CE"));
-        SpeedButton4->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 13));
-    }
+    SpeedButton4->setText(hasWingdings3() ? QStringLiteral("v") : QStringLiteral("\u25CE"));
+    SpeedButton4->setFont(symbolFont(13));
     Panel6 = new ReadoutPanel(QStringLiteral("0"), 2, GroupBox3);
     Panel6->setGeometry(16, 136, 49, 25);
 
@@ -179,15 +174,8 @@ void TForm1::createComponents()
     Panel9->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel9->setLineWidth(1);
     Panel9->setAlignment(Qt::AlignCenter);
-    Panel9->setAutoFillBackground(true);
-    {
-        QPalette colours = Panel9->palette();
-        colours.setColor(QPalette::Window, kClGreen);
-        colours.setColor(QPalette::WindowText, kClLime);
-        Panel9->setPalette(colours);
-    }
-    Panel9->setFont(hasWingdings3() ? wingdings3Font(16)
-                                    : pixelFont(QStringLiteral("DejaVu Sans"), 16));
+    setLimeOnGreen(*Panel9);
+    Panel9->setFont(symbolFont(16));
     TrackBar5 = trackBar(Qt::Horizontal, 0, 128, 0, 10, 1, 10, GroupBox5, {19, 24, 126, 25});
     TrackBar5->setTickPosition(QSlider::TicksAbove);
     TrackBar5->setToolTip(QStringLiteral("Caler la trace"));

@@ -4,6 +4,15 @@
 
 namespace torvane {
 
+void setLimeOnGreen(QWidget& widget)
+{
+    widget.setAutoFillBackground(true);
+    QPalette colours = widget.palette();
+    colours.setColor(QPalette::Window, kClGreen);
+    colours.setColor(QPalette::WindowText, kClLime);
+    widget.setPalette(colours);
+}
+
 QFont pixelFont(const QString& family, int heightPx)
 {
     QFont font(family);
@@ -13,12 +22,15 @@ QFont pixelFont(const QString& family, int heightPx)
 
 bool hasWingdings3()
 {
-    return QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
+    // Asked at every edge toggle; the fonts do not change while the program runs.
+    static const bool installed = QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
+    return installed;
 }
 
-QFont wingdings3Font(int heightPx)
+QFont symbolFont(int heightPx)
 {
-    return pixelFont(QStringLiteral("Wingdings 3"), heightPx);
+    return pixelFont(
+        hasWingdings3() ? QStringLiteral("Wingdings 3") : QStringLiteral("DejaVu Sans"), heightPx);
 }
 
 } // namespace torvane

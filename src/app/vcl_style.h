@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QWidget>
 
 namespace torvane {
 
@@ -11,6 +12,9 @@ inline const QColor kClGreen{0, 128, 0};
 inline const QColor kClLime{0, 255, 0};
 inline const QColor kClBlack{0, 0, 0};
 inline const QColor kClRed{255, 0, 0};
+
+// The readouts' look: lime text on green.
+void setLimeOnGreen(QWidget& widget);
 
 // A font given by its character height in pixels, as the front panel's fonts are.
 QFont pixelFont(const QString& family, int heightPx);
@@ -23,6 +27,7 @@ inline QFont arialFont(int heightPx)
 
 // The symbol font of the edge and centring captions, when it is installed.
 bool hasWingdings3();
-QFont wingdings3Font(int heightPx);
+// That font where it is installed, else one that has the arrows and symbols shown instead.
+QFont symbolFont(int heightPx);
 
 } // namespace torvane
