@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks an X window to close the way a window manager's close box does: a WM_PROTOCOLS client
 // message carrying WM_DELETE_WINDOW. The end-to-end check runs without a window manager, so
 // nothing else would send it. Usage: close-window WINDOW-ID (decimal, or hexadecimal with 0x).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reliability and security checks beyond the test suite (which .ci/run runs plain and under the
 # sanitizers, soak, monkey, shutdown and privilege tests included):
 #   1. port privileges: the binary never calls iopl and asks ioperm for 0x378..0x379 only;

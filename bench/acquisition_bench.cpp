@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The acquisition's own cost: one frame through the port interface against a port that answers
 // at once, and the countdown that paces every sample.
 #include "bench_support.h"

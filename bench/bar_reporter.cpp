@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bar_reporter.h"
 
 #include "core/scope_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running program with its display frozen: the real main window sweeping the same frame
 // again and again as fast as the machine allows, its message pumping and the repaint of the
 // screen included.

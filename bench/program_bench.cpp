@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, started as a user starts it on the simulated converter at full speed: the
 // time from process start to its first completed sweep, and its peak resident memory after
 // 1,000 sweeps.

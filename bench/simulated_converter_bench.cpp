@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated converter's timing on the machine's clock: how long a sample takes with the
 // default access time and SpinEdit1 at 0, which the time base presumes to be 2/38 ms.
 #include "bench_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One sweep's drawing at each time base: the project's canvas against QPainter doing the same
 // work on a QImage, side by side in the same run.
 #include "bench_support.h"

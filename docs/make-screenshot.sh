@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes docs/screenshot.png: runs the real program on the simulated converter under a private
 # Xvfb server (no window manager, so the picture is the window's client area alone), sets the
 # trigger, freezes a trace, memorises it, lets the live trace run on with the other edge so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any command line, its arguments separated by NUL bytes: the parser gives a port to open or an
 // exit, never a crash; a refusal is status 2 with exactly one line on standard error, and what
 // it accepts lies within the documented ranges.

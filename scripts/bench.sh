@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds TORVANE with its benchmarks, in the build type the other scripts use, and runs every
 # benchmark; the last lines set each figure against its bar. Extra arguments go to the benchmark
 # program, for example: scripts/bench.sh --benchmark_filter=Sweep

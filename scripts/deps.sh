@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing need, when some are missing.
 # Sourced by the other scripts; runs apt-get through sudo when not root.
 torvane_packages=(

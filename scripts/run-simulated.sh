@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds TORVANE and starts it on the simulated converter. Extra arguments go to the program,
 # for example: scripts/run-simulated.sh --signal square --frequency 500
 set -euo pipefail

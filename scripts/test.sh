@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds TORVANE with its tests and benchmarks and runs every test. With TORVANE_SANITIZE=ON it
 # builds into build-sanitize under AddressSanitizer and UndefinedBehaviorSanitizer instead.
 set -euo pipefail

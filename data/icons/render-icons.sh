@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the icon's PNG sizes from torvane.svg into <size>x<size>/torvane.png, the sizes of the
 # hicolor theme's fixed-size folders. The PNGs are committed, so building needs no SVG renderer;
 # run this again after changing the SVG. Needs rsvg-convert (package librsvg2-bin).

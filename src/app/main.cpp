@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: read the command line, reach the port, give up every privilege the window
 // does not need, then create the main window and run it.
 #include "app/command_line.h"

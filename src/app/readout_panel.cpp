@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/readout_panel.h"
 
 #include "app/vcl_style.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/spin_edit.h"
 
 #include "core/spin_text.h"

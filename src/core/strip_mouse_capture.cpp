@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/strip_mouse_capture.h"
 
 namespace torvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program given bad command lines, hostile ones included: bytes that are no text, very
 // long values, control characters, a flood of arguments. Each must end it before any window,
 // with status 2, nothing on standard output and exactly one line on standard error that names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front panel's handlers on the real window, with the display loop not running: each test
 // drives the controls as a user would and reads the shared state, the texts and the screen.
 #include "app/clickable_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded monkey on the running window: random clicks, drags, wheel turns, key presses, typing,
 // resizing and minimising, sent through the window system's entry points while the display loop
 // runs. Afterwards every shared variable must lie in its documented range, no error box may have

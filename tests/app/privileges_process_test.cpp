@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's privileges, looked at from outside while its window runs: started as root
 // through sudo or not, installed set-user-ID or set-group-ID, given a file capability. Each needs
 // root to set up and is skipped without it.

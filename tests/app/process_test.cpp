@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, started as a user would start it, ended the ways a user or the system ends it.
 #include "support/program.h"
 

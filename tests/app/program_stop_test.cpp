@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program ended by the system's stop signals, while it samples frames and while the
 // error box of a refused port stands open: it must exit with status 0 within the rest of the
 // pause, one frame, the 40 ms close wait and 100 ms more, and leave nothing running.

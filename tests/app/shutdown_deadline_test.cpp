@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way of ending the program, arriving at the awkward moments: during the pause between
 // frames, while the display is frozen, and while the error box of a refused port stands open.
 // Each must end the run with status 0 within the rest of the current pause, one frame's sampling

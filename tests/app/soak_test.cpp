@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long runs of the real window on the simulated converter. Under the sanitizers they look for
 // memory errors and leaks over many sweeps; in every build they check that the memory in use
 // stops growing once the window has warmed up, and print the figures.

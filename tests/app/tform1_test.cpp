@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/clickable_panel.h"
 #include "app/error_box.h"
 #include "app/level_strip_view.h"

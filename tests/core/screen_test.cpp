@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/canvas.h"
 #include "core/scope_state.h"
 #include "core/screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry for the GUI tests: one application object for the whole run, as in the program.
 #include "app/torvane_application.h"
 
