@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/error_box.h"
 
+#include "core/port.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 namespace torvane {
 namespace {
 
-void showModalBox(const QString& caption, const QString& text)
+void showModalBox(const QString& caption, const QString& text, const QString& reason)
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setInformativeText(reason);
     box.exec();
 }
 
@@ -36,8 +39,10 @@ QString errorBoxText(const QString& message)
 
 void reportError(const std::exception& error)
 {
+    const auto* refusal = dynamic_cast<const EPrivilege*>(&error);
     currentReporter()(QString::fromLatin1(kApplicationTitle),
-                      errorBoxText(QString::fromUtf8(error.what())));
+                      errorBoxText(QString::fromUtf8(error.what())),
+                      refusal != nullptr ? QString::fromStdString(refusal->reason()) : QString());
 }
 
 } // namespace torvane

@@ -12,8 +12,10 @@ namespace torvane {
 inline constexpr char kApplicationTitle[] = "TORVANE";
 
 // Shows an error to the user. The default opens a modal box with the error icon and one OK
-// button; tests put their own in its place to see the caption and text without a person.
-using ErrorReporter = std::function<void(const QString& caption, const QString& text)>;
+// button, the reason, when there is one, beneath the text; tests put their own in its place to
+// see the caption, text and reason without a person.
+using ErrorReporter =
+    std::function<void(const QString& caption, const QString& text, const QString& reason)>;
 
 void setErrorReporter(ErrorReporter reporter);
 

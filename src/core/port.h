@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace torvane {
 
@@ -13,12 +15,19 @@ inline constexpr std::uint8_t kStartLine = 0x80;
 inline constexpr std::uint8_t kClockLine = 0x01;
 inline constexpr std::uint8_t kSerialDataBit = 0x80;
 
-// The system refused direct access to the port's registers.
+// The system refused direct access to the port's registers. The message is always the same; the
+// reason, when the backend knows it, says in French why and what the user can do about it.
 class EPrivilege : public std::runtime_error {
 public:
-    EPrivilege()
+    explicit EPrivilege(std::string reason = {})
         : std::runtime_error("Instruction privilégiée")
+        , reason_(std::move(reason))
     {}
+
+    const std::string& reason() const noexcept { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // One byte-wide access to an I/O port address per call: nothing added, combined, skipped or

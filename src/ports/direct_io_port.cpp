@@ -22,6 +22,19 @@ namespace {
 static_assert(kStatusRegister == kDataRegister + 1);
 constexpr unsigned long kRegisterCount = 2;
 
+// What the user can do about a refusal with that errno, in French.
+std::string refusalReason(int error)
+{
+    if (error == ENOSYS) {
+        return "Ce système n'offre pas l'accès direct aux ports d'entrée-sortie (noyau sans "
+               "ioperm, ou processeur sans instructions de port) : passez par le pilote ppdev, "
+               "torvane --parport /dev/parport0.";
+    }
+    return "L'accès direct au port 0x378 est refusé : lancez le programme avec sudo, ou donnez-lui "
+           "la capacité d'accès aux ports (sudo setcap cap_sys_rawio+ep $(command -v torvane)), "
+           "ou passez par le pilote ppdev, torvane --parport /dev/parport0.";
+}
+
 } // namespace
 
 IoPermission DirectIoPort::requestPermission()
@@ -30,9 +43,10 @@ IoPermission DirectIoPort::requestPermission()
     if (ioperm(kDataRegister, kRegisterCount, 1) == 0) {
         return {true, {}};
     }
-    return {false, std::string("ioperm: ") + std::strerror(errno)};
+    const int error = errno;
+    return {false, std::string("ioperm: ") + std::strerror(error), error};
 #else
-    return {false, "this processor has no port I/O instructions"};
+    return {false, "this processor has no port I/O instructions", ENOSYS};
 #endif
 }
 
@@ -78,7 +92,7 @@ void DirectIoPort::refuse()
         std::cerr << "torvane: direct I/O at 0x" << std::hex << kDataRegister << std::dec
                   << " refused: " << permission_.refusal << '\n';
     }
-    throw EPrivilege();
+    throw EPrivilege(refusalReason(permission_.error));
 }
 
 } // namespace torvane

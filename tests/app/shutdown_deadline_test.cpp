@@ -14,6 +14,7 @@
 #include "ports/parport_port.h"
 #include "ports/simulated_converter.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -174,7 +175,8 @@ class StopDuringThePause : public ShutdownTest, public ::testing::TestWithParam<
 TEST_P(StopDuringThePause, EndsAfterTheRestOfThePauseAndOneFrame)
 {
     std::vector<QString> boxes;
-    setErrorReporter([&](const QString&, const QString& text) { boxes.push_back(text); });
+    setErrorReporter(
+        [&](const QString&, const QString& text, const QString&) { boxes.push_back(text); });
     TimedConverter port;
     TForm1 form(port, {});
     form.TrackBar1->setValue(kLongestPausePosition);
@@ -213,7 +215,8 @@ class StopWhileFrozen : public ShutdownTest, public ::testing::TestWithParam<Sto
 TEST_P(StopWhileFrozen, EndsAtTheNextSweepsEnd)
 {
     std::vector<QString> boxes;
-    setErrorReporter([&](const QString&, const QString& text) { boxes.push_back(text); });
+    setErrorReporter(
+        [&](const QString&, const QString& text, const QString&) { boxes.push_back(text); });
     TimedConverter port;
     TForm1 form(port, {});
     form.TrackBar1->setValue(kLongestPausePosition);
@@ -253,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStop, StopWhileFrozen, ::testing::ValuesIn(kEveryS
 struct Refusal {
     const char* name;
     std::function<std::unique_ptr<Port>()> open;
+    const char* reason; // how the reason beneath the box's text begins
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out)
@@ -264,15 +268,19 @@ const Refusal kRefusals[] = {
     {"DirectIoDenied",
      [] {
          return std::make_unique<DirectIoPort>(
-             IoPermission{false, "ioperm: Operation not permitted"});
-     }},
+             IoPermission{false, "ioperm: Operation not permitted", EPERM});
+     },
+     "L'accès direct au port 0x378 est refusé"},
     {"DirectIoAbsent",
      [] {
          return std::make_unique<DirectIoPort>(
-             IoPermission{false, "ioperm: Function not implemented"});
-     }},
-    {"ParportMissing", [] { return std::make_unique<ParportPort>("/dev/torvane-no-such-port"); }},
-    {"ParportUnclaimable", [] { return std::make_unique<ParportPort>("/dev/null"); }},
+             IoPermission{false, "ioperm: Function not implemented", ENOSYS});
+     },
+     "Ce système n'offre pas l'accès direct aux ports"},
+    {"ParportMissing", [] { return std::make_unique<ParportPort>("/dev/torvane-no-such-port"); },
+     "Le périphérique /dev/torvane-no-such-port n'existe pas"},
+    {"ParportUnclaimable", [] { return std::make_unique<ParportPort>("/dev/null"); },
+     "/dev/null n'est pas un port parallèle du pilote ppdev"},
 };
 
 QMessageBox* openErrorBox()
@@ -292,11 +300,13 @@ TEST_P(SignalWhileTheErrorBoxIsOpen, ClosesTheBoxAndEndsTheProgram)
     TForm1 form(*port, {});
     Clock::time_point requested;
     QString boxText;
+    QString boxReason;
     const int status = run(form, [&] {
         QMessageBox* box = openErrorBox();
         if (box == nullptr)
             return false;
         boxText = box->text();
+        boxReason = box->informativeText();
         requested = Clock::now();
         requestStop(form, way.stop);
         return true;
@@ -306,6 +316,7 @@ TEST_P(SignalWhileTheErrorBoxIsOpen, ClosesTheBoxAndEndsTheProgram)
 
     EXPECT_EQ(status, 0);
     EXPECT_EQ(boxText, "Instruction privilégiée.");
+    EXPECT_TRUE(boxReason.startsWith(QString::fromUtf8(refusal.reason))) << boxReason.toStdString();
     EXPECT_EQ(openErrorBox(), nullptr);
     EXPECT_FALSE(form.isVisible());
     EXPECT_LE(took, kCloseWait + kGrace + kSchedulingAllowance)

@@ -10,9 +10,11 @@
 #include "app/tform1.h"
 #include "ports/direct_io_port.h"
 #include "ports/parport_port.h"
+#include "ports/support/scripted_parport.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 
+#include <cerrno>
 #include <functional>
 
 #include <QAbstractButton>
@@ -29,6 +31,7 @@ namespace torvane {
 namespace {
 
 using testing::RefusedPort;
+using testing::ScriptedParport;
 using testing::SteadyPort;
 
 class FrenchSettings : public ::testing::Test {
@@ -394,8 +397,9 @@ public:
 TEST_F(ErrorBox, ReportsAnErrorThatEscapesAHandlerAndGoesOn)
 {
     std::vector<std::pair<QString, QString>> boxes;
-    setErrorReporter(
-        [&](const QString& caption, const QString& text) { boxes.emplace_back(caption, text); });
+    setErrorReporter([&](const QString& caption, const QString& text, const QString&) {
+        boxes.emplace_back(caption, text);
+    });
     ThrowsOnEvent receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
@@ -464,6 +468,7 @@ TEST_F(DisplayLoop, EndsWhenTheApplicationIsToldToQuit)
 struct RefusedBackend {
     const char* name;
     std::function<std::unique_ptr<Port>()> open;
+    const char* reason; // how the reason beneath the box's text begins
 };
 
 class RefusedPortLoop : public ::testing::TestWithParam<RefusedBackend> {
@@ -474,15 +479,19 @@ protected:
 TEST_P(RefusedPortLoop, ShowsTheErrorBoxOnceAndLeavesTheWindowUsable)
 {
     std::vector<QString> boxes;
-    setErrorReporter([&](const QString& caption, const QString& text) {
+    std::vector<QString> reasons;
+    setErrorReporter([&](const QString& caption, const QString& text, const QString& reason) {
         EXPECT_EQ(caption, "TORVANE");
         boxes.push_back(text);
+        reasons.push_back(reason);
     });
     const std::unique_ptr<Port> port = GetParam().open();
     TForm1 form(*port, {});
     const int status = runUntilQuit(form, [&] {
         ASSERT_EQ(boxes.size(), 1U);
         EXPECT_EQ(boxes[0], "Instruction privilégiée.");
+        EXPECT_TRUE(reasons[0].startsWith(QString::fromUtf8(GetParam().reason)))
+            << reasons[0].toStdString();
         form.Capture->click();
         EXPECT_TRUE(form.etat.pause);
         EXPECT_EQ(form.StatusBar1->panelText(4), " Pause ");
@@ -501,12 +510,68 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedBackend{"DirectIoWithoutPermission",
                        [] {
                            return std::make_unique<DirectIoPort>(
-                               IoPermission{false, "ioperm: Operation not permitted"});
-                       }},
+                               IoPermission{false, "ioperm: Operation not permitted", EPERM});
+                       },
+                       "L'accès direct au port 0x378 est refusé : lancez le programme avec sudo"},
         RefusedBackend{"MissingParportDevice",
-                       [] { return std::make_unique<ParportPort>("/dev/torvane-no-such-port"); }},
-        RefusedBackend{"ScriptedRefusal", [] { return std::make_unique<RefusedPort>(); }}),
+                       [] { return std::make_unique<ParportPort>("/dev/torvane-no-such-port"); },
+                       "Le périphérique /dev/torvane-no-such-port n'existe pas"},
+        RefusedBackend{"ScriptedRefusal", [] { return std::make_unique<RefusedPort>(); }, ""}),
     [](const ::testing::TestParamInfo<RefusedBackend>& backend) { return backend.param.name; });
+
+// The ppdev device failing in the middle of the first frame, on a scripted device: the frame ends
+// at the failed access with the samples before it stored, the box shows once with the reason
+// beneath, no access follows, and the window stays usable.
+struct MidFrameFailure {
+    const char* name;
+    ScriptedParport::Failure failure;
+    std::size_t accessesMade; // the failed one included
+    int samplesStored;
+};
+
+class MidFrameFailureLoop : public ::testing::TestWithParam<MidFrameFailure> {
+protected:
+    testing::FrenchSettings settings;
+};
+
+TEST_P(MidFrameFailureLoop, EndsTheFrameThereAndShowsTheBoxOnceWithTheReason)
+{
+    ScriptedParport device;
+    device.status = 0x80; // every sample read whole is 1
+    device.failures = {GetParam().failure};
+    ::testing::internal::CaptureStderr();
+    const auto port = std::make_unique<ParportPort>("/dev/parport0", device);
+    TForm1 form(*port, {});
+    const int status = runUntilQuit(form, [&] {
+        form.Image1->mousePressed(Qt::LeftButton, 38, 0);
+        EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 2");
+        form.Quitter->click();
+    });
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(settings.errorBoxes.size(), 1U);
+    EXPECT_EQ(settings.errorBoxes[0], "Instruction privilégiée.");
+    EXPECT_TRUE(settings.errorReasons[0].startsWith(
+        QString::fromUtf8("Le port /dev/parport0 a cessé de répondre")))
+        << settings.errorReasons[0].toStdString();
+    EXPECT_EQ(device.accesses.size(), GetParam().accessesMade);
+    const auto& samples = form.etat.echantillons;
+    const auto stored = samples.begin() + GetParam().samplesStored;
+    EXPECT_EQ(std::count(samples.begin(), stored, 1), GetParam().samplesStored);
+    EXPECT_EQ(std::count(stored, samples.end(), 0), 2851 - GetParam().samplesStored);
+    EXPECT_EQ(printed, "torvane: parallel port /dev/parport0 refused: " +
+                           std::string(GetParam().failure.call) + ": Input/output error\n");
+}
+
+// A sample is 26 accesses, 19 writes and 7 reads: the 1000th read is the 6th of sample 142, its
+// 21st access; the 5000th write is the 3rd of sample 263, its 3rd access.
+INSTANTIATE_TEST_SUITE_P(
+    ScriptedDevice, MidFrameFailureLoop,
+    ::testing::Values(MidFrameFailure{"StatusRead", {"PPRSTATUS", 1000, EIO}, 142 * 26 + 21, 142},
+                      MidFrameFailure{"DataWrite", {"PPWDATA", 5000, EIO}, 263 * 26 + 3, 263}),
+    [](const ::testing::TestParamInfo<MidFrameFailure>& failure) {
+        return std::string(failure.param.name);
+    });
 
 } // namespace
 } // namespace torvane

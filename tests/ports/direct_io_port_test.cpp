@@ -3,6 +3,7 @@
 #include "ports/privileges.h"
 #include "ports/support/child_process.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,34 @@ TEST(DirectIoPort, TheRefusalCarriesTheFrenchMessage)
         EXPECT_STREQ(error.what(), "Instruction privilégiée");
     }
     ::testing::internal::GetCapturedStderr();
+}
+
+TEST(DirectIoPort, TheRefusalSaysInFrenchWhatTheUserCanDo)
+{
+    struct Case {
+        IoPermission permission;
+        const char* reason; // how the reason begins
+    };
+    const Case cases[] = {
+        {{false, "ioperm: Operation not permitted", EPERM},
+         "L'accès direct au port 0x378 est refusé : lancez le programme avec sudo, ou donnez-lui "
+         "la capacité d'accès aux ports (sudo setcap cap_sys_rawio+ep"},
+        {{false, "ioperm: Function not implemented", ENOSYS},
+         "Ce système n'offre pas l'accès direct aux ports d'entrée-sortie (noyau sans ioperm"},
+    };
+    for (const auto& c : cases) {
+        DirectIoPort port(c.permission);
+        ::testing::internal::CaptureStderr();
+        try {
+            port.read(kStatusRegister);
+            ADD_FAILURE() << "the access was not refused";
+        } catch (const EPrivilege& error) {
+            EXPECT_TRUE(error.reason().starts_with(c.reason)) << error.reason();
+            EXPECT_NE(error.reason().find("--parport /dev/parport0"), std::string::npos)
+                << "ppdev is always a way: " << error.reason();
+        }
+        ::testing::internal::GetCapturedStderr();
+    }
 }
 
 TEST(DirectIoPort, OnlyTheTwoRegistersOfTheProtocolMayBeAccessed)

@@ -17,8 +17,10 @@ public:
     FrenchSettings()
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        setErrorReporter(
-            [this](const QString&, const QString& text) { errorBoxes.push_back(text); });
+        setErrorReporter([this](const QString&, const QString& text, const QString& reason) {
+            errorBoxes.push_back(text);
+            errorReasons.push_back(reason);
+        });
     }
     ~FrenchSettings()
     {
@@ -28,7 +30,8 @@ public:
     FrenchSettings(const FrenchSettings&) = delete;
     FrenchSettings& operator=(const FrenchSettings&) = delete;
 
-    std::vector<QString> errorBoxes; // the text of every box that would have opened
+    std::vector<QString> errorBoxes;   // the text of every box that would have opened
+    std::vector<QString> errorReasons; // and the reason beneath it, empty where there is none
 };
 
 } // namespace torvane::testing

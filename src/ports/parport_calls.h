@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+namespace torvane {
+
+// The system calls through which the ppdev backend reaches its device, so that tests can script
+// the device. Each returns what the C library's call returns when it succeeds, and minus errno
+// when it fails.
+class ParportCalls {
+public:
+    virtual ~ParportCalls() = default;
+
+    // open(path, O_PATH | O_CLOEXEC): names the file without opening the device behind it.
+    virtual int openPath(const std::string& path) = 0;
+    // Opens the file that pathDescriptor names, read-write, close-on-exec, never as a terminal.
+    virtual int reopenReadWrite(int pathDescriptor) = 0;
+    virtual int fileStatus(int descriptor, struct stat& status) = 0; // fstat
+    // ioctl with a one-byte argument, or none when byte is null.
+    virtual int control(int descriptor, unsigned long request, unsigned char* byte) = 0;
+    virtual int close(int descriptor) = 0;
+
+    // The real calls.
+    static ParportCalls& system();
+
+protected:
+    ParportCalls() = default;
+    ParportCalls(const ParportCalls&) = default;
+    ParportCalls& operator=(const ParportCalls&) = default;
+};
+
+} // namespace torvane
