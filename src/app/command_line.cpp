@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -12,8 +11,15 @@ namespace torvane {
 
 namespace {
 
-constexpr double kMaxAccessTimeUs = 1e6; // a second per access: beyond, a frame takes a day
+// A frame is 2800 samples of 26 accesses, during which no event is handled: at 50 µs an access,
+// 25 times a real port's, a frame of 72,800 accesses takes 3.64 s, and the window still answers
+// and stops within a few seconds.
+constexpr double kMaxAccessTimeUs = 50;
 constexpr double kNsPerUs = 1e3;
+// The generator's phase is the time in nanoseconds times the frequency, in double precision. At
+// 1 MHz, 50 times the sampling rate and so still a fair picture of aliasing, the phase keeps 1e-5
+// of a cycle after a day's run; far above, it loses its digits (at 1e308 the input is flat).
+constexpr double kMaxFrequencyHz = 1e6;
 
 // Names as the user types them, without the dashes.
 const QString kSimulate = QStringLiteral("simulate");
@@ -99,8 +105,8 @@ void addOptions(QCommandLineParser& parser)
              .arg(waveformNames(), nameOf(defaults.waveform)),
          QStringLiteral("WAVEFORM"), nameOf(defaults.waveform)},
         {kFrequency,
-         QStringLiteral("Simulated input frequency in hertz, above 0 (default %1).")
-             .arg(defaultFrequency),
+         QStringLiteral("Simulated input frequency in hertz, above 0 up to %1 (default %2).")
+             .arg(QString::number(kMaxFrequencyHz, 'f', 0), defaultFrequency),
          QStringLiteral("HZ"), defaultFrequency},
         {kAmplitude,
          QStringLiteral("Simulated input peak amplitude in volts, 0 to %1 (default %2).")
@@ -112,7 +118,8 @@ void addOptions(QCommandLineParser& parser)
          QStringLiteral("V"), defaultOffset},
         {kAccessTime,
          QStringLiteral(
-             "Duration of one simulated port access in microseconds, 0 to %1 (default %2).")
+             "Duration of one simulated port access in microseconds, 0 to %1 (default %2); a "
+             "frame is 72,800 accesses.")
              .arg(QString::number(kMaxAccessTimeUs, 'f', 0), defaultAccessUs),
          QStringLiteral("US"), defaultAccessUs},
         {kTiming,
@@ -177,8 +184,9 @@ Waveform waveform(const QCommandLineParser& parser)
 
 SignalSettings signalSettings(const QCommandLineParser& parser)
 {
-    const Range hertz{0.0, false, std::numeric_limits<double>::max(),
-                      QStringLiteral("a number of hertz above 0")};
+    const Range hertz{
+        0.0, false, kMaxFrequencyHz,
+        QStringLiteral("a number of hertz above 0 up to %1").arg(kMaxFrequencyHz, 0, 'f', 0)};
     SignalSettings signal;
     signal.waveform = waveform(parser);
     signal.frequencyHz = number(parser, kFrequency, hertz);

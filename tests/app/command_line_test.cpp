@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,38 @@ TEST(CommandLine, SimulateTakesEverySettingOfTheConverterAndItsInput)
     EXPECT_EQ(line.port.signal.amplitudeV, 0.0);
     EXPECT_EQ(line.port.signal.offsetV, 5.12);
     EXPECT_EQ(line.port.accessTime, std::chrono::nanoseconds{1500});
+}
+
+TEST(CommandLine, TheBoundsOfFrequencyAndAccessTimeAreAccepted)
+{
+    struct Case {
+        QStringList options;
+        double frequencyHz;
+        std::chrono::nanoseconds accessTime;
+    };
+    const Case cases[] = {
+        {{"--frequency", "1000000", "--access-time", "50"}, 1e6, std::chrono::microseconds{50}},
+        {{"--frequency", "1e-3", "--access-time", "0"}, 1e-3, std::chrono::nanoseconds{0}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parse(QStringList{"--simulate"} + c.options);
+        ASSERT_FALSE(line.exit) << line.exit->text;
+        EXPECT_EQ(line.port.signal.frequencyHz, c.frequencyHz);
+        EXPECT_EQ(line.port.accessTime, c.accessTime);
+    }
+}
+
+TEST(CommandLine, HelpSaysTheBoundsOfFrequencyAndAccessTime)
+{
+    const CommandLine line = parse({"--help"});
+    ASSERT_TRUE(line.exit);
+    // The help wraps its descriptions: read them as one line.
+    const QString help = QString::fromStdString(line.exit->text).simplified();
+    for (const char* bound : {"above 0 up to 1000000 (default 250)",
+                              "in microseconds, 0 to 50 (default 2); a frame is 72,800 accesses"}) {
+        EXPECT_TRUE(help.contains(QLatin1String(bound)))
+            << bound << " is not in: " << help.toStdString();
+    }
 }
 
 TEST(CommandLine, EverySignalNameIsKnown)
@@ -114,7 +147,10 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
          "--signal must be one of sine, square, triangle, sawtooth, dc, noise, not 'cosine'"},
         {{"--simulate", "--signal", "Sine"}, "--signal must be one of"},
         {{"--simulate", "--frequency", "0"},
-         "--frequency must be a number of hertz above 0, not '0'"},
+         "--frequency must be a number of hertz above 0 up to 1000000, not '0'"},
+        {{"--simulate", "--frequency", "1000000.5"}, "--frequency must be"},
+        {{"--simulate", "--frequency", "1e308"},
+         "--frequency must be a number of hertz above 0 up to 1000000, not '1e308'"},
         {{"--simulate", "--frequency", "-50"}, "--frequency must be"},
         {{"--simulate", "--frequency", "abc"}, "--frequency must be"},
         {{"--simulate", "--frequency", "inf"}, "--frequency must be"},
@@ -128,7 +164,10 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
         {{"--simulate", "--offset", "1\n2"},
          "--offset must be a number of volts from 0 to 5.12, not '1?2'"},
         {{"--simulate", "--access-time", "-1"},
-         "--access-time must be a number of microseconds from 0 to 1000000, not '-1'"},
+         "--access-time must be a number of microseconds from 0 to 50, not '-1'"},
+        {{"--simulate", "--access-time", "1000"},
+         "--access-time must be a number of microseconds from 0 to 50, not '1000'"},
+        {{"--simulate", "--access-time", "50.001"}, "--access-time must be"},
         {{"--simulate", "--access-time", "1e7"}, "--access-time must be"},
         {{"--simulate", "--access-time", "2us"}, "--access-time must be"},
         {{"--signal", "sine"}, "--signal sets the simulated converter: it needs --simulate"},
