@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <grp.h>
+#include <iostream>
 #include <linux/capability.h>
 #include <pwd.h>
 #include <string_view>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <vector>
 
 namespace torvane {
 
@@ -39,15 +40,10 @@ std::string problem(std::string_view what)
     return std::string(kDropFailure) + std::string(what);
 }
 
-// A sudo variable holding a user or group id: decimal digits only, not the (id_t)-1 that means
-// "no change" to the set-id calls.
-std::optional<std::uint32_t> sudoId(const char* variable)
+// A user or group id as decimal digits only, not the (id_t)-1 that means "no change" to the set-id
+// calls (nor, for the login uid, "never set").
+std::optional<std::uint32_t> numericId(std::string_view digits)
 {
-    const char* text = std::getenv(variable);
-    if (text == nullptr) {
-        return std::nullopt;
-    }
-    const std::string_view digits(text);
     std::uint32_t id = 0;
     const char* const end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, id);
@@ -58,34 +54,37 @@ std::optional<std::uint32_t> sudoId(const char* variable)
     return id;
 }
 
-// The supplementary groups of the user with that id, as the login would give them; the primary
-// group alone when the user has no account entry.
-std::vector<gid_t> groupsOf(uid_t uid, gid_t gid)
+std::optional<std::uint32_t> numericVariable(const EnvironmentLookup& environment,
+                                             const char* variable)
+{
+    const char* text = environment(variable);
+    return text == nullptr ? std::nullopt : numericId(text);
+}
+
+// The user with that id as its account says, or a problem naming the source.
+InvokingUserSearch accountOf(uid_t uid, const std::string& source)
 {
     const passwd* account = getpwuid(uid);
     if (account == nullptr) {
-        return {gid};
+        return {std::nullopt, problem(source + " names user " + std::to_string(uid) +
+                                      ", who has no account entry")};
     }
-    std::vector<gid_t> groups(16);
-    int count = static_cast<int>(groups.size());
-    while (getgrouplist(account->pw_name, gid, groups.data(), &count) < 0) {
-        groups.resize(static_cast<std::size_t>(count) + 1);
-        count = static_cast<int>(groups.size());
-    }
-    groups.resize(static_cast<std::size_t>(count));
-    return groups;
+    return {InvokingUser{uid, account->pw_gid, account->pw_name, source}, {}};
 }
 
-std::optional<std::string> becomeUser(uid_t uid, gid_t gid)
+std::optional<std::string> becomeUser(const InvokingUser& user)
 {
-    const std::vector<gid_t> groups = groupsOf(uid, gid);
-    if (setgroups(groups.size(), groups.data()) != 0) {
-        return failure("setgroups");
+    // The user's supplementary groups, as a login gives them; the primary group alone when the
+    // user has no account entry.
+    if (!user.name.empty() ? initgroups(user.name.c_str(), user.gid) != 0
+                           : setgroups(1, &user.gid) != 0) {
+        return failure(user.name.empty() ? "setgroups" : "initgroups");
     }
-    if (setresgid(gid, gid, gid) != 0) {
+    // The group first: once the user id has changed, the group may no longer be.
+    if (setresgid(user.gid, user.gid, user.gid) != 0) {
         return failure("setresgid");
     }
-    if (setresuid(uid, uid, uid) != 0) {
+    if (setresuid(user.uid, user.uid, user.uid) != 0) {
         return failure("setresuid");
     }
     return std::nullopt;
@@ -162,20 +161,60 @@ std::optional<std::string> setIdInstallRefusal()
            "); give the binary cap_sys_rawio with setcap, or run it through sudo";
 }
 
+InvokingUserSearch findInvokingUser(const EnvironmentLookup& environment, std::string_view loginUid)
+{
+    if (environment("SUDO_UID") != nullptr || environment("SUDO_GID") != nullptr) {
+        const std::optional<std::uint32_t> uid = numericVariable(environment, "SUDO_UID");
+        const std::optional<std::uint32_t> gid = numericVariable(environment, "SUDO_GID");
+        if (!uid || !gid) {
+            return {std::nullopt, problem("SUDO_UID and SUDO_GID must both hold a numeric id")};
+        }
+        const passwd* account = getpwuid(*uid);
+        return {InvokingUser{*uid, *gid, account != nullptr ? account->pw_name : "", "SUDO_UID"},
+                {}};
+    }
+    if (environment("PKEXEC_UID") != nullptr) {
+        const std::optional<std::uint32_t> uid = numericVariable(environment, "PKEXEC_UID");
+        if (!uid) {
+            return {std::nullopt, problem("PKEXEC_UID must hold a numeric id")};
+        }
+        return accountOf(*uid, "PKEXEC_UID");
+    }
+    if (const char* name = environment("DOAS_USER"); name != nullptr) {
+        const passwd* account = getpwnam(name);
+        if (account == nullptr) {
+            return {std::nullopt, problem("DOAS_USER names no user of this system")};
+        }
+        return {InvokingUser{account->pw_uid, account->pw_gid, account->pw_name, "DOAS_USER"}, {}};
+    }
+    // The login uid stays that of the user who logged in across su and other changes of
+    // identity; unset it reads 4294967295, and 0 is a root login.
+    if (const std::optional<std::uint32_t> uid = numericId(loginUid); uid && *uid != 0) {
+        return accountOf(*uid, "the login uid");
+    }
+    return {};
+}
+
 std::optional<std::string> dropPrivileges()
 {
-    const bool sudoAsked = std::getenv("SUDO_UID") != nullptr || std::getenv("SUDO_GID") != nullptr;
-    if (getuid() == 0 && sudoAsked) {
-        const std::optional<std::uint32_t> uid = sudoId("SUDO_UID");
-        const std::optional<std::uint32_t> gid = sudoId("SUDO_GID");
-        if (!uid || !gid) {
-            return problem("SUDO_UID and SUDO_GID must both hold a numeric id");
+    if (getuid() == 0) {
+        std::string loginUid;
+        std::getline(std::ifstream("/proc/self/loginuid"), loginUid);
+        const InvokingUserSearch search = findInvokingUser(std::getenv, loginUid);
+        if (!search.problem.empty()) {
+            return search.problem;
         }
-        if (auto error = becomeUser(*uid, *gid)) {
-            return error;
+        if (search.user) {
+            if (auto error = becomeUser(*search.user)) {
+                return error;
+            }
+            if (auto error = verifyUser(search.user->uid, search.user->gid)) {
+                return error;
+            }
         }
-        if (auto error = verifyUser(*uid, *gid)) {
-            return error;
+        if (getuid() == 0) {
+            std::cerr << "torvane: running as root without any capability: no invoking user "
+                         "other than root (SUDO_UID, PKEXEC_UID, DOAS_USER, login uid)\n";
         }
     }
     if (auto error = clearCapabilities()) {

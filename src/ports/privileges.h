@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 
 namespace torvane {
 
@@ -12,14 +15,40 @@ namespace torvane {
 // sudo, reaches it with the least power. Nothing when the ids agree.
 std::optional<std::string> setIdInstallRefusal();
 
+// The user who started the program as root, found from what sudo, pkexec, doas or the login left.
+struct InvokingUser {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string name; // the account's name, empty when the id has no account entry
+    std::string
+        source; // where it was found: "SUDO_UID", "PKEXEC_UID", "DOAS_USER", "the login uid"
+};
+
+// The invoking user; nothing when no source names one; or, in problem, why a source that is set
+// cannot be trusted.
+struct InvokingUserSearch {
+    std::optional<InvokingUser> user;
+    std::string problem;
+};
+
+// Reads an environment variable, as std::getenv does: null when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// Looks, in this order, at SUDO_UID with SUDO_GID (both numeric ids); PKEXEC_UID (a numeric id
+// with an account, whose primary group is taken); DOAS_USER (a user name); and loginUid, the text
+// of /proc/self/loginuid, when it holds an id other than 0 and the unset 4294967295.
+InvokingUserSearch findInvokingUser(const EnvironmentLookup& environment,
+                                    std::string_view loginUid);
+
 // Gives up every privilege the GUI does not need, once the port is open or its permission held,
-// and before the GUI exists. Started as root through sudo (SUDO_UID and SUDO_GID set), the process
-// becomes the invoking user: that user's supplementary groups, then group, then user id, for
-// real, effective and saved ids alike. Then every capability is cleared (effective, permitted,
-// inheritable, ambient) and no later program it starts may gain any (no_new_privs). Started as
-// root otherwise, it keeps uid 0 without any capability. The port permission and an open port
-// device survive: the kernel checks them only when they are taken. The result is verified; the
-// message says what failed, nothing when all privileges are gone.
+// and before the GUI exists. Started as root, the process becomes the invoking user
+// (findInvokingUser): that user's supplementary groups, then group, then user id, for real,
+// effective and saved ids alike, checked so that root cannot be taken back. With no invoking user
+// it stays uid 0 and says so in one line on standard error. Then every capability is cleared
+// (effective, permitted, inheritable, ambient) and no later program it starts may gain any
+// (no_new_privs). The port permission and an open port device survive: the kernel checks them
+// only when they are taken. The result is verified; the message says what failed, nothing when
+// all privileges are gone.
 std::optional<std::string> dropPrivileges();
 
 } // namespace torvane

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's privileges, looked at from outside while its window runs: started as root
-// through sudo or not, installed set-user-ID or set-group-ID, given a file capability. Each needs
-// root to set up and is skipped without it.
+// through sudo, pkexec, doas, su from a user's login or none of these, installed set-user-ID or
+// set-group-ID, given a file capability. Each needs root to set up and is skipped without it.
 #include "support/program.h"
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <QFile>
 #include <QProcess>
@@ -69,9 +74,50 @@ protected:
     }
 };
 
+// The groups of /proc/<pid>/status, sorted.
+std::vector<gid_t> groupsOf(pid_t pid)
+{
+    std::vector<gid_t> groups;
+    std::istringstream field(statusField(pid, "Groups"));
+    for (gid_t group = 0; field >> group;)
+        groups.push_back(group);
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+// The supplementary groups a login gives nobody.
+std::vector<gid_t> nobodysGroups()
+{
+    std::vector<gid_t> groups(256);
+    int count = static_cast<int>(groups.size());
+    ::getgrouplist("nobody", kNogroupGid, groups.data(), &count);
+    groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+// Whether a child of this process may set its login uid to that value: it needs
+// CAP_AUDIT_CONTROL, and the kernel may hold the login uid immutable once set.
+bool loginUidSettable(const std::string& uid)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int file = ::open("/proc/self/loginuid", O_WRONLY);
+        const bool written =
+            file >= 0 && ::write(file, uid.data(), uid.size()) == static_cast<ssize_t>(uid.size());
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+const char kRootNotice[] = "torvane: running as root without any capability";
+
 struct RootStart {
     const char* name;
-    bool throughSudo;
+    std::vector<std::pair<QString, QString>> variables; // what sudo, pkexec or doas left
+    std::string loginUid;                               // what the login left
     Identity expected;
 };
 
@@ -79,27 +125,57 @@ class StartedAsRoot : public AsRoot, public ::testing::WithParamInterface<RootSt
 
 TEST_P(StartedAsRoot, HoldsNoCapabilityOnceItsWindowRuns)
 {
+    const std::string loginUid = GetParam().loginUid;
+    if (!loginUidSettable(loginUid))
+        GTEST_SKIP() << "the login uid cannot be set to " << loginUid << " here";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("SUDO_UID");
-    environment.remove("SUDO_GID");
-    if (GetParam().throughSudo) {
-        environment.insert("SUDO_UID", QString::number(kNobodyUid));
-        environment.insert("SUDO_GID", QString::number(kNogroupGid));
-        environment.insert("SUDO_USER", "nobody");
-    }
+    for (const char* variable : {"SUDO_UID", "SUDO_GID", "SUDO_USER", "PKEXEC_UID", "DOAS_USER"})
+        environment.remove(variable);
+    for (const auto& [name, value] : GetParam().variables)
+        environment.insert(name, value);
     QProcess program;
+    program.setChildProcessModifier([&loginUid] {
+        const int file = ::open("/proc/self/loginuid", O_WRONLY);
+        if (file < 0 || ::write(file, loginUid.data(), loginUid.size()) < 0)
+            ::_exit(125);
+        ::close(file);
+    });
     const QByteArray printed =
         testing::startUntilSampling(program, TORVANE_BINARY, kSampling, environment);
     ASSERT_TRUE(printed.contains("frame sampled")) << printed.toStdString();
     const auto pid = static_cast<pid_t>(program.processId());
-    EXPECT_EQ(privilegesLeft(pid, GetParam().expected.uid, GetParam().expected.gid), "");
+    const Identity expected = GetParam().expected;
+    EXPECT_EQ(privilegesLeft(pid, expected.uid, expected.gid), "");
+    if (expected.uid == 0) {
+        EXPECT_EQ(printed.count(kRootNotice), 1) << printed.toStdString();
+    } else {
+        EXPECT_EQ(groupsOf(pid), nobodysGroups()) << statusField(pid, "Groups");
+        EXPECT_FALSE(printed.contains(kRootNotice)) << printed.toStdString();
+    }
     expectCleanEnd(program);
 }
 
+const std::string kUnsetLoginUid = "4294967295";
+const std::string kNobodyLogin = std::to_string(kNobodyUid);
+
 INSTANTIATE_TEST_SUITE_P(
-    SudoOrNot, StartedAsRoot,
-    ::testing::Values(RootStart{"ThroughSudo", true, {kNobodyUid, kNogroupGid}},
-                      RootStart{"WithoutSudo", false, {0, 0}}),
+    EveryWay, StartedAsRoot,
+    ::testing::Values(
+        RootStart{"ThroughSudo",
+                  {{"SUDO_UID", QString::number(kNobodyUid)},
+                   {"SUDO_GID", QString::number(kNogroupGid)},
+                   {"SUDO_USER", "nobody"}},
+                  kUnsetLoginUid,
+                  {kNobodyUid, kNogroupGid}},
+        RootStart{"ThroughPkexec",
+                  {{"PKEXEC_UID", QString::number(kNobodyUid)}},
+                  kUnsetLoginUid,
+                  {kNobodyUid, kNogroupGid}},
+        RootStart{
+            "ThroughDoas", {{"DOAS_USER", "nobody"}}, kUnsetLoginUid, {kNobodyUid, kNogroupGid}},
+        RootStart{"ThroughSuFromAUsersLogin", {}, kNobodyLogin, {kNobodyUid, kNogroupGid}},
+        RootStart{"FromARootLogin", {}, "0", {0, 0}},
+        RootStart{"WithoutAnyInvokingUser", {}, kUnsetLoginUid, {0, 0}}),
     [](const ::testing::TestParamInfo<RootStart>& start) { return std::string(start.param.name); });
 
 struct SetIdInstall {

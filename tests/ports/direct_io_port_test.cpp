@@ -112,7 +112,10 @@ TEST(DirectIoPort, IsRefusedOnceEveryPrivilegeIsGone)
     });
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(report, "");
-    EXPECT_TRUE(printed.starts_with("torvane: direct I/O at 0x378 refused: ")) << printed;
+    // Run as root with no invoking user, the drop says first that root is kept.
+    const std::string refusal = "torvane: direct I/O at 0x378 refused: ";
+    EXPECT_TRUE(printed.starts_with(refusal) || printed.find('\n' + refusal) != std::string::npos)
+        << printed;
 }
 
 // The permission is per thread and checked by the processor at each access, not when privileges

@@ -2,10 +2,14 @@
 #include "ports/privileges.h"
 #include "ports/support/child_process.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <grp.h>
+#include <iostream>
 #include <linux/capability.h>
+#include <map>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <sys/prctl.h>
@@ -18,6 +22,7 @@
 namespace torvane {
 namespace {
 
+using testing::kSkipMark;
 using testing::runInChild;
 
 constexpr uid_t kUserId = 12345; // no account: the groups are the primary group alone
@@ -82,6 +87,154 @@ void setSudoIds(const char* uid, const char* gid)
     }
 }
 
+// The variables through which sudo, pkexec and doas name the user who started them.
+constexpr const char* kInvokerVariables[] = {"SUDO_UID", "SUDO_GID", "SUDO_USER", "PKEXEC_UID",
+                                             "DOAS_USER"};
+
+constexpr char kLoginUidUnset[] = "4294967295";
+
+// In a child: sets the login uid, or says why it cannot (writing it needs CAP_AUDIT_CONTROL, and
+// the kernel may hold it immutable once set).
+std::string setLoginUid(const char* uid)
+{
+    std::ofstream file("/proc/self/loginuid");
+    file << uid;
+    file.close();
+    std::string now;
+    std::getline(std::ifstream("/proc/self/loginuid"), now);
+    if (!file || now != uid) {
+        return std::string(kSkipMark) + "the login uid cannot be set to " + uid + " here (it is " +
+               now + ")";
+    }
+    return {};
+}
+
+// In a child: no variable names an invoking user, and the login uid is the one given.
+std::string startedBy(const std::map<std::string, std::string>& variables, const char* loginUid)
+{
+    for (const char* variable : kInvokerVariables) {
+        unsetenv(variable);
+    }
+    for (const auto& [name, value] : variables) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    return setLoginUid(loginUid);
+}
+
+// The supplementary groups a login gives the user with that name and primary group.
+std::vector<gid_t> loginGroups(const char* name, gid_t gid)
+{
+    std::vector<gid_t> groups(256);
+    int count = static_cast<int>(groups.size());
+    getgrouplist(name, gid, groups.data(), &count);
+    groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+std::vector<gid_t> currentGroups()
+{
+    std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
+    groups.resize(
+        static_cast<std::size_t>(getgroups(static_cast<int>(groups.size()), groups.data())));
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+struct Invocation {
+    const char* name;
+    std::map<std::string, std::string> variables;
+    const char* loginUid; // the text of /proc/self/loginuid
+    std::optional<InvokingUser> user;
+    std::string problem;
+};
+
+const passwd& nobody()
+{
+    static const passwd entry = *getpwnam("nobody");
+    return entry;
+}
+
+TEST(InvokingUser, IsFoundInTheOrderOfItsSources)
+{
+    ASSERT_NE(getpwnam("nobody"), nullptr) << "every Debian system has the user nobody";
+    ASSERT_EQ(getpwuid(kUserId), nullptr) << "user " << kUserId << " exists here";
+    const uid_t nobodyUid = nobody().pw_uid;
+    const gid_t nobodyGid = nobody().pw_gid;
+    const std::string noAccountId = std::to_string(kUserId);
+    const std::string noAccountGroupId = std::to_string(kGroupId);
+    const std::string nobodyId = std::to_string(nobodyUid);
+    const InvokingUser bySudo{kUserId, kGroupId, "", "SUDO_UID"};
+    const InvokingUser byPkexec{nobodyUid, nobodyGid, "nobody", "PKEXEC_UID"};
+    const InvokingUser byDoas{nobodyUid, nobodyGid, "nobody", "DOAS_USER"};
+    const InvokingUser byLogin{nobodyUid, nobodyGid, "nobody", "the login uid"};
+    const std::string noAccount = "cannot drop privileges: PKEXEC_UID names user 12345, who has "
+                                  "no account entry";
+    const Invocation cases[] = {
+        {"Sudo",
+         {{"SUDO_UID", noAccountId}, {"SUDO_GID", noAccountGroupId}},
+         kLoginUidUnset,
+         bySudo,
+         ""},
+        {"SudoBeforeTheOthers",
+         {{"SUDO_UID", noAccountId},
+          {"SUDO_GID", noAccountGroupId},
+          {"PKEXEC_UID", "0"},
+          {"DOAS_USER", "root"}},
+         "1",
+         bySudo,
+         ""},
+        {"SudoHalfSet",
+         {{"SUDO_UID", noAccountId}, {"PKEXEC_UID", nobodyId}},
+         kLoginUidUnset,
+         std::nullopt,
+         "cannot drop privileges: SUDO_UID and SUDO_GID must both hold a numeric id"},
+        {"Pkexec", {{"PKEXEC_UID", nobodyId}}, kLoginUidUnset, byPkexec, ""},
+        {"PkexecBeforeDoasAndTheLogin",
+         {{"PKEXEC_UID", nobodyId}, {"DOAS_USER", "root"}},
+         "1",
+         byPkexec,
+         ""},
+        {"PkexecWithoutAnAccount",
+         {{"PKEXEC_UID", noAccountId}},
+         kLoginUidUnset,
+         std::nullopt,
+         noAccount},
+        {"PkexecNotANumber",
+         {{"PKEXEC_UID", "nobody"}},
+         kLoginUidUnset,
+         std::nullopt,
+         "cannot drop privileges: PKEXEC_UID must hold a numeric id"},
+        {"Doas", {{"DOAS_USER", "nobody"}}, kLoginUidUnset, byDoas, ""},
+        {"DoasBeforeTheLogin", {{"DOAS_USER", "nobody"}}, "1", byDoas, ""},
+        {"DoasUnknownUser",
+         {{"DOAS_USER", "torvane-no-such-user"}},
+         kLoginUidUnset,
+         std::nullopt,
+         "cannot drop privileges: DOAS_USER names no user of this system"},
+        {"LoginUid", {}, nobodyId.c_str(), byLogin, ""},
+        {"RootLogin", {}, "0", std::nullopt, ""},
+        {"LoginUidUnset", {}, kLoginUidUnset, std::nullopt, ""},
+        {"LoginUidUnreadable", {}, "", std::nullopt, ""},
+        {"LoginUidNotANumber", {}, "65534x", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const auto environment = [&c](const char* variable) -> const char* {
+            const auto found = c.variables.find(variable);
+            return found == c.variables.end() ? nullptr : found->second.c_str();
+        };
+        const InvokingUserSearch search = findInvokingUser(environment, c.loginUid);
+        EXPECT_EQ(search.problem, c.problem) << c.name;
+        ASSERT_EQ(search.user.has_value(), c.user.has_value()) << c.name;
+        if (c.user) {
+            EXPECT_EQ(search.user->uid, c.user->uid) << c.name;
+            EXPECT_EQ(search.user->gid, c.user->gid) << c.name;
+            EXPECT_EQ(search.user->name, c.user->name) << c.name;
+            EXPECT_EQ(search.user->source, c.user->source) << c.name;
+        }
+    }
+}
+
 class PrivilegesAsRoot : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,16 +267,61 @@ TEST_F(PrivilegesAsRoot, ThroughSudoTheProcessBecomesTheInvokingUserWithoutAnyCa
     EXPECT_EQ(report, "");
 }
 
-TEST_F(PrivilegesAsRoot, WithoutSudoRootKeepsUid0ButNoCapability)
+TEST_F(PrivilegesAsRoot, WithoutAnInvokingUserRootKeepsUid0ButNoCapability)
 {
-    const std::string report = runInChild([] {
-        setSudoIds(nullptr, nullptr);
-        if (const auto failure = dropPrivileges()) {
-            return *failure;
+    for (const char* loginUid : {kLoginUidUnset, "0"}) {
+        const std::string report = runInChild([loginUid] {
+            if (std::string skip = startedBy({}, loginUid); !skip.empty()) {
+                return skip;
+            }
+            if (const auto failure = dropPrivileges()) {
+                return *failure;
+            }
+            return idsOtherThan(0, 0) + capabilitiesLeft();
+        });
+        if (report.starts_with(kSkipMark)) {
+            GTEST_SKIP() << report.substr(kSkipMark.size());
         }
-        return idsOtherThan(0, 0) + capabilitiesLeft();
-    });
-    EXPECT_EQ(report, "");
+        EXPECT_EQ(report, "") << "login uid " << loginUid;
+    }
+}
+
+// pkexec, doas and a root shell reached with su from a user's login: the process becomes that
+// user, with the user's own groups, holds no capability, and cannot become root again.
+TEST_F(PrivilegesAsRoot, EveryOtherSourceMakesTheProcessTheInvokingUserForGood)
+{
+    const std::string nobodyUid = std::to_string(nobody().pw_uid);
+    const std::pair<std::map<std::string, std::string>, std::string> cases[] = {
+        {{{"PKEXEC_UID", nobodyUid}}, kLoginUidUnset},
+        {{{"DOAS_USER", "nobody"}}, kLoginUidUnset},
+        {{}, nobodyUid},
+    };
+    for (const auto& [variables, loginUid] : cases) {
+        const std::string report = runInChild([&] {
+            if (std::string skip = startedBy(variables, loginUid.c_str()); !skip.empty()) {
+                return skip;
+            }
+            if (const auto failure = dropPrivileges()) {
+                return *failure;
+            }
+            std::string wrong = idsOtherThan(nobody().pw_uid, nobody().pw_gid) + capabilitiesLeft();
+            if (currentGroups() != loginGroups("nobody", nobody().pw_gid)) {
+                wrong.append(" [").append(statusLine("Groups")).append("]");
+            }
+            if (setuid(0) == 0 || setgid(0) == 0) {
+                wrong += " [root taken back]";
+            }
+            return wrong;
+        });
+        const std::string source =
+            variables.empty() ? "login uid " + loginUid : variables.begin()->first;
+        if (report.starts_with(kSkipMark)) {
+            std::cout << "[  SKIPPED ] " << source << ": " << report.substr(kSkipMark.size())
+                      << '\n';
+            continue;
+        }
+        EXPECT_EQ(report, "") << source;
+    }
 }
 
 // A user running a binary given cap_sys_rawio with setcap: the capability goes, the user stays.
