@@ -5,7 +5,6 @@
 #include "app/command_line.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,11 +40,11 @@ void checkPort(const torvane::PortChoice& port)
         return;
     case torvane::PortBackend::Simulate: {
         const torvane::SignalSettings& signal = port.signal;
-        require(std::isfinite(signal.frequencyHz) && signal.frequencyHz > 0.0);
+        require(signal.frequencyHz > 0.0 && signal.frequencyHz <= 1e6);
         require(signal.amplitudeV >= 0.0 && signal.amplitudeV <= torvane::kFullScaleV);
         require(signal.offsetV >= 0.0 && signal.offsetV <= torvane::kFullScaleV);
         require(port.accessTime >= std::chrono::nanoseconds{0} &&
-                port.accessTime <= std::chrono::seconds{1});
+                port.accessTime <= std::chrono::microseconds{50});
         return;
     }
     }

@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -30,9 +32,14 @@ std::string refusalReason(int error)
                "ioperm, ou processeur sans instructions de port) : passez par le pilote ppdev, "
                "torvane --parport /dev/parport0.";
     }
+    std::error_code noLink;
+    std::string binary = std::filesystem::read_symlink("/proc/self/exe", noLink).string();
+    if (binary.empty()) {
+        binary = "torvane";
+    }
     return "L'accès direct au port 0x378 est refusé : lancez le programme avec sudo, ou donnez-lui "
-           "la capacité d'accès aux ports (sudo setcap cap_sys_rawio+ep $(command -v torvane)), "
-           "ou passez par le pilote ppdev, torvane --parport /dev/parport0.";
+           "la capacité d'accès aux ports (sudo setcap cap_sys_rawio+ep " +
+           binary + "), ou passez par le pilote ppdev, torvane --parport /dev/parport0.";
 }
 
 } // namespace
