@@ -15,6 +15,7 @@
 #include "support/french_settings.h"
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <QAbstractButton>
@@ -559,8 +560,9 @@ TEST_P(MidFrameFailureLoop, EndsTheFrameThereAndShowsTheBoxOnceWithTheReason)
     const auto stored = samples.begin() + GetParam().samplesStored;
     EXPECT_EQ(std::count(samples.begin(), stored, 1), GetParam().samplesStored);
     EXPECT_EQ(std::count(stored, samples.end(), 0), 2851 - GetParam().samplesStored);
+    // The system's error text follows the regional settings the application object took.
     EXPECT_EQ(printed, "torvane: parallel port /dev/parport0 refused: " +
-                           std::string(GetParam().failure.call) + ": Input/output error\n");
+                           std::string(GetParam().failure.call) + ": " + std::strerror(EIO) + "\n");
 }
 
 // A sample is 26 accesses, 19 writes and 7 reads: the 1000th read is the 6th of sample 142, its
