@@ -11,9 +11,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::int64_t nowNs() = 0;
-    // Returns once the time has reached deadlineNs, at once when it already has, with the time
-    // it read last: deadlineNs or later.
-    virtual std::int64_t waitUntil(std::int64_t deadlineNs) = 0;
+    // Returns once the time has reached deadlineNs, at once when it already has.
+    virtual void waitUntil(std::int64_t deadlineNs) = 0;
 
 protected:
     Clock() = default;

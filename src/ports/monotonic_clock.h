@@ -5,12 +5,13 @@
 
 namespace torvane {
 
-// The machine's steady clock. Waits busy-poll it: the waits last microseconds, far below what a
-// sleep can resolve, and the sample loop itself never yields the processor either.
+// The machine's steady clock. A wait sleeps, all but its last 100 us: the kernel wakes a
+// sleeper some tens of microseconds late, so the rest is spun on the clock, and the wait ends
+// within one reading of its deadline unless the machine held the process up.
 class MonotonicClock final : public Clock {
 public:
     std::int64_t nowNs() override;
-    std::int64_t waitUntil(std::int64_t deadlineNs) override;
+    void waitUntil(std::int64_t deadlineNs) override;
 };
 
 } // namespace torvane

@@ -76,13 +76,15 @@ void SimulatedConverter::write(std::uint16_t address, std::uint8_t value)
 
 std::int64_t SimulatedConverter::beginAccess()
 {
-    // The program issued this access when its previous one ended, at that one's deadline, plus
-    // the time it has spent since: the wait's own lateness, reading the clock included, is
-    // taken back, so that it does not pile up over the 26 accesses of every sample.
-    const std::int64_t issuedNs = clock_->nowNs() - overshootNs_;
-    if (accessNs_ > 0) {
-        const std::int64_t deadlineNs = issuedNs + accessNs_;
-        overshootNs_ = clock_->waitUntil(deadlineNs) - deadlineNs;
+    // The clock has moved on by whatever happened since the last access; the converter's time
+    // lies ahead of it by the access time it has not waited out yet.
+    const std::int64_t nowNs = clock_->nowNs();
+    const std::int64_t issuedNs = nowNs + aheadNs_;
+    aheadNs_ += accessNs_;
+    if (aheadNs_ >= kSleepAfter.count()) {
+        // A wait that ends late counts as it is: the next access is issued after it.
+        clock_->waitUntil(nowNs + aheadNs_);
+        aheadNs_ = 0;
     }
     return issuedNs;
 }

@@ -21,6 +21,10 @@ inline constexpr double kFullScaleV = kHighestCode * kVoltsPerCode; // 5.12 V
 // which with SpinEdit1 at 0 gives the 2/38 ms per sample the time base presumes.
 inline constexpr std::chrono::nanoseconds kDefaultAccessTime = std::chrono::microseconds{2};
 
+// How much access time the simulated converter lets add up before it waits it out on the clock:
+// long enough to sleep, short enough that a frame measured on the clock is off by under 1 %.
+inline constexpr std::chrono::nanoseconds kSleepAfter = std::chrono::milliseconds{1};
+
 // The code the converter gives for an input of volts: rounded to the nearest step, clipped to
 // the converter's range.
 int conversionCode(double volts);
@@ -32,8 +36,14 @@ int conversionCode(double volts);
 // so the program reads back exactly s. The line rests high whenever no bit is presented (the
 // start line high, before the first clock pulse, after the seventh, or with no conversion held),
 // so reads out of protocol order give status bit 7 clear. The converter drives no other status
-// input: bits 0..6 read 1, as pulled-up inputs do. Each access lasts accessTime on the clock from
-// the moment the program issues it; the converter's own bookkeeping is not charged to it.
+// input: bits 0..6 read 1, as pulled-up inputs do.
+//
+// The converter's time follows the clock, as a real port's does. An access begins when the
+// program issues it and lasts accessTime; everything between two accesses counts as it passes on
+// the clock, the program's own work, the converter's reading of the clock and any time the process
+// is held up alike, so a stall of d makes the frame d longer and the input d further on. The
+// access times are not waited out one by one: they add up, and the converter sleeps them off on
+// the clock once they reach kSleepAfter, so that a frame keeps the processor mostly idle.
 class SimulatedConverter final : public Port {
 public:
     SimulatedConverter(const SignalSettings& signal, std::chrono::nanoseconds accessTime,
@@ -45,14 +55,14 @@ public:
     void write(std::uint16_t address, std::uint8_t value) override;
 
 private:
-    std::int64_t beginAccess(); // the time the access was issued; waits out the access time
+    std::int64_t beginAccess(); // the time the access was issued on the converter's time line
     void startConversion(std::int64_t timeNs);
     void clockFallingEdge();
 
     SignalGenerator signal_;
     std::int64_t accessNs_;
     std::unique_ptr<Clock> clock_;
-    std::int64_t overshootNs_ = 0; // how late the last wait ended past its deadline
+    std::int64_t aheadNs_ = 0; // the access time not yet waited out: the converter's lead
     std::uint8_t dataLines_ = 0x00;
     bool conversionHeld_ = false;
     int code_ = kLowestCode;

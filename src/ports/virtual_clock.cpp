@@ -5,10 +5,9 @@
 
 namespace torvane {
 
-std::int64_t VirtualClock::waitUntil(std::int64_t deadlineNs)
+void VirtualClock::waitUntil(std::int64_t deadlineNs)
 {
     nowNs_ = std::max(nowNs_, deadlineNs);
-    return nowNs_;
 }
 
 } // namespace torvane

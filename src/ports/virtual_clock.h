@@ -10,7 +10,7 @@ namespace torvane {
 class VirtualClock final : public Clock {
 public:
     std::int64_t nowNs() override { return nowNs_; }
-    std::int64_t waitUntil(std::int64_t deadlineNs) override;
+    void waitUntil(std::int64_t deadlineNs) override;
 
 private:
     std::int64_t nowNs_ = 0;

@@ -5,6 +5,9 @@
 #include "ports/parport_port.h"
 #include "ports/port_choice.h"
 
+#include <cstdint>
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 namespace torvane {
@@ -38,9 +41,26 @@ TEST(OpenPort, TheSimulatedConverterRunsOnTheMachinesClock)
 TEST(MonotonicClock, AWaitEndsAtOrPastItsDeadline)
 {
     MonotonicClock clock;
-    const std::int64_t deadline = clock.nowNs() + 1000;
-    EXPECT_GE(clock.waitUntil(deadline), deadline);
-    EXPECT_GE(clock.nowNs(), deadline);
+    for (const std::int64_t waitNs : {0, 1000, 5'000'000}) {
+        const std::int64_t deadline = clock.nowNs() + waitNs;
+        clock.waitUntil(deadline);
+        EXPECT_GE(clock.nowNs(), deadline) << waitNs << " ns";
+    }
+}
+
+TEST(MonotonicClock, ALongWaitSleepsInsteadOfSpinning)
+{
+    // The processor time of this thread grows only while it runs, however loaded the machine.
+    const auto threadCpuNs = [] {
+        timespec spent{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        return std::int64_t{spent.tv_sec} * 1'000'000'000 + spent.tv_nsec;
+    };
+    constexpr std::int64_t kWaitNs = 50'000'000;
+    MonotonicClock clock;
+    const std::int64_t cpuBefore = threadCpuNs();
+    clock.waitUntil(clock.nowNs() + kWaitNs);
+    EXPECT_LT(threadCpuNs() - cpuBefore, kWaitNs / 5);
 }
 
 } // namespace

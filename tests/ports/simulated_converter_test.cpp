@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition.h"
+#include "ports/clock.h"
 #include "ports/simulated_converter.h"
 #include "ports/virtual_clock.h"
 
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,12 +112,140 @@ TEST(SimulatedConverter, ASignalPastTheRangeIsClipped)
     EXPECT_NEAR(static_cast<double>(clipped) / kSamplesPerFrame, 2.0 / 3.0, 0.02);
 }
 
-TEST(SimulatedConverter, EachAccessTakesTheAccessTime)
+// A virtual time line that notes every wait, can be held up, and can let one wait end late, as a
+// loaded machine does to the real clock.
+class StallingClock final : public Clock {
+public:
+    struct Wait {
+        std::int64_t fromNs;
+        std::int64_t untilNs;
+    };
+
+    std::int64_t nowNs() override { return nowNs_; }
+    void waitUntil(std::int64_t deadlineNs) override
+    {
+        waits.push_back({nowNs_, deadlineNs});
+        nowNs_ = std::max(nowNs_, deadlineNs);
+        if (waits.size() == lateWait)
+            nowNs_ += lateByNs;
+    }
+    void holdUp(std::int64_t ns) { nowNs_ += ns; }
+
+    std::vector<Wait> waits;
+    std::size_t lateWait = 0; // counted from 1; 0 for none
+    std::int64_t lateByNs = 0;
+
+private:
+    std::int64_t nowNs_ = 0;
+};
+
+// The converter as the acquisition sees it, with the process held up just before one access.
+class HeldUpBeforeAccess final : public Port {
+public:
+    HeldUpBeforeAccess(Port& converter, StallingClock& clock, long access, std::int64_t ns)
+        : converter_(converter)
+        , clock_(clock)
+        , access_(access)
+        , ns_(ns)
+    {}
+
+    std::uint8_t read(std::uint16_t address) override
+    {
+        count();
+        return converter_.read(address);
+    }
+    void write(std::uint16_t address, std::uint8_t value) override
+    {
+        count();
+        converter_.write(address, value);
+    }
+
+private:
+    void count()
+    {
+        if (accesses_++ == access_)
+            clock_.holdUp(ns_);
+    }
+
+    Port& converter_;
+    StallingClock& clock_;
+    long access_;
+    std::int64_t ns_;
+    long accesses_ = 0;
+};
+
+struct StallingBench {
+    explicit StallingBench(std::chrono::nanoseconds accessTime = kDefaultAccessTime)
+    {
+        auto owned = std::make_unique<StallingClock>();
+        clock = owned.get();
+        converter =
+            std::make_unique<SimulatedConverter>(SignalSettings{}, accessTime, std::move(owned));
+    }
+
+    StallingClock* clock;
+    std::unique_ptr<SimulatedConverter> converter;
+};
+
+TEST(SimulatedConverter, TheAccessTimesAreSleptOffOnTheClockAMillisecondAtATime)
 {
-    for (const std::int64_t accessNs : {0, 1500, 2000}) {
-        VirtualBench bench(dc(1.0), std::chrono::nanoseconds{accessNs});
-        bench.frame();
-        EXPECT_EQ(bench.clock->nowNs(), kAccessesPerFrame * accessNs) << accessNs << " ns";
+    constexpr std::int64_t kSleepAfterNs = kSleepAfter.count();
+    for (const std::int64_t accessNs : {0, 1500, 2000, 1'000'000}) {
+        StallingBench bench{std::chrono::nanoseconds{accessNs}};
+        SampleBuffer samples{};
+        acquireFrame(*bench.converter, kNoCountdown, samples);
+        const std::int64_t accessTimeNs = kAccessesPerFrame * accessNs;
+        for (const auto& wait : bench.clock->waits) {
+            ASSERT_GE(wait.untilNs - wait.fromNs, kSleepAfterNs) << accessNs << " ns";
+            ASSERT_LT(wait.untilNs - wait.fromNs, kSleepAfterNs + accessNs) << accessNs << " ns";
+        }
+        // The clock never runs behind the accesses by as much as one wait.
+        EXPECT_LE(bench.clock->nowNs(), accessTimeNs) << accessNs << " ns";
+        EXPECT_GT(bench.clock->nowNs(), accessTimeNs - kSleepAfterNs) << accessNs << " ns";
+    }
+}
+
+TEST(SimulatedConverter, AStallLengthensTheFrameAndTheInputMovesOnMeanwhile)
+{
+    // A stall of 38 sample times: the samples after it are those the converter would have taken
+    // 38 samples later, half a cycle of the default 250 Hz sine.
+    constexpr int kShift = 38;
+    constexpr std::int64_t kSampleNs = 26 * kDefaultAccessTime.count();
+    constexpr std::int64_t kStallNs = kShift * kSampleNs;
+    struct Case {
+        const char* name;
+        long heldUpBeforeAccess; // -1 for none
+        std::size_t lateWait;    // 0 for none
+        int firstMovedSample;
+    };
+    // Waits come every millisecond, 500 accesses: the 50th ends as access 25,000 begins, in
+    // sample 961 after its conversion.
+    const Case cases[] = {
+        {"held up between two accesses", 26 * 1000, 0, 1000},
+        {"a wait that ends late", -1, 50, 962},
+    };
+    StallingBench steady;
+    SampleBuffer expected{};
+    acquireFrame(*steady.converter, kNoCountdown, expected);
+    const std::int64_t steadyEndNs = steady.clock->nowNs();
+
+    for (const auto& c : cases) {
+        StallingBench bench;
+        bench.clock->lateWait = c.lateWait;
+        bench.clock->lateByNs = kStallNs;
+        HeldUpBeforeAccess port(*bench.converter, *bench.clock, c.heldUpBeforeAccess, kStallNs);
+        SampleBuffer samples{};
+        acquireFrame(port, kNoCountdown, samples);
+
+        EXPECT_EQ(bench.clock->nowNs(), steadyEndNs + kStallNs) << c.name;
+        const auto at = [](const SampleBuffer& buffer, int i) {
+            return buffer[static_cast<std::size_t>(i)];
+        };
+        EXPECT_NE(at(samples, c.firstMovedSample), at(expected, c.firstMovedSample)) << c.name;
+        for (int i = 0; i < c.firstMovedSample; ++i)
+            ASSERT_EQ(at(samples, i), at(expected, i)) << c.name << ", sample " << i;
+        for (int i = c.firstMovedSample; i + kShift < kSamplesPerFrame; ++i)
+            ASSERT_EQ(at(samples, i), at(expected, i + kShift)) << c.name << ", sample " << i;
     }
 }
 
