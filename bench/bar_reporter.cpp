@@ -22,7 +22,9 @@ constexpr double kMinCountdownRatio = 8.0;    // 100,000 steps against 10,000
 constexpr double kMaxCountdownRatio = 12.0;
 constexpr double kSamplePeriodUs = 2000.0 / 38.0; // what the time base presumes
 constexpr double kSamplePeriodTolerance = 0.05;
-constexpr double kMinFrozenSweepsPerS = 5000.0;
+constexpr double kMaxFrozenLatencyMs = 20.0; // a press to the repaint that shows it, worst
+constexpr double kPauseMs = 100.0;           // attendre(100) lasts 100 to 101 ms
+constexpr double kPauseLateMs = 1.0;
 constexpr double kMaxStartUpMs = 250.0;
 constexpr double kMaxPeakMiB = 60.0;
 
@@ -182,13 +184,32 @@ void BarReporter::printBars(std::ostream& out) const
              beyondWithin(us, lowUs, highUs)});
     }
 
-    if (const auto frozen = find("BM_FrozenDisplay", "", "median")) {
-        const double perS = frozen->counters.at("sweeps");
-        lines.push_back({format("5. frozen display, the real window: %.0f sweeps per second, "
-                                "%.2f repaints per sweep",
-                                perS, frozen->counters.at("repaints_per_sweep")),
-                         format(">= %.0f /s", kMinFrozenSweepsPerS),
-                         beyondAtLeast(perS, kMinFrozenSweepsPerS)});
+    if (const auto frozen = find("BM_FrozenDisplayLatency", "", "")) {
+        const double worstMs = frozen->counters.at("worst_ms");
+        lines.push_back({format("5. frozen display, the real window: a press shows in %.1f ms "
+                                "(median), %.1f ms at worst; %.0f repaints per second",
+                                frozen->counters.at("median_ms"), worstMs,
+                                frozen->counters.at("repaints_per_s")),
+                         format("<= %.0f ms", kMaxFrozenLatencyMs),
+                         beyondAtMost(worstMs, kMaxFrozenLatencyMs)});
+    }
+    if (const auto pause = find("BM_Attendre", "100", "")) {
+        const double shortestMs = pause->counters.at("shortest_ms");
+        const double longestMs = pause->counters.at("longest_ms");
+        lines.push_back({format("5. attendre(100): %.2f to %.2f ms", shortestMs, longestMs),
+                         format("%.0f .. %.0f ms", kPauseMs, kPauseMs + kPauseLateMs),
+                         std::max(beyondAtLeast(shortestMs, kPauseMs),
+                                  beyondAtMost(longestMs, kPauseMs + kPauseLateMs))});
+    }
+    if (const auto pause = find("BM_Attendre", "0", "")) {
+        const double handled = pause->counters.at("handled_per_pause");
+        const double longestMs = pause->counters.at("longest_ms");
+        lines.push_back(
+            {format("5. attendre(0): %.2f pending messages handled per pause, "
+                    "%.3f ms at longest",
+                    handled, longestMs),
+             format("1, < %.0f ms", kPauseLateMs),
+             std::max(beyondWithin(handled, 1.0, 1.0), beyondAtMost(longestMs, kPauseLateMs))});
     }
 
     if (const auto startUp = find("BM_ProgramStartUp", "", "median")) {

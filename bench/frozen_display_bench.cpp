@@ -1,93 +1,166 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The running program with its display frozen: the real main window sweeping the same frame
-// again and again as fast as the machine allows, its message pumping and the repaint of the
-// screen included.
+// The running program with its display frozen: the real main window in its own display loop,
+// which waits on the message queue between sweeps, and presses of the volts-per-division buttons
+// arriving from another thread, as the window system's input does. The figure is the time from a
+// press reaching the window's queue to the repaint of the screen that shows its effect.
 #include "app/screen_view.h"
 #include "app/speed_button.h"
 #include "app/tform1.h"
-#include "bench_support.h"
 #include "null_port.h"
 #include "realistic_frame.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
 #include <QObject>
+#include <QPushButton>
 #include <QSlider>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 namespace torvane {
 namespace {
 
-constexpr benchmark::IterationCount kSweepsPerRepetition = 1000;
-constexpr auto kStartTimeout = std::chrono::seconds(5);
+using Clock = std::chrono::steady_clock;
 
-// Counts the paint events of one widget, to show that every sweep really repaints the screen.
-class PaintCounter final : public QObject {
+constexpr int kPresses = 50;
+// Far beyond the latency's bar, so that each press is seen through on its own; the odd step
+// keeps the presses from falling always at the same point between two refreshes.
+constexpr auto kFirstGap = std::chrono::milliseconds(200);
+constexpr auto kGap = std::chrono::microseconds(61'300);
+constexpr auto kRunTimeout = std::chrono::seconds(30);
+
+// Watches, on the GUI thread, each press reach a button and the first repaint of the screen
+// after it whose memorised trace, refilled by every frozen sweep, differs from the one at the
+// press: that repaint shows the new scale.
+class LatencyProbe final : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override
+    explicit LatencyProbe(TForm1& form)
+        : form_(form)
+    {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressedTrace_ = form_.etat.traceMemoire;
+            pressPending_ = true;
+        } else if (watched == form_.Image1 && event->type() == QEvent::Paint) {
             ++paints;
+            sweeping = form_.displayLoopStarted();
+            if (pressPending_ && form_.etat.traceMemoire != pressedTrace_) {
+                latencies.push_back(Clock::now() - Clock::time_point(postedAt.load()));
+                pressPending_ = false;
+            }
+        }
         return false;
     }
 
+    std::atomic<Clock::duration> postedAt{};
+    std::atomic<bool> sweeping{false};
+    std::vector<Clock::duration> latencies;
     long paints = 0;
+
+private:
+    TForm1& form_;
+    decltype(ScopeState::traceMemoire) pressedTrace_{};
+    bool pressPending_ = false;
 };
 
-// Shows the window, which activates it and so starts the display loop; with `arret` set the loop
-// ends after its first sweep, and the benchmark runs the loop's sweeps itself from then on.
-bool showAndLetTheDisplayLoopEnd(TForm1& form)
-{
-    form.etat.arret = true;
-    form.show();
-    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while (form.windowHandle() == nullptr || !form.windowHandle()->isExposed() ||
-           !form.displayLoopStarted()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents();
+// A press and a release at the centre of a button, made on the GUI thread, to be posted from
+// another one.
+struct Click {
+    explicit Click(QPushButton* target)
+        : button(target)
+    {
+        const QPointF centre = QRectF(target->rect()).center();
+        const QPointF global = target->mapToGlobal(centre);
+        press = std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, centre, global,
+                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        release = std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, centre, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     }
-    QCoreApplication::processEvents();
-    form.etat.arret = false;
-    return true;
-}
 
-// The frame is the realistic one, frozen with "Capture" once the realistic trigger is set on the
-// level slider, so that each sweep draws the triggered sine.
-void BM_FrozenDisplay(benchmark::State& run)
-{
-    NullPort port;
-    TForm1 form(port, {});
-    if (!showAndLetTheDisplayLoopEnd(form)) {
-        run.SkipWithError("the window was never exposed and activated");
-        return;
+    // The queue takes the events over.
+    void post()
+    {
+        QCoreApplication::postEvent(button, press.release());
+        QCoreApplication::postEvent(button, release.release());
     }
-    form.etat.echantillons = realisticFrame();
-    form.front = kRealisticTriggerFront;
-    form.TrackBar5->setValue(kRealisticTriggerLevel);
-    form.Capture->click();
-    PaintCounter screenPaints;
-    form.Image1->installEventFilter(&screenPaints);
 
-    for (auto _ : run)
-        form.sweep();
+    QPushButton* button;
+    std::unique_ptr<QMouseEvent> press;
+    std::unique_ptr<QMouseEvent> release;
+};
 
-    if (form.etat.debutTrace >= kTriggerWindow)
-        run.SkipWithError("the frozen frame did not trigger");
-    const auto sweeps = static_cast<double>(run.iterations());
-    run.counters["sweeps"] = benchmark::Counter(sweeps, benchmark::Counter::kIsRate);
-    run.counters["repaints_per_sweep"] = static_cast<double>(screenPaints.paints) / sweeps;
+// The realistic frame, frozen with "Capture" before the display loop starts, at the realistic
+// trigger; the presses raise and lower the volts per division in turn.
+void BM_FrozenDisplayLatency(benchmark::State& run)
+{
+    for (auto _ : run) {
+        NullPort port;
+        TForm1 form(port, {});
+        form.etat.echantillons = realisticFrame();
+        form.front = kRealisticTriggerFront;
+        form.TrackBar5->setValue(kRealisticTriggerLevel);
+        form.Capture->click();
+        LatencyProbe probe(form);
+        form.Image1->installEventFilter(&probe);
+        form.Button3->installEventFilter(&probe);
+        form.Button4->installEventFilter(&probe);
+        std::vector<Click> clicks;
+        for (int press = 0; press < kPresses; ++press)
+            clicks.emplace_back(press % 2 == 0 ? form.Button3 : form.Button4);
+
+        std::thread presser([&] {
+            const auto start = Clock::now();
+            while (!probe.sweeping.load() && Clock::now() - start < kRunTimeout)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            auto next = Clock::now() + kFirstGap;
+            for (int press = 0; press < kPresses && probe.sweeping.load(); ++press) {
+                std::this_thread::sleep_until(next);
+                next += kGap;
+                probe.postedAt.store(Clock::now().time_since_epoch());
+                clicks[static_cast<std::size_t>(press)].post();
+            }
+            std::this_thread::sleep_until(next);
+            QMetaObject::invokeMethod(
+                &form, [&form] { form.etat.arret = true; }, Qt::QueuedConnection);
+        });
+        const auto startedAt = Clock::now();
+        form.showCentred();
+        while (!(form.displayLoopStarted() && form.etat.arret) &&
+               Clock::now() - startedAt < kRunTimeout)
+            QCoreApplication::processEvents();
+        const double seconds = std::chrono::duration<double>(Clock::now() - startedAt).count();
+        form.etat.arret = true;
+        presser.join();
+
+        if (probe.latencies.size() != kPresses) {
+            run.SkipWithError("not every press showed on the screen");
+            return;
+        }
+        if (form.etat.debutTrace >= kTriggerWindow) {
+            run.SkipWithError("the frozen frame did not trigger");
+            return;
+        }
+        std::sort(probe.latencies.begin(), probe.latencies.end());
+        const auto ms = [](Clock::duration time) {
+            return std::chrono::duration<double, std::milli>(time).count();
+        };
+        run.counters["median_ms"] = ms(probe.latencies[kPresses / 2]);
+        run.counters["worst_ms"] = ms(probe.latencies.back());
+        run.counters["repaints_per_s"] = static_cast<double>(probe.paints) / seconds;
+    }
 }
-BENCHMARK(BM_FrozenDisplay)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->Iterations(kSweepsPerRepetition)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrozenDisplayLatency)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 } // namespace torvane

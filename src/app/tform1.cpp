@@ -5,6 +5,7 @@
 #include "app/clickable_panel.h"
 #include "app/error_box.h"
 #include "app/level_strip_view.h"
+#include "app/message_wait.h"
 #include "app/readout_panel.h"
 #include "app/screen_view.h"
 #include "app/speed_button.h"
@@ -314,7 +315,12 @@ void TForm1::resizeEvent(QResizeEvent* event)
 void TForm1::balayage()
 {
     do {
+        const auto debut = std::chrono::steady_clock::now();
         sweep();
+        // Frozen, the picture changes only by what a handler does: one sweep per refresh of the
+        // screen shows it all, and a message that arrives is handled at once and swept after.
+        if (etat.pause && !etat.arret)
+            waitForMessages(debut + refreshPeriod(screen()));
     } while (!etat.arret);
 }
 
@@ -333,9 +339,14 @@ void TForm1::sweep()
 void TForm1::attendre(std::int32_t ms)
 {
     const std::uint32_t debut = tickCount();
-    do {
-        QCoreApplication::processEvents();
-    } while (!tickWaitOver(debut, tickCount(), ms));
+    // The tick count ends the wait, as it always has. It counts whole milliseconds and so may end
+    // it up to one early; the exact end on the steady clock keeps the wait as long as asked. The
+    // message queue is waited on until a millisecond before the end, which a timer may overrun
+    // by as much, and polled from then on.
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds{ms};
+    QCoreApplication::processEvents();
+    while (!tickWaitOver(debut, tickCount(), ms) || std::chrono::steady_clock::now() < fin)
+        waitForMessages(fin - kTimerResolution);
 }
 
 void TForm1::acquisition()
