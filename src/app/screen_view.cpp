@@ -4,8 +4,12 @@
 #include "app/canvas_image.h"
 #include "core/scope_state.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace torvane {
 
@@ -18,11 +22,24 @@ ScreenView::ScreenView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ScreenView::paintEvent(QPaintEvent*)
+void ScreenView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(rect(), canvasImage(canvas_));
+    const Rgb* pixels = canvas_.bits();
+    if (event->region() == QRegion(rect()))
+        painted_.assign(pixels, pixels + canvas_.width() * canvas_.height());
+    else
+        painted_.clear();
+}
+
+void ScreenView::updateIfChanged()
+{
+    const Rgb* pixels = canvas_.bits();
+    if (!painted_.empty() && std::equal(painted_.begin(), painted_.end(), pixels))
+        return;
+    update();
 }
 
 void ScreenView::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,8 @@
 
 #include "core/canvas.h"
 
+#include <vector>
+
 #include <QWidget>
 
 namespace torvane {
@@ -18,6 +20,10 @@ public:
     Canvas& canvas() { return canvas_; }
     const Canvas& canvas() const { return canvas_; }
 
+    // Repaints the screen unless it already shows the canvas as it is: a frozen display sweeps
+    // the same picture again at every refresh, and painting that again would show nothing new.
+    void updateIfChanged();
+
 signals:
     void mousePressed(Qt::MouseButton button, int x, int y);
 
@@ -27,6 +33,7 @@ protected:
 
 private:
     Canvas canvas_;
+    std::vector<Rgb> painted_; // the canvas at the last paint of the whole screen; empty if none
 };
 
 } // namespace torvane

@@ -330,7 +330,10 @@ void TForm1::sweep()
         acquisition();
     synchronisation();
     traceBalayage(Image1->canvas(), etat);
-    Image1->update();
+    if (etat.pause)
+        Image1->updateIfChanged();
+    else
+        Image1->update();
     QCoreApplication::processEvents();
 }
 

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real program on the simulated converter at the defaults, on a real X server (Xvfb): the
+# share of one processor core it takes over 10 s live, then over 10 s frozen with "Capture", and
+# the X server's share beside it, from the processor time the kernel counts for each process
+# (utime + stime in /proc/PID/stat). Usage: bench/processor_share.sh path/to/torvane
+set -euo pipefail
+source "$(dirname "$0")/../scripts/deps.sh"
+torvane_install_missing_packages xvfb xdotool
+binary=$1
+seconds=10
+max_live_percent=10
+max_frozen_percent=2
+
+work=$(mktemp -d)
+started=()
+cleanup() {
+    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "processor share: $*" >&2
+    exit 1
+}
+
+# Waits up to 20 s for a file to hold at least the given number of lines that match a pattern.
+wait_for_lines() {
+    local file=$1 pattern=$2 count=$3
+    for _ in $(seq 200); do
+        [ "$(grep -c "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xserver=$!
+started+=("$xserver")
+wait_for_lines "$work/display" '[0-9]' 1 || fail "Xvfb did not start"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+QT_QPA_PLATFORM=xcb "$binary" --simulate --timing 2>"$work/program.log" &
+program=$!
+started+=("$program")
+window=$(timeout 20 xdotool search --sync --pid "$program" --name '^Oscilloscope sur port' |
+    head -n 1) || fail "the window did not appear"
+wait_for_lines "$work/program.log" 'frame sampled' 10 || fail "the display loop did not run"
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Prints the share of one core, in per cent, that the program and the X server took.
+measure() {
+    local program_before xserver_before hz
+    hz=$(getconf CLK_TCK)
+    program_before=$(ticks "$program")
+    xserver_before=$(ticks "$xserver")
+    sleep "$seconds"
+    awk -v p="$(($(ticks "$program") - program_before))" \
+        -v x="$(($(ticks "$xserver") - xserver_before))" -v hz="$hz" -v s="$seconds" \
+        'BEGIN { printf "%.1f %.1f\n", 100 * p / hz / s, 100 * x / hz / s }'
+}
+# One line against its bar, as torvane-bench prints them.
+bar_line() {
+    local what=$1 program_percent=$2 xserver_percent=$3 limit=$4
+    awk -v w="$what" -v p="$program_percent" -v x="$xserver_percent" -v l="$limit" 'BEGIN {
+        verdict = p <= l ? "met" : sprintf("MISSED by %.1f%%", 100 * (p / l - 1))
+        printf "  7. processor share over %d s, %s: %.1f%% of a core, the X server %.1f%%  " \
+               "bar <= %d%%  %s\n", '"$seconds"', w, p, x, l, verdict
+    }'
+}
+
+read -r live_program live_xserver < <(measure)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# "Capture" lies at (8, 344) in Panel5, which lies at (412, 8) in the window; 73 × 33 pixels.
+xdotool mousemove --sync $((X + 456)) $((Y + 368)) click 1
+sleep 1
+frames=$(grep -c 'frame sampled' "$work/program.log")
+read -r frozen_program frozen_xserver < <(measure)
+[ "$(grep -c 'frame sampled' "$work/program.log")" -eq "$frames" ] ||
+    fail "the click on Capture did not freeze the display"
+
+echo
+echo "The real program on Xvfb, simulated converter at the defaults:"
+bar_line live "$live_program" "$live_xserver" "$max_live_percent"
+bar_line frozen "$frozen_program" "$frozen_xserver" "$max_frozen_percent"
