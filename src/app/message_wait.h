@@ -7,13 +7,13 @@ class QScreen;
 
 namespace torvane {
 
-// Waits on the message queue of the GUI thread without keeping the processor busy: returns once
-// one turn of message processing has handled what arrived, or when `until` has passed, within
-// the millisecond a timer resolves. Less than a millisecond before `until` it processes the
-// pending messages once and returns at once.
 // How late a timer of the message queue may end: its intervals are whole milliseconds.
 inline constexpr std::chrono::milliseconds kTimerResolution{1};
 
+// Waits on the message queue of the GUI thread without keeping the processor busy: returns once
+// one turn of message processing has handled what arrived, or when `until` has passed, within
+// kTimerResolution. Less than a millisecond before `until` it processes the pending messages once
+// and returns at once.
 void waitForMessages(std::chrono::steady_clock::time_point until);
 
 // The time between two refreshes of the screen: the screen's own rate, 60 Hz where it is unknown.
