@@ -164,9 +164,9 @@ window=$(timeout 20 xdotool search --sync --pid "$program" --name '^Oscilloscope
     head -n 1) || fail "the window did not appear"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH x $HEIGHT" = "654 x 433" ] || fail "the window is $WIDTH x $HEIGHT"
-# The screen, Image1, lies at (4, 4) in Panel1, which lies at (16, 8) in the window.
-screen_x=$((X + 20))
-screen_y=$((Y + 12))
+# The screen, Image1, lies at (6, 6) in Panel1, inside its frame; Panel1 at (16, 8) in the window.
+screen_x=$((X + 22))
+screen_y=$((Y + 14))
 
 # Takes a screenshot into name.png, waiting first for two more frames to be drawn, and keeps the
 # 378 × 378 screen of it as plain numbers for the checks.

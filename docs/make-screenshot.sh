@@ -27,7 +27,7 @@ readonly trigger_slider=(502 308)  # TrackBar5
 readonly edge_panel=(436 308)      # Panel9, the trigger edge
 readonly capture_button=(456 368)  # Capture
 readonly memorise_button=(534 368) # Memorise ("Mém")
-readonly screen_at_t1=(134 250)    # Image1 at column 114, where cursor T1 stands from the start
+readonly screen_at_t1=(136 250)    # Image1 at column 114, where cursor T1 stands from the start
 readonly trigger_level=64          # converter units: 2.56 V, the sine's mid-level
 readonly settle_s=1.5              # several frames of about 0.15 s each
 

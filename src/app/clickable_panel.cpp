@@ -5,8 +5,8 @@
 
 namespace torvane {
 
-ClickablePanel::ClickablePanel(QWidget* parent)
-    : QLabel(parent)
+ClickablePanel::ClickablePanel(const PanelFrame& frame, QWidget* parent)
+    : BevelPanel(frame, parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QLabel>
+#include "app/bevel_panel.h"
 
 namespace torvane {
 
 // A panel that reports a click: a left-button press and release over it.
-class ClickablePanel final : public QLabel {
+class ClickablePanel final : public BevelPanel {
     Q_OBJECT
 
 public:
-    explicit ClickablePanel(QWidget* parent);
+    ClickablePanel(const PanelFrame& frame, QWidget* parent);
 
 signals:
     void clicked();

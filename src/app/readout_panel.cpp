@@ -7,13 +7,15 @@ namespace torvane {
 
 namespace {
 constexpr int kReadoutFontPx = 21;
-}
+constexpr int kReadoutBevelPx = 2;
+} // namespace
 
-ReadoutPanel::ReadoutPanel(const QString& caption, int bevelWidth, QWidget* parent)
-    : QLabel(caption, parent)
+ReadoutPanel::ReadoutPanel(const QString& caption, int borderWidth, QWidget* parent)
+    : BevelPanel(
+          {.outer = Bevel::Lowered, .bevelWidth = kReadoutBevelPx, .borderWidth = borderWidth},
+          parent)
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(bevelWidth);
+    setText(caption);
     setAlignment(Qt::AlignCenter);
     setFont(arialFont(kReadoutFontPx));
     setLimeOnGreen(*this);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tform1.h"
 
+#include "app/bevel_panel.h"
 #include "app/button_pictures.h"
 #include "app/clickable_panel.h"
 #include "app/error_box.h"
@@ -118,12 +119,13 @@ void TForm1::createComponents()
     PaintBox1->move(8, 8);
     PaintBox1->setToolTip(QStringLiteral("Caler la trace et mesurer le niveau de crête"));
 
-    Panel1 = new QFrame(this);
+    Panel1 = new BevelPanel(
+        {.outer = Bevel::Raised, .inner = Bevel::Lowered, .bevelWidth = 2, .singleBorder = true},
+        this);
     Panel1->setGeometry(16, 8, 390, 390);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
+    // The screen fills the panel's client area, inside its frame.
     Image1 = new ScreenView(Panel1);
-    Image1->move(4, 4);
+    Image1->move(Panel1->contentsRect().topLeft());
 
     StatusBar1 = new StatusBar(this);
 
@@ -134,7 +136,7 @@ void TForm1::createComponents()
     GroupBox2 = groupBox(QStringLiteral("Volts / Div"), Panel5, {88, 8, 113, 65});
     Button4 = smallButton(QStringLiteral("-"), QStringLiteral("Diminuer le niveau"), GroupBox2,
                           {8, 24, 25, 25});
-    Panel4 = new ReadoutPanel(QStringLiteral("1"), 2, GroupBox2);
+    Panel4 = new ReadoutPanel(QStringLiteral("1"), 0, GroupBox2);
     Panel4->setGeometry(32, 24, 49, 25);
     Button3 = smallButton(QStringLiteral("+"), QStringLiteral("Augmenter le niveau"), GroupBox2,
                           {80, 24, 25, 25});
@@ -159,7 +161,7 @@ void TForm1::createComponents()
     SpeedButton4->setToolTip(QStringLiteral("Position 0"));
     SpeedButton4->setText(hasWingdings3() ? QStringLiteral("v") : QStringLiteral("\u25CE"));
     SpeedButton4->setFont(symbolFont(13));
-    Panel6 = new ReadoutPanel(QStringLiteral("0"), 2, GroupBox3);
+    Panel6 = new ReadoutPanel(QStringLiteral("0"), 0, GroupBox3);
     Panel6->setGeometry(16, 136, 49, 25);
 
     GroupBox4 = groupBox(QStringLiteral("Echantillonnage en Secondes"), Panel5, {8, 188, 209, 65});
@@ -170,18 +172,17 @@ void TForm1::createComponents()
     Panel7->setGeometry(128, 24, 65, 25);
 
     GroupBox5 = groupBox(QStringLiteral("Synchro trace en Volts"), Panel5, {8, 264, 209, 65});
-    Panel9 = new ClickablePanel(GroupBox5);
+    Panel9 = new ClickablePanel({.outer = Bevel::Raised, .inner = Bevel::Lowered, .bevelWidth = 1},
+                                GroupBox5);
     Panel9->setGeometry(8, 24, 17, 25);
     Panel9->setToolTip(QStringLiteral("Front montanf ou descendant"));
-    Panel9->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel9->setLineWidth(1);
     Panel9->setAlignment(Qt::AlignCenter);
     setLimeOnGreen(*Panel9);
     Panel9->setFont(symbolFont(16));
     TrackBar5 = trackBar(Qt::Horizontal, 0, 128, 0, 10, 1, 10, GroupBox5, {19, 24, 126, 25});
     TrackBar5->setTickPosition(QSlider::TicksAbove);
     TrackBar5->setToolTip(QStringLiteral("Caler la trace"));
-    Panel8 = new ReadoutPanel(QStringLiteral("0"), 2, GroupBox5);
+    Panel8 = new ReadoutPanel(QStringLiteral("0"), 0, GroupBox5);
     Panel8->setGeometry(144, 24, 57, 25);
     // The edge panel overlaps the slider's left end and stands in front of it.
     Panel9->raise();

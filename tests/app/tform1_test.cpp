@@ -126,10 +126,12 @@ TEST_F(FormCreation, LaysOutEveryComponentOfTheFrontPanel)
          {16, 8, 390, 390},
          "",
          ""},
+        // At (4, 4) in the client area inside Panel1's sunken edge of 2 pixels: the screen fills
+        // that area, 6 pixels from each side of the panel.
         {"Image1",
          [](TForm1& f) -> QWidget* { return f.Image1; },
          [](TForm1& f) -> QWidget* { return f.Panel1; },
-         {4, 4, 378, 378},
+         {6, 6, 378, 378},
          "",
          ""},
         {"StatusBar1",
