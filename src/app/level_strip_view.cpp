@@ -2,9 +2,8 @@
 #include "app/level_strip_view.h"
 
 #include "app/canvas_image.h"
+#include "app/pointer_pixel.h"
 #include "core/level_strip.h"
-
-#include <cmath>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -12,12 +11,6 @@
 
 namespace torvane {
 namespace {
-
-QPoint stripPixel(const QMouseEvent* event)
-{
-    const QPointF at = event->position();
-    return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
-}
 
 MouseButton captureButton(const QMouseEvent* event)
 {
@@ -45,21 +38,21 @@ void LevelStripView::paintEvent(QPaintEvent*)
 // the events that arrive the strip would have been given.
 void LevelStripView::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = stripPixel(event);
+    const QPoint at = pixelUnderPointer(*this, *event);
     if (capture_.press(captureButton(event), rect().contains(at)))
         emit mouseDown(event->button(), at.x(), at.y());
 }
 
 void LevelStripView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint at = stripPixel(event);
+    const QPoint at = pixelUnderPointer(*this, *event);
     if (capture_.move(rect().contains(at)))
         emit mouseMove(at.x(), at.y());
 }
 
 void LevelStripView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint at = stripPixel(event);
+    const QPoint at = pixelUnderPointer(*this, *event);
     if (capture_.release(captureButton(event), rect().contains(at)))
         emit mouseUp(event->button(), at.x(), at.y());
 }

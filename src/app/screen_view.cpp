@@ -2,6 +2,7 @@
 #include "app/screen_view.h"
 
 #include "app/canvas_image.h"
+#include "app/pointer_pixel.h"
 #include "core/scope_state.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ ScreenView::ScreenView(QWidget* parent)
     setFixedSize(kScreenPx, kScreenPx);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (parent != nullptr)
+        parent->installEventFilter(this);
 }
 
 void ScreenView::paintEvent(QPaintEvent* event)
@@ -44,8 +47,32 @@ void ScreenView::updateIfChanged()
 
 void ScreenView::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    emit mousePressed(event->button(), at.x(), at.y());
+    press(*event, pixelUnderPointer(*this, *event));
+}
+
+// Qt picks the widget under a press by the position rounded to whole pixels: a press on the
+// right or bottom half of the screen's last pixel goes to the panel round it, and one on the
+// outer half of the pixel just left of or above the screen comes here. The first is taken back
+// from the panel; the second counts in the screen's first column or row.
+bool ScreenView::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool isPress =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (isPress && watched == parentWidget()) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        const QPoint pixel = pixelUnderPointer(*parentWidget(), mouse) - pos();
+        if (rect().contains(pixel)) {
+            press(mouse, pixel);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScreenView::press(const QMouseEvent& event, QPoint pixel)
+{
+    emit mousePressed(event.button(), std::clamp(pixel.x(), 0, kScreenPx - 1),
+                      std::clamp(pixel.y(), 0, kScreenPx - 1));
 }
 
 } // namespace torvane

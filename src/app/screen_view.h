@@ -10,7 +10,8 @@
 namespace torvane {
 
 // The screen: shows the canvas that every screen drawing goes into, pixel for pixel. On a HiDPI
-// screen each canvas pixel becomes a block of whole device pixels, never smoothed.
+// screen each canvas pixel becomes a block of whole device pixels, never smoothed. A press gives
+// the pixel under the pointer, within the screen.
 class ScreenView final : public QWidget {
     Q_OBJECT
 
@@ -30,8 +31,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void press(const QMouseEvent& event, QPoint pixel);
+
     Canvas canvas_;
     std::vector<Rgb> painted_; // the canvas at the last paint of the whole screen; empty if none
 };
