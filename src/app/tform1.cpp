@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWindow>
 
 namespace torvane {
 
@@ -264,16 +265,33 @@ void TForm1::FormActivate()
     balayage();
 }
 
-// The window becomes active once per run; only that first activation starts the display loop.
-// It runs from the event queue rather than inside the activation event, and an error that ends
-// it (a refused port access) is reported like any other; the window then stays usable.
+// The display loop starts when the window is first activated or, where the desktop does not
+// activate it (a Wayland compositor, focus-stealing prevention), as soon as it is shown on the
+// screen: whichever comes first, once per run.
 bool TForm1::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !displayLoopStarted_) {
-        displayLoopStarted_ = true;
-        QTimer::singleShot(0, this, &TForm1::runDisplayLoop);
-    }
+    if (event->type() == QEvent::Show && windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
+    if (event->type() == QEvent::WindowActivate)
+        startDisplayLoop();
     return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        startDisplayLoop();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The loop runs from the event queue rather than inside the event that starts it, and an error
+// that ends it (a refused port access) is reported like any other; the window then stays usable.
+void TForm1::startDisplayLoop()
+{
+    if (displayLoopStarted_)
+        return;
+    displayLoopStarted_ = true;
+    QTimer::singleShot(0, this, &TForm1::runDisplayLoop);
 }
 
 void TForm1::runDisplayLoop()

@@ -73,7 +73,7 @@ public:
     // One sweep of the display loop: acquire unless frozen, trigger, erase and redraw the trace,
     // then process pending messages once.
     void sweep();
-    // Shows the window centred on its screen and activates it, which starts the display loop.
+    // Shows the window centred on its screen and activates it; either starts the display loop.
     void showCentred();
     // True once the display loop has started; it starts once per run.
     bool displayLoopStarted() const { return displayLoopStarted_; }
@@ -111,12 +111,14 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createComponents();
     void connectHandlers();
+    void startDisplayLoop();
     void runDisplayLoop();
     void redessineEcran();
     void afficheFront();

@@ -456,6 +456,51 @@ TEST_F(DisplayLoop, EndsAfterACloseRequestAndIgnoresLaterActivations)
     EXPECT_TRUE(form.etat.arret);
 }
 
+// A desktop that never activates the window, as a Wayland compositor or focus-stealing
+// prevention may: every activation is kept from it.
+class NoActivation final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::WindowActivate;
+    }
+};
+
+TEST_F(DisplayLoop, StartsOnceWhenShownWithoutActivation)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    NoActivation desktop;
+    form.installEventFilter(&desktop);
+    // Drawn off the screen, as a screenshot of it is: that starts nothing.
+    EXPECT_FALSE(form.grab().isNull());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.displayLoopStarted());
+    const auto activationMarker = [&form] { return form.PaintBox1->canvas().pixel(7, 194); };
+    QTimer::singleShot(3000, &form, [&form] {
+        ADD_FAILURE() << "the display loop never ran the handler that ends it";
+        form.close();
+    });
+    const int status = runUntilQuit(form, [&] {
+        EXPECT_TRUE(form.displayLoopStarted());
+        EXPECT_GT(port.reads, 0) << "no frame was sampled";
+        EXPECT_EQ(activationMarker(), kLime) << "the strip's first marker was not drawn";
+        // The slider's marker replaces it; an activation now starts nothing and draws nothing.
+        form.TrackBar5->setValue(64);
+        EXPECT_EQ(activationMarker(), kBlack);
+        form.removeEventFilter(&desktop);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&form, &deactivate);
+        QCoreApplication::sendEvent(&form, &activate);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(activationMarker(), kBlack) << "the activation ran the start-up handler again";
+        form.Quitter->click();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(form.etat.arret);
+}
+
 TEST_F(DisplayLoop, EndsWhenTheApplicationIsToldToQuit)
 {
     SteadyPort port;
