@@ -6,7 +6,10 @@
 #   2. memcheck: the real program under valgrind for 500 sweeps, no error and no definite leak;
 #   3. fuzzing: the spin-edit text and the command line under libFuzzer;
 #   4. end to end: the real window on an X server, its pixels read from a screenshot, a click on
-#      the screen, the close box.
+#      the screen, the close box;
+#   5. the same under a window manager (openbox), which frames, activates and closes the window;
+#   6. the window under a Wayland compositor (weston, headless), which never activates it: frames
+#      sampled, the picture read from a screenshot, the end on SIGTERM.
 # Artefacts (screenshots, logs, fuzz statistics) go to build/reliability/. Run it as root, or as a
 # user who may sudo, like the other scripts. TORVANE_FUZZ_SECONDS sets each fuzzer's time;
 # TORVANE_BUILD_DIR and TORVANE_FUZZ_BUILD_DIR put the two builds elsewhere than build/ and
@@ -19,6 +22,8 @@ torvane_packages+=(
     binutils strace valgrind                  # symbol and system-call checks, memcheck
     clang libclang-rt-14-dev                  # libFuzzer
     xvfb xdotool imagemagick libx11-dev       # the window end to end, its close request
+    openbox x11-utils                         # under a window manager; xprop and xwininfo
+    weston qt6-wayland                        # under a Wayland compositor
 )
 torvane_install_missing_packages
 
@@ -156,8 +161,8 @@ wait_for_lines "$artefacts/display" '[0-9]' 1 20 || fail "Xvfb did not start"
 DISPLAY=":$(cat "$artefacts/display")"
 export DISPLAY
 # 2.56 V is code 64, drawn at row 189 - (64 × 196) div 128 = 91 of the screen.
-QT_QPA_PLATFORM=xcb "$binary" --simulate --signal dc --offset 2.56 --timing \
-    2>"$artefacts/window-program.log" &
+window_log="$artefacts/window-program.log"
+QT_QPA_PLATFORM=xcb "$binary" --simulate --signal dc --offset 2.56 --timing 2>"$window_log" &
 program=$!
 started+=("$program")
 window=$(timeout 20 xdotool search --sync --pid "$program" --name '^Oscilloscope sur port' |
@@ -168,14 +173,17 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 screen_x=$((X + 22))
 screen_y=$((Y + 14))
 
-# Takes a screenshot into name.png, waiting first for two more frames to be drawn, and keeps the
-# 378 × 378 screen of it as plain numbers for the checks.
+# Captures the whole display into the file given; the Wayland step has its own.
+take_screenshot() { import -window root "$1"; }
+
+# Takes a screenshot into name.png, waiting first for two more frames of the program whose
+# standard error is $window_log to be drawn, and keeps the 378 × 378 screen of it, at
+# (screen_x, screen_y), as plain numbers for the checks.
 screenshot() {
     local name=$1 frames
-    frames=$(grep -c 'frame sampled' "$artefacts/window-program.log" || true)
-    wait_for_lines "$artefacts/window-program.log" 'frame sampled' $((frames + 2)) 20 ||
-        fail "the display loop stopped"
-    import -window root "$artefacts/$name.png"
+    frames=$(grep -c 'frame sampled' "$window_log" || true)
+    wait_for_lines "$window_log" 'frame sampled' $((frames + 2)) 20 || fail "the display loop stopped"
+    take_screenshot "$artefacts/$name.png"
     convert "$artefacts/$name.png" -crop "378x378+$screen_x+$screen_y" +repage -depth 8 \
         -compress none "$artefacts/$name-screen.ppm"
 }
@@ -215,22 +223,27 @@ check_screen() {
 background=03A6A7
 graticule=0386BE
 trace_on_background=FCFBFD # the not-XOR trace pen (0, 162, 165) over the background
-screenshot window
-check_screen window \
-    "at 50 50 $background" \
-    "at 50 190 $graticule" "at 190 50 $graticule" \
-    "at 5 188 000000" "at 189 5 000000" \
-    "column 114 FF0000 100 378" "column 114 $graticule 0 0" \
-    "column 266 FFFF00 60 378" "column 266 $graticule 0 0" \
+# The picture of the DC input at the start, and after a left click that moved T1 to column 300.
+start_picture=(
+    "at 50 50 $background"
+    "at 50 190 $graticule" "at 190 50 $graticule"
+    "at 5 188 000000" "at 189 5 000000"
+    "column 114 FF0000 100 378" "column 114 $graticule 0 0"
+    "column 266 FFFF00 60 378" "column 266 $graticule 0 0"
     "row 91 $trace_on_background 300 378" "at 50 90 $background" "at 50 92 $background"
+)
+picture_after_click=(
+    "column 300 FF0000 100 378"
+    "column 114 FF0000 0 0" "column 114 $graticule 100 378"
+    "column 266 FFFF00 60 378"
+)
+screenshot window
+check_screen window "${start_picture[@]}"
 
 step "end to end: a left click on the screen moves T1 to its column"
 xdotool mousemove --sync $((screen_x + 300)) $((screen_y + 50)) click 1
 screenshot window-after-click
-check_screen window-after-click \
-    "column 300 FF0000 100 378" \
-    "column 114 FF0000 0 0" "column 114 $graticule 100 378" \
-    "column 266 FFFF00 60 378"
+check_screen window-after-click "${picture_after_click[@]}"
 
 step "end to end: the close box ends the program with status 0"
 "$artefacts/close-window" "$window"
@@ -240,6 +253,129 @@ wait "$program" || window_status=$?
 [ "$window_status" -eq 0 ] || fail "the program ended with status $window_status"
 summary "end to end: screen pixels, T1 moved by a click, closed with status 0;" \
     "screenshots in $artefacts"
+
+# ---- 5. Under a window manager ---------------------------------------------------------------
+
+step "window manager: openbox frames the window, the display loop runs, a click, Alt+F4"
+openbox --sm-disable >"$artefacts/openbox.log" 2>&1 &
+started+=($!)
+# The window manager announces itself on the root window once it manages the screen.
+waited=0
+until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do
+    [ "$waited" -lt 200 ] || fail "openbox did not start"
+    sleep 0.1
+    waited=$((waited + 1))
+done
+window_log="$artefacts/wm-program.log"
+QT_QPA_PLATFORM=xcb "$binary" --simulate --signal dc --offset 2.56 --timing 2>"$window_log" &
+program=$!
+started+=("$program")
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" \
+    --name '^Oscilloscope sur port' | head -n 1) || fail "the window did not appear under openbox"
+# Mapped by the window manager: it has framed the window and says how wide the frame is.
+waited=0
+until xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '='; do
+    [ "$waited" -lt 200 ] || fail "openbox did not frame the window"
+    sleep 0.1
+    waited=$((waited + 1))
+done
+wait_for_lines "$window_log" 'frame sampled' 1 20 || fail "no frame sampled under openbox"
+activated=no
+xprop -root _NET_ACTIVE_WINDOW | grep -qiw "$(printf '0x%x' "$window")" && activated=yes
+# The client area's place on the display, inside the frame.
+X=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $NF}')
+Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $NF}')
+screen_x=$((X + 22))
+screen_y=$((Y + 14))
+screenshot wm-window
+check_screen wm-window "${start_picture[@]}"
+xdotool mousemove --sync $((screen_x + 300)) $((screen_y + 50)) click 1
+screenshot wm-window-after-click
+check_screen wm-window-after-click "${picture_after_click[@]}"
+# The window manager's own close binding, typed into the focused window.
+xdotool key --clearmodifiers alt+F4
+window_status=0
+timeout 10 tail --pid="$program" -f /dev/null || fail "the program did not end after Alt+F4"
+wait "$program" || window_status=$?
+[ "$window_status" -eq 0 ] || fail "the program ended with status $window_status under openbox"
+summary "window manager: framed by openbox (activated by it: $activated), screen pixels," \
+    "T1 moved by a click, closed by Alt+F4 with status 0"
+
+# ---- 6. Under a Wayland compositor -----------------------------------------------------------
+
+step "Wayland: weston's headless compositor, no input device, nothing activates the window"
+# A runtime directory of mode 0700, as Wayland clients and compositors require.
+wayland_dir=$(mktemp -d)
+chmod 700 "$wayland_dir"
+mkdir "$wayland_dir/shots"
+wayland=(env XDG_RUNTIME_DIR="$wayland_dir" WAYLAND_DISPLAY=torvane-ci)
+# No fading or zooming, which would change the colours of a screenshot taken meanwhile.
+cat >"$wayland_dir/weston.ini" <<'END'
+[shell]
+startup-animation=none
+animation=none
+close-animation=none
+focus-animation=none
+END
+# The pixman renderer draws the output, so that a screenshot shows it; --debug allows one.
+XDG_RUNTIME_DIR="$wayland_dir" weston --config="$wayland_dir/weston.ini" \
+    --backend=headless-backend.so --use-pixman --debug --socket=torvane-ci \
+    --width=1024 --height=768 --idle-time=0 --log="$artefacts/weston.log" >/dev/null 2>&1 &
+started+=($!)
+waited=0
+until [ -S "$wayland_dir/torvane-ci" ]; do
+    [ "$waited" -lt 200 ] || fail "weston did not start"
+    sleep 0.1
+    waited=$((waited + 1))
+done
+window_log="$artefacts/wayland-program.log"
+"${wayland[@]}" QT_QPA_PLATFORM=wayland "$binary" --simulate --signal dc --offset 2.56 --timing \
+    2>"$window_log" &
+program=$!
+started+=("$program")
+wait_for_lines "$window_log" 'frame sampled' 1 20 || fail "no frame sampled under weston"
+
+# weston's screenshooter writes the whole output into the directory it runs in.
+take_screenshot() {
+    rm -f "$wayland_dir"/shots/*.png
+    (cd "$wayland_dir/shots" && "${wayland[@]}" weston-screenshooter) ||
+        fail "weston-screenshooter failed"
+    mv "$wayland_dir"/shots/*.png "$1"
+}
+# weston places the window where it likes: the screen is found by its background, every pixel of
+# it but the memorised trace's top row.
+take_screenshot "$artefacts/wayland-output.png"
+read -r left top right bottom < <(convert "$artefacts/wayland-output.png" -depth 8 \
+    -compress none ppm:- | awk '
+    { for (i = 1; i <= NF; ++i) value[count++] = $i }
+    END {
+        width = value[1]; minx = 1e9; miny = 1e9; maxx = -1; maxy = -1
+        for (p = 0; 4 + 3 * p + 2 < count; ++p) {
+            base = 4 + 3 * p
+            if (value[base] == 3 && value[base + 1] == 166 && value[base + 2] == 167) {
+                x = p % width; y = int(p / width)
+                if (x < minx) minx = x; if (x > maxx) maxx = x
+                if (y < miny) miny = y; if (y > maxy) maxy = y
+            }
+        }
+        print minx, miny, maxx, maxy
+    }')
+if [ $((right - left)) -ne 377 ] || [ $((bottom - top)) -ne 376 ]; then
+    fail "no screen of 378 x 378 pixels in the Wayland screenshot ($left,$top to $right,$bottom)"
+fi
+screen_x=$left
+screen_y=$((bottom - 377))
+screenshot wayland-window
+check_screen wayland-window "${start_picture[@]}"
+# Without an input device no pointer can reach the close box, and no client may ask weston to
+# close another's window: SIGTERM is the stop that can be sent.
+kill -TERM "$program"
+window_status=0
+timeout 10 tail --pid="$program" -f /dev/null || fail "the program did not end on SIGTERM"
+wait "$program" || window_status=$?
+[ "$window_status" -eq 0 ] || fail "the program ended with status $window_status under weston"
+summary "Wayland: $(grep -c 'frame sampled' "$window_log") frames sampled under weston without" \
+    "activation, screen pixels, SIGTERM ended it with status 0"
 
 step "all reliability checks passed"
 cat "$artefacts/summary.txt"
