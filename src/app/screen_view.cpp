@@ -50,10 +50,11 @@ void ScreenView::mousePressEvent(QMouseEvent* event)
     press(*event, pixelUnderPointer(*this, *event));
 }
 
-// Qt picks the widget under a press by the position rounded to whole pixels: a press on the
-// right or bottom half of the screen's last pixel goes to the panel round it, and one on the
-// outer half of the pixel just left of or above the screen comes here. The first is taken back
-// from the panel; the second counts in the screen's first column or row.
+// Qt picks the widget under a press by the position rounded to whole pixels. At a scale factor
+// of 2 a press on the right half of the screen's last column, or the bottom half of its last row,
+// goes to the panel round it: it is taken back from the panel here. One on the right half of the
+// panel's pixel left of the screen, or the bottom half of the one above it, comes to the screen
+// and counts in its first column or row.
 bool ScreenView::eventFilter(QObject* watched, QEvent* event)
 {
     const bool isPress =
