@@ -100,7 +100,7 @@ TEST_F(ScaledClicks, APressOnTheScreenTakesThePixelUnderThePointer)
          "T2 = 10,53"},
         {"the bottom half of the last row", Qt::LeftButton, {100.5, 377.7}, 100, 0, "T1 = 5,26"},
         {"the first column", Qt::LeftButton, {0.2, 60}, 0, 0, "T1 = 0"},
-        {"half a pixel left of the screen, which Qt gives it",
+        {"under half a pixel left of the screen, which Qt gives it",
          Qt::LeftButton,
          {-0.4, 60},
          0,
