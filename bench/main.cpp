@@ -4,6 +4,7 @@
 #include "app/torvane_application.h"
 #include "bar_reporter.h"
 
+#include <clocale>
 #include <iostream>
 #include <unistd.h>
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     torvane::TorvaneApplication application(argc, argv);
+    // The application object set the C library's locale from the environment; the figures, ours
+    // and Google Benchmark's, are printed with a point to be read against the README's.
+    std::setlocale(LC_NUMERIC, "C");
 
     torvane::BarReporter reporter(::isatty(STDOUT_FILENO) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);

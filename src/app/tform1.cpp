@@ -14,6 +14,7 @@
 #include "app/status_bar.h"
 #include "app/vcl_style.h"
 #include "core/acquisition.h"
+#include "core/frame_timing.h"
 #include "core/level_strip.h"
 #include "core/readout.h"
 #include "core/screen.h"
@@ -382,8 +383,7 @@ void TForm1::acquisition()
     const auto start = std::chrono::steady_clock::now();
     acquireFrame(port_, valeur, etat.echantillons);
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    std::fprintf(stderr, "torvane: frame sampled in %.3f ms, %.2f us per sample\n",
-                 took.count() / 1000.0, took.count() / kSamplesPerFrame);
+    std::fputs(frameTimingLine(took).c_str(), stderr);
 }
 
 void TForm1::TrackBar1Change()

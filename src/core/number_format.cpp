@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace torvane {
@@ -42,11 +41,13 @@ void dropTrailingZeros(Decimal& decimal)
 
 Decimal toDecimal(long double value)
 {
-    // "%.17Le" writes [-]d.ddddddddddddddddde±x: 18 digits rounded to nearest.
+    // Writes [-]d.ddddddddddddddddde±x: 18 digits rounded to nearest. Unlike printf, to_chars
+    // ignores the C library's locale, whose decimal point may be a comma.
     std::array<char, 64> text{};
-    const int length = std::snprintf(text.data(), text.size(), "%.*Le", kExtendedDigits - 1, value);
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value,
+                                       std::chars_format::scientific, kExtendedDigits - 1);
     const char* cursor = text.data();
-    const char* const end = text.data() + length;
+    const char* const end = written.ptr;
 
     Decimal decimal;
     if (*cursor == '-') {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/number_format.h"
+#include "support/c_locale.h"
 
 #include <cstdint>
 #include <limits>
@@ -13,6 +14,12 @@ namespace {
 
 const NumberFormat kFrench{",", "\u00A0"};
 const NumberFormat kEnglish{".", ","};
+
+// Every table below runs under the C library's plain locale and under each desktop locale: the
+// texts depend on the value and the separators given, never on the C library's decimal point.
+using FormatFloatTest = testing::UnderCLocale;
+using FloatToStrTest = testing::UnderCLocale;
+using IntToStrTest = testing::UnderCLocale;
 
 // One value, its text under French settings and under English settings.
 struct FormatCase {
@@ -32,7 +39,7 @@ void expectFormats(const std::vector<FormatCase>& cases)
     }
 }
 
-TEST(FormatFloatTest, TimePictureShowsUpToTwoDecimals)
+TEST_P(FormatFloatTest, TimePictureShowsUpToTwoDecimals)
 {
     expectFormats({
         {"0.##", 6.0L, "6", "6"},
@@ -47,7 +54,7 @@ TEST(FormatFloatTest, TimePictureShowsUpToTwoDecimals)
     });
 }
 
-TEST(FormatFloatTest, HalvesRoundAwayFromZero)
+TEST_P(FormatFloatTest, HalvesRoundAwayFromZero)
 {
     expectFormats({
         {"0.##", 0.125L, "0,13", "0.13"},
@@ -61,7 +68,7 @@ TEST(FormatFloatTest, HalvesRoundAwayFromZero)
     });
 }
 
-TEST(FormatFloatTest, RoundsTheEighteenDigitDecimalNotTheBinaryValue)
+TEST_P(FormatFloatTest, RoundsTheEighteenDigitDecimalNotTheBinaryValue)
 {
     // Both lie below 0.125 in binary; only the first reaches the half once written with 18 digits.
     expectFormats({
@@ -71,7 +78,7 @@ TEST(FormatFloatTest, RoundsTheEighteenDigitDecimalNotTheBinaryValue)
     });
 }
 
-TEST(FormatFloatTest, ValueRoundingToZeroHasNoSign)
+TEST_P(FormatFloatTest, ValueRoundingToZeroHasNoSign)
 {
     expectFormats({
         {"0.##", -0.001L, "0", "0"},
@@ -81,7 +88,7 @@ TEST(FormatFloatTest, ValueRoundingToZeroHasNoSign)
     });
 }
 
-TEST(FormatFloatTest, WholeNumberPictureWritesEveryDigitAndNothingForZero)
+TEST_P(FormatFloatTest, WholeNumberPictureWritesEveryDigitAndNothingForZero)
 {
     expectFormats({
         {"####", 125.0L, "125", "125"},
@@ -96,7 +103,7 @@ TEST(FormatFloatTest, WholeNumberPictureWritesEveryDigitAndNothingForZero)
     });
 }
 
-TEST(FormatFloatTest, GroupedPictureKeepsTwoDecimalsAndGroupsThousands)
+TEST_P(FormatFloatTest, GroupedPictureKeepsTwoDecimalsAndGroupsThousands)
 {
     expectFormats({
         // The pause between frames: slider position × 0.01.
@@ -115,7 +122,7 @@ TEST(FormatFloatTest, GroupedPictureKeepsTwoDecimalsAndGroupsThousands)
     });
 }
 
-TEST(FormatFloatTest, PictureLanguageBeyondTheReadouts)
+TEST_P(FormatFloatTest, PictureLanguageBeyondTheReadouts)
 {
     expectFormats({
         {"000", 7.0L, "007", "007"},
@@ -133,7 +140,7 @@ TEST(FormatFloatTest, PictureLanguageBeyondTheReadouts)
     });
 }
 
-TEST(FormatFloatTest, NonFiniteValuesAreNamed)
+TEST_P(FormatFloatTest, NonFiniteValuesAreNamed)
 {
     const long double infinity = std::numeric_limits<long double>::infinity();
     expectFormats({
@@ -158,7 +165,7 @@ void expectGeneralForms(const std::vector<FloatToStrCase>& cases)
     }
 }
 
-TEST(FloatToStrTest, TimeBaseLabels)
+TEST_P(FloatToStrTest, TimeBaseLabels)
 {
     expectGeneralForms({
         {8.0F, "8", "8"},
@@ -170,7 +177,7 @@ TEST(FloatToStrTest, TimeBaseLabels)
     });
 }
 
-TEST(FloatToStrTest, FixedNotationWithFifteenSignificantDigits)
+TEST_P(FloatToStrTest, FixedNotationWithFifteenSignificantDigits)
 {
     expectGeneralForms({
         {0.0L, "0", "0"},
@@ -187,7 +194,7 @@ TEST(FloatToStrTest, FixedNotationWithFifteenSignificantDigits)
     });
 }
 
-TEST(FloatToStrTest, ScientificNotationForVerySmallOrLargeValues)
+TEST_P(FloatToStrTest, ScientificNotationForVerySmallOrLargeValues)
 {
     expectGeneralForms({
         {1e-6L, "1E-6", "1E-6"},
@@ -200,7 +207,7 @@ TEST(FloatToStrTest, ScientificNotationForVerySmallOrLargeValues)
     });
 }
 
-TEST(FloatToStrTest, NonFiniteValuesAreNamed)
+TEST_P(FloatToStrTest, NonFiniteValuesAreNamed)
 {
     const long double infinity = std::numeric_limits<long double>::infinity();
     expectGeneralForms({
@@ -210,7 +217,7 @@ TEST(FloatToStrTest, NonFiniteValuesAreNamed)
     });
 }
 
-TEST(IntToStrTest, WritesSignedDecimalDigits)
+TEST_P(IntToStrTest, WritesSignedDecimalDigits)
 {
     EXPECT_EQ(IntToStr(0), "0");
     EXPECT_EQ(IntToStr(10), "10");
@@ -218,6 +225,13 @@ TEST(IntToStrTest, WritesSignedDecimalDigits)
     EXPECT_EQ(IntToStr(std::numeric_limits<std::int32_t>::max()), "2147483647");
     EXPECT_EQ(IntToStr(std::numeric_limits<std::int32_t>::min()), "-2147483648");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, FormatFloatTest, ::testing::ValuesIn(testing::kCLocales),
+                         testing::localeTestName);
+INSTANTIATE_TEST_SUITE_P(Locales, FloatToStrTest, ::testing::ValuesIn(testing::kCLocales),
+                         testing::localeTestName);
+INSTANTIATE_TEST_SUITE_P(Locales, IntToStrTest, ::testing::ValuesIn(testing::kCLocales),
+                         testing::localeTestName);
 
 } // namespace
 } // namespace torvane
