@@ -23,12 +23,12 @@ bool onlySignAndDigits(std::string_view text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::string_view withoutBlanks(std::string_view text)
+std::string_view withoutLeadingBlanks(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text.substr(first);
 }
 
 } // namespace
@@ -38,11 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::int32_t value = torvane::parseSpinText(text);
 
-    // Blanks around the number change nothing.
-    require(torvane::parseSpinText(" \t" + std::string(text) + "\t ") == value);
+    // Blanks before the number change nothing; a blank after it leaves no valid integer.
+    require(torvane::parseSpinText(" \t" + std::string(text)) == value);
+    require(torvane::parseSpinText(std::string(text) + " ") == 0);
+    require(torvane::parseSpinText(std::string(text) + "\t") == 0);
     // A value other than 0 comes from a signed decimal number and reads back from its digits.
     if (value != 0) {
-        require(onlySignAndDigits(withoutBlanks(text)));
+        require(onlySignAndDigits(withoutLeadingBlanks(text)));
         require(torvane::parseSpinText(std::to_string(value)) == value);
     }
     // Steps wrap like two's complement, so every step can be undone.

@@ -3,7 +3,9 @@
 
 #include "core/spin_text.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace torvane {
 
@@ -32,6 +34,24 @@ void SpinEdit::stepBy(int steps)
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
 {
     return StepUpEnabled | StepDownEnabled;
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    // The toolkit's spin box steps ten times for these; they are taken here and do nothing.
+    const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    const bool controlArrow = (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+                              event->modifiers().testFlag(Qt::ControlModifier);
+    if (pageKey || controlArrow) {
+        event->accept();
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+void SpinEdit::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
 }
 
 } // namespace torvane

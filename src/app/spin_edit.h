@@ -8,7 +8,9 @@
 namespace torvane {
 
 // An integer spin edit without limits: its text is free, the arrows and the Up and Down keys
-// step by 10, and a text that is not a valid integer counts as 0.
+// step by 10, and a text that is not a valid integer counts as 0. Nothing else steps it: Page Up,
+// Page Down, Ctrl with Up or Down and the mouse wheel leave it as it is, so that a scroll over the
+// front panel never changes the sampling.
 class SpinEdit final : public QAbstractSpinBox {
     Q_OBJECT
 
@@ -22,6 +24,8 @@ public:
 
 protected:
     StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 } // namespace torvane

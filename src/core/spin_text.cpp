@@ -9,21 +9,20 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
-std::string_view trimBlanks(std::string_view text)
+std::string_view withoutLeadingBlanks(std::string_view text)
 {
     const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
+    return text.substr(first);
 }
 
 } // namespace
 
 std::int32_t parseSpinText(std::string_view text)
 {
-    std::string_view number = trimBlanks(text);
+    std::string_view number = withoutLeadingBlanks(text);
     // from_chars takes a '-' but no '+'; a '+' must be followed by a digit, never another sign.
     if (number.starts_with('+')) {
         number.remove_prefix(1);

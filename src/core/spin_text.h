@@ -10,9 +10,9 @@ namespace torvane {
 inline constexpr std::int32_t kSpinIncrement = 10;
 
 // The value of SpinEdit1's text: a signed 32-bit decimal integer, an optional '+' or '-' followed
-// by digits, with blanks (spaces, tabs) around it ignored as a user would expect. Anything else
-// counts as 0: empty text, a lone sign, a decimal number, other characters, or a number beyond
-// the signed 32-bit range.
+// by digits, after any leading blanks (spaces, tabs). Anything else counts as 0: empty text, a
+// lone sign, a decimal number, other characters, blanks after the number, or a number beyond the
+// signed 32-bit range.
 std::int32_t parseSpinText(std::string_view text);
 
 // The value after steps presses of the spin buttons (negative: downward). The spin edit has no

@@ -10,7 +10,7 @@
 namespace torvane {
 namespace {
 
-TEST(ParseSpinText, ReadsASigned32BitIntegerAndCountsAnythingElseAsZero)
+TEST(ParseSpinText, ReadsASigned32BitIntegerAfterLeadingBlanksAndCountsAnythingElseAsZero)
 {
     struct Case {
         std::string_view text;
@@ -39,10 +39,14 @@ TEST(ParseSpinText, ReadsASigned32BitIntegerAndCountsAnythingElseAsZero)
         {"-2147483649", 0},
         {"99999999999999999999", 0},
         {" 7", 7},
-        {"7 ", 7},
-        {"\t-30\t", -30},
+        {"\t-30", -30},
+        {" \t+25", 25},
+        {"7 ", 0},
+        {"\t-30\t", 0},
+        {" 7 ", 0},
         {"   ", 0},
         {"1 2", 0},
+        {"7\n", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseSpinText(c.text), c.expected) << '"' << c.text << '"';
