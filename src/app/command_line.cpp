@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include "app/toolkit_options.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -241,9 +243,12 @@ CommandLine parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("TORVANE: single-channel oscilloscope on the PC parallel port."));
+        QStringLiteral("TORVANE: single-channel oscilloscope on the PC parallel port.\n"
+                       "Qt's own options (-platform, -display, -style, ...) are taken as by "
+                       "every Qt program."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     addOptions(parser);
+    addToolkitOptions(parser);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -265,6 +270,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
             throw UsageError{QStringLiteral("unexpected argument '%1': only options are taken")
                                  .arg(parser.positionalArguments().first())};
         }
+        if (const auto refusal = toolkitOptionWithEquals(arguments))
+            throw UsageError{*refusal};
         result.port = portChoice(parser);
         result.timing = parser.isSet(kTiming);
     } catch (const UsageError& error) {

@@ -30,12 +30,13 @@ struct CommandLine {
 
 // Reads the options: --simulate with --signal, --frequency, --amplitude, --offset and
 // --access-time for the simulated converter; --parport DEVICE; --timing; --help; --version. With
-// neither --simulate nor --parport the port is reached directly. --help and --version exit with
-// status 0 and their text on standard output. Every mistake (an unknown option or argument, a
-// missing value, a value that is not a number or lies outside its range, an unknown signal, both
-// --simulate and --parport, a converter option without --simulate) exits with kUsageExitStatus and
-// one line on standard error naming the option and what it accepts. Needs no application object:
-// it runs before the GUI exists. arguments begin with the program's name.
+// neither --simulate nor --parport the port is reached directly. Qt's own options are accepted
+// and left in place for the application object, which takes them when it is built. --help and
+// --version exit with status 0 and their text on standard output. Every mistake (an unknown
+// option or argument, a missing value, a value that is not a number or lies outside its range, an
+// unknown signal, both --simulate and --parport, a converter option without --simulate) exits with
+// kUsageExitStatus and one line on standard error naming the option and what it accepts. Needs no
+// application object: it runs before the GUI exists. arguments begin with the program's name.
 CommandLine parseCommandLine(const QStringList& arguments);
 CommandLine parseCommandLine(int argc, char** argv);
 

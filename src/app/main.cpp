@@ -33,6 +33,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The application object takes Qt's own options from argv, which the parser left for it.
     TorvaneApplication application(argc, argv);
     TForm1 form(*port, {.timing = commandLine.timing});
     StopSignals stopSignals;

@@ -69,6 +69,9 @@ const BadCommandLine kBadCommandLines[] = {
     {"AccessTimeWithAUnit", {"--simulate", "--access-time", "2us"}, "--access-time"},
     {"ConverterOptionWithoutSimulate", {"--offset", "1"}, "--offset"},
     {"ConverterOptionWithParport", {"--parport", "/dev/parport0", "--signal", "dc"}, "--signal"},
+    {"QtOptionThenAnUnknownOne", {"-platform", "no-such-platform", "--bogus"}, "'bogus'"},
+    {"QtOptionWithoutItsValue", {"-display"}, "'-display'"},
+    {"QtOptionWithAnEqualsSign", {"-platform=offscreen"}, "-platform"},
     {"AFloodOfArgumentsThenAnUnknownOne", manyTimings(20000) + std::vector<std::string>{"--bogus"},
      "'bogus'"},
 };

@@ -107,6 +107,28 @@ TEST(CommandLine, EverySignalNameIsKnown)
     }
 }
 
+TEST(CommandLine, QtsOwnOptionsAreAcceptedBesideTheProgramsOwn)
+{
+    const QStringList qtOptions[] = {
+        {"-platform", "offscreen"},
+        {"--platform", "xcb"},
+        {"-display", ":1"},
+        {"-style", "fusion"},
+        {"-style=fusion"},
+        {"--stylesheet=panel.qss"},
+        {"-platformtheme", "gtk3", "-reverse", "-widgetcount"},
+        {"-qwindowgeometry", "654x433+0+0", "-qwindowtitle", "Scope", "-qwindowicon", "scope"},
+        {"-geometry", "654x433", "-session", "1234", "-plugin", "evdevmouse"},
+        {"-platformpluginpath", "/usr/lib/qt6/plugins"},
+    };
+    for (const QStringList& options : qtOptions) {
+        const CommandLine line = parse(options + QStringList{"--simulate", "--signal", "dc"});
+        ASSERT_FALSE(line.exit) << options.join(' ').toStdString() << ": " << line.exit->text;
+        EXPECT_EQ(line.port.backend, PortBackend::Simulate);
+        EXPECT_EQ(line.port.signal.waveform, Waveform::Dc);
+    }
+}
+
 TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEndWithStatus0)
 {
     for (const char* option : {"--help", "-h"}) {
@@ -176,6 +198,13 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
         {{"--offset", "1"}, "--offset sets the simulated converter"},
         {{"--access-time", "1"}, "--access-time sets the simulated converter"},
         {{"--parport", "/dev/parport0", "--signal", "dc"}, "--signal sets the simulated converter"},
+        // Qt reads these values only as the next argument, and would leave the option unread.
+        {{"-platform=offscreen"},
+         "-platform takes its value as the next argument, as in '-platform offscreen'"},
+        {{"--display=:1"}, "-display takes its value as the next argument, as in '-display :1'"},
+        {{"-platform"}, "Missing value after '-platform'"},
+        {{"-reverse=yes"}, "Unexpected value after '-reverse'"},
+        {{"-platform", "offscreen", "--bogus"}, "Unknown option 'bogus'"},
     };
     for (const auto& c : cases) {
         const std::string given = c.options.join(' ').toStdString();
