@@ -55,7 +55,8 @@ private:
                 FAIL() << "the locale " << (scopedLocale).name()                                   \
                        << " is not installed, though CI generates it";                             \
             GTEST_SKIP() << "the locale " << (scopedLocale).name()                                 \
-                         << " is not installed here (sudo locale-gen it to run this test)";        \
+                         << " is not installed here: enable it in /etc/locale.gen and run "        \
+                            "locale-gen as root to run this test";                                 \
         }                                                                                          \
     } while (false)
 
