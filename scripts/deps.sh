@@ -42,6 +42,33 @@ torvane_install_missing_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The C library's locales of the desktops the program is for. The tests that need one skip where
+# it is missing, and fail in CI, which generates them all.
+torvane_locales=(fr_FR.UTF-8 de_DE.UTF-8 en_US.UTF-8)
+
+# Installs the locales package and generates those of torvane_locales that are missing.
+torvane_generate_locales() {
+    torvane_install_missing_packages locales
+    local locale installed missing=()
+    installed=$(locale -a)
+    for locale in "${torvane_locales[@]}"; do
+        # locale -a names fr_FR.UTF-8 as fr_FR.utf8.
+        grep -qix "${locale/UTF-8/utf8}" <<<"$installed" || missing+=("$locale")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Generating locales: ${missing[*]}"
+    for locale in "${missing[@]}"; do
+        # /etc/locale.gen lists every supported locale commented out, as "# fr_FR.UTF-8 UTF-8".
+        [ ! -f /etc/locale.gen ] ||
+            "${sudo[@]}" sed -i "s/^# *\(${locale} UTF-8\)\$/\1/" /etc/locale.gen
+        grep -qxs "${locale} UTF-8" /etc/locale.gen ||
+            echo "${locale} UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    done
+    "${sudo[@]}" locale-gen
+}
+
 # Configures and builds into $1 with any further CMake arguments.
 torvane_build() {
     local build_dir=$1
