@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
+#include "support/c_locale.h"
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include <QLocale>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -218,6 +220,45 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
         EXPECT_EQ(text.find('\n'), text.size() - 1) << given << " gave: " << text;
     }
 }
+
+// Numbers on the command line are written with a point on every desktop, as in a terminal's
+// other commands, whatever the toolkit's regional settings and the C library's locale say.
+class CommandLineOnADesktop : public testing::UnderCLocale {
+protected:
+    void SetUp() override
+    {
+        UnderCLocale::SetUp();
+        QLocale::setDefault(QLocale(QString::fromLatin1(GetParam()).section('.', 0, 0)));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        UnderCLocale::TearDown();
+    }
+};
+
+TEST_P(CommandLineOnADesktop, ReadsAndWritesNumbersWithAPoint)
+{
+    const CommandLine line = parse({"--simulate", "--frequency", "2.5", "--amplitude", "1.25",
+                                    "--offset", "0.04", "--access-time", "1.5"});
+    ASSERT_FALSE(line.exit) << line.exit->text;
+    EXPECT_EQ(line.port.signal.frequencyHz, 2.5);
+    EXPECT_EQ(line.port.signal.amplitudeV, 1.25);
+    EXPECT_EQ(line.port.signal.offsetV, 0.04);
+    EXPECT_EQ(line.port.accessTime, std::chrono::nanoseconds{1500});
+
+    const CommandLine comma = parse({"--simulate", "--frequency", "2,5"});
+    ASSERT_TRUE(comma.exit);
+    EXPECT_EQ(comma.exit->status, kUsageExitStatus);
+
+    const CommandLine help = parse({"--help"});
+    ASSERT_TRUE(help.exit);
+    for (const char* number : {"0 to 5.12", "2.56)"})
+        EXPECT_NE(help.exit->text.find(number), std::string::npos) << help.exit->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, CommandLineOnADesktop,
+                         ::testing::ValuesIn(testing::kDesktopLocales), testing::localeTestName);
 
 TEST(CommandLine, ArgvIsReadWithoutAnApplicationObjectsHelp)
 {
