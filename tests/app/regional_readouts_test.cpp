@@ -123,6 +123,8 @@ TEST_P(DesktopLocale, ShowsTheReadoutsWithTheDesktopsDecimalSeparatorOnly)
         EXPECT_EQ(form->Panel3->text().toStdString(), texts.timeBases[press])
             << "Panel3 after press " << press + 1 << " of " << button->text().toStdString();
     }
+    form->TrackBar4->setValue(378);
+    EXPECT_EQ(form->Panel6->text().toStdString(), "-94") << "Panel6, TrackBar4 at its bottom";
     form->TrackBar1->setValue(25);
     EXPECT_EQ(form->Panel7->text().toStdString(), texts.pauseAt25);
     form->TrackBar5->setValue(25);
