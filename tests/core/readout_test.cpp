@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/readout.h"
+#include "support/c_locale.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,10 @@ std::array<std::string, kReadoutPanels> panelTexts(const std::array<std::string,
             "F = " + numbers[3] + " Hz "};
 }
 
-TEST(MesuresTest, ShowsTimesDifferenceAndFrequency)
+// The texts depend on the separators given, never on the C library's locale.
+using MesuresTest = testing::UnderCLocale;
+
+TEST_P(MesuresTest, ShowsTimesDifferenceAndFrequency)
 {
     const ReadoutCase cases[] = {
         // The cursors' start columns at 2 ms per division.
@@ -51,7 +55,7 @@ TEST(MesuresTest, ShowsTimesDifferenceAndFrequency)
     }
 }
 
-TEST(MesuresTest, EqualColumnsShowNoFrequencyInsteadOfDividingByZero)
+TEST_P(MesuresTest, EqualColumnsShowNoFrequencyInsteadOfDividingByZero)
 {
     const Readout startColumn = mesures(114, 114, 2.0F, kFrench);
     EXPECT_EQ(startColumn.panels, (std::array<std::string, kReadoutPanels>{
@@ -66,6 +70,9 @@ TEST(MesuresTest, EqualColumnsShowNoFrequencyInsteadOfDividingByZero)
               (std::array<std::string, kReadoutPanels>{"T1 = 79,37", "T2 = 79,37",
                                                        "T2 - T1 =  0 mS", "F = ---- Hz "}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, MesuresTest, ::testing::ValuesIn(testing::kCLocales),
+                         testing::localeTestName);
 
 } // namespace
 } // namespace torvane

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scope_state.h"
 #include "core/trigger.h"
+#include "support/c_locale.h"
 
 #include <cstdint>
 #include <limits>
@@ -103,7 +104,10 @@ TEST(Front, StartsFallingAndTogglesWithItsArrowCaption)
     EXPECT_EQ(basculeFront(basculeFront(Front::Descendant)), Front::Descendant);
 }
 
-TEST(NiveauEnVolts, ShowsTheLevelInVoltsWithTwoDecimals)
+// The texts depend on the separators given, never on the C library's locale.
+using NiveauEnVolts = testing::UnderCLocale;
+
+TEST_P(NiveauEnVolts, ShowsTheLevelInVoltsWithTwoDecimals)
 {
     const NumberFormat french{",", "\u00A0"};
     const NumberFormat english{".", ","};
@@ -129,6 +133,9 @@ TEST(NiveauEnVolts, ShowsTheLevelInVoltsWithTwoDecimals)
         EXPECT_EQ(niveauEnVolts(c.level, english), c.english) << c.level;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, NiveauEnVolts, ::testing::ValuesIn(testing::kCLocales),
+                         testing::localeTestName);
 
 } // namespace
 } // namespace torvane
