@@ -232,9 +232,12 @@ protected:
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(previous_);
         UnderCLocale::TearDown();
     }
+
+private:
+    QLocale previous_;
 };
 
 TEST_P(CommandLineOnADesktop, ReadsAndWritesNumbersWithAPoint)
