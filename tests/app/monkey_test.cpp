@@ -19,6 +19,7 @@
 #include "core/time_base.h"
 #include "ports/simulated_converter.h"
 #include "ports/virtual_clock.h"
+#include "support/bounded_run.h"
 #include "support/french_settings.h"
 
 #include <algorithm>
@@ -466,7 +467,8 @@ TEST_P(MonkeyRun, LeavesEverySharedVariableInRangeAndQuitterStillEndsTheProgram)
     Monkey monkey(form, seed, actions);
     form.showCentred();
     QTimer::singleShot(100, &form, [&monkey] { monkey.start(); });
-    const int status = QApplication::exec();
+    const int status =
+        testing::execBounded(form, std::chrono::seconds(120), "the monkey's actions and Quitter");
 
     std::printf("monkey: seed %u, %d actions, %ld events\n", seed, monkey.actionsDone(),
                 monkey.events());

@@ -13,6 +13,7 @@
 #include "ports/monotonic_clock.h"
 #include "ports/parport_port.h"
 #include "ports/simulated_converter.h"
+#include "support/bounded_run.h"
 
 #include <cerrno>
 #include <chrono>
@@ -49,6 +50,9 @@ constexpr Milliseconds kGrace{100.0};
 constexpr Milliseconds kSchedulingAllowance{150.0};
 constexpr Milliseconds kIntoThePause{200.0};
 constexpr Milliseconds kIntoTheFreeze{200.0};
+// How long a test waits for the moment it stops at, and for the program to end after it.
+constexpr std::chrono::milliseconds kPollLimit{10000};
+constexpr std::chrono::milliseconds kRunLimit{20000};
 
 // The simulated converter on the real clock, with every access timed: a frame takes the
 // 2 µs × 72,800 accesses of a real printer port.
@@ -154,17 +158,23 @@ protected:
     }
 
     // Runs the application until it ends; poll is called at every turn of the message pumping
-    // until it returns true. Gives the exit status.
-    static int run(TForm1& form, const std::function<bool()>& poll)
+    // until it returns true, which must come within kPollLimit. Gives the exit status.
+    static int run(TForm1& form, const std::string& waitedFor, const std::function<bool()>& poll)
     {
         QTimer poller;
+        const Clock::time_point pollDeadline = Clock::now() + kPollLimit;
         QObject::connect(&poller, &QTimer::timeout, [&] {
-            if (poll())
+            if (poll()) {
                 poller.stop();
+            } else if (Clock::now() >= pollDeadline) {
+                poller.stop();
+                ADD_FAILURE() << "waited " << kPollLimit.count() << " ms for " << waitedFor;
+                testing::endTheRun(form);
+            }
         });
         form.showCentred();
         poller.start(0);
-        return QApplication::exec();
+        return testing::execBounded(form, kRunLimit, "the program to end after " + waitedFor);
     }
 
     StopSignals stopSignals;
@@ -183,7 +193,7 @@ TEST_P(StopDuringThePause, EndsAfterTheRestOfThePauseAndOneFrame)
     Clock::time_point requested;
     Milliseconds restOfPause{0.0};
     long accessesAtRequest = 0;
-    const int status = run(form, [&] {
+    const int status = run(form, "a frame and 200 ms of the next pause", [&] {
         // Once a frame has been sampled and the next pause has run for a while.
         if (port.accesses < kAccessesPerFrame || Clock::now() - port.lastAccess < kIntoThePause)
             return false;
@@ -223,7 +233,7 @@ TEST_P(StopWhileFrozen, EndsAtTheNextSweepsEnd)
     Clock::time_point frozen;
     Clock::time_point requested;
     long accessesAtRequest = 0;
-    const int status = run(form, [&] {
+    const int status = run(form, "a frame, then 200 ms of the frozen display", [&] {
         if (port.accesses < kAccessesPerFrame)
             return false;
         if (!form.etat.pause) {
@@ -301,7 +311,7 @@ TEST_P(SignalWhileTheErrorBoxIsOpen, ClosesTheBoxAndEndsTheProgram)
     Clock::time_point requested;
     QString boxText;
     QString boxReason;
-    const int status = run(form, [&] {
+    const int status = run(form, "the error box", [&] {
         QMessageBox* box = openErrorBox();
         if (box == nullptr)
             return false;
@@ -348,7 +358,7 @@ TEST_P(WindowStopWhileTheErrorBoxIsOpen, WorksOnceTheBoxIsClosed)
     int boxesSeen = 0;
     bool quitterIgnored = false;
     Clock::time_point requested;
-    const int status = run(form, [&] {
+    const int status = run(form, "the error box, then its closing", [&] {
         if (QMessageBox* box = openErrorBox()) {
             ++boxesSeen;
             clickThroughTheWindow(form.Quitter);

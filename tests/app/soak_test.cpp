@@ -9,6 +9,7 @@
 #include "core/acquisition.h"
 #include "ports/simulated_converter.h"
 #include "ports/virtual_clock.h"
+#include "support/bounded_run.h"
 #include "support/french_settings.h"
 
 #include <cstddef>
@@ -100,8 +101,8 @@ TEST_P(Soak, RunsTwentyThousandSweepsAndTheMemoryStaysFlatAfterWarmUp)
     form.etat.arret = true;
     form.showCentred();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    while (!form.displayLoopStarted())
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(testing::waitUntil([&] { return form.displayLoopStarted(); },
+                                   std::chrono::seconds(10), "the display loop to start"));
     QCoreApplication::processEvents();
     form.etat.arret = false;
     if (GetParam().frozen)

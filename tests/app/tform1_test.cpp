@@ -11,6 +11,7 @@
 #include "ports/direct_io_port.h"
 #include "ports/parport_port.h"
 #include "ports/support/scripted_parport.h"
+#include "support/bounded_run.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 
@@ -52,13 +53,18 @@ QString captionOf(const QWidget* widget)
 }
 
 // Runs the application's own message loop until the program ends, returning its exit status;
-// `during` runs from the loop once the display loop has had time to sweep.
+// `during` runs from the loop once the display loop has had time to sweep. A fatal failure in
+// `during` ends the run at once, and a run that does not end fails within seconds.
 int runUntilQuit(TForm1& form, const std::function<void()>& during)
 {
     form.show();
     form.activateWindow();
-    QTimer::singleShot(150, &form, during);
-    return QApplication::exec();
+    QTimer::singleShot(150, &form, [&] {
+        during();
+        if (::testing::Test::HasFatalFailure())
+            testing::endTheRun(form);
+    });
+    return testing::execBounded(form, std::chrono::seconds(10), "the program to end");
 }
 
 using FormCreation = FrenchSettings;

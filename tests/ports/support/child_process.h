@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cerrno>
+#include <csignal>
 #include <exception>
 #include <functional>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -12,6 +15,8 @@ namespace torvane::testing {
 
 // What a child's body returns to ask the test to skip, followed by the reason.
 inline constexpr std::string_view kSkipMark = "skip: ";
+
+inline constexpr int kChildLimitMs = 10000;
 
 // Runs body in a forked child, so that identity and capability changes stay there, and returns
 // the child's report: body's result (empty for success), or how the child ended if it crashed.
@@ -49,12 +54,29 @@ inline std::string runInChild(const std::function<std::string()>& body)
     std::string report;
     char buffer[256];
     ssize_t got = 0;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0) {
+    // The body changes identities and capabilities, which take microseconds; a child still
+    // silent after kChildLimitMs is stuck and is ended, so that the test fails instead of waiting.
+    bool stuck = false;
+    pollfd reading{channel[0], POLLIN, 0};
+    while (true) {
+        const int ready = poll(&reading, 1, kChildLimitMs);
+        if (ready == 0) {
+            stuck = true;
+            kill(child, SIGKILL);
+            break;
+        }
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (got = read(channel[0], buffer, sizeof buffer)) <= 0)
+            break;
         report.append(buffer, static_cast<std::size_t>(got));
     }
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    if (stuck) {
+        return report + "child still running after " + std::to_string(kChildLimitMs) + " ms";
+    }
     if (WIFSIGNALED(status)) {
         return report + "child ended by signal " + std::to_string(WTERMSIG(status));
     }
