@@ -8,12 +8,14 @@
 #include "app/spin_edit.h"
 #include "app/status_bar.h"
 #include "app/tform1.h"
+#include "core/screen.h"
 #include "ports/direct_io_port.h"
 #include "ports/parport_port.h"
 #include "ports/support/scripted_parport.h"
 #include "support/bounded_run.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/window_system.h"
 
 #include <cerrno>
 #include <cstring>
@@ -21,10 +23,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -67,7 +72,85 @@ int runUntilQuit(TForm1& form, const std::function<void()>& during)
     return testing::execBounded(form, std::chrono::seconds(10), "the program to end");
 }
 
+// Shows the window as the program does, and lets the display loop that its activation starts
+// run one sweep and end; the window then stays open with no loop running.
+::testing::AssertionResult showWithTheLoopEnded(TForm1& form)
+{
+    form.etat.arret = true;
+    form.showCentred();
+    const ::testing::AssertionResult started = testing::waitUntil(
+        [&] { return form.displayLoopStarted() && form.windowHandle()->isExposed(); },
+        std::chrono::seconds(5), "the window to show and its display loop to start");
+    QCoreApplication::processEvents();
+    return started;
+}
+
+// The trace pen over the screen's background: the not-XOR of the two colours.
+constexpr Rgb kTraceOverBackground = rgb(252, 251, 253);
+
 using FormCreation = FrenchSettings;
+
+TEST_F(FormCreation, ShowsTheWindowCentredOnTheScreenAtFirstShow)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    ASSERT_TRUE(showWithTheLoopEnded(form));
+    // The 662 × 460 outer frame, window manager's border and title included, stands centred; the
+    // offscreen platform draws no border, so the client area starts at the frame's corner.
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_EQ(form.frameGeometry().topLeft(),
+              screen.topLeft() + QPoint((screen.width() - 662) / 2, (screen.height() - 460) / 2))
+        << "on a screen of " << screen.width() << " x " << screen.height();
+}
+
+// Panel9 shows the edge the trigger waits for as an arrow, pointing down at start: "i" and "h"
+// in Wingdings 3 where it is installed, the arrows of DejaVu Sans elsewhere. The arrow's wide
+// head lies in the lower half of the panel when it points down, in the upper half when up.
+TEST_F(FormCreation, EdgePanelShowsTheFallingArrowAtStartAndTogglesOnAClick)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    const bool wingdings = QFontDatabase::families().contains("Wingdings 3");
+    const QString family = wingdings ? "Wingdings 3" : "DejaVu Sans";
+    struct Shown {
+        QString text;
+        bool headBelowTheMiddle;
+    };
+    const Shown down{wingdings ? "i" : "\u2193", true};
+    const Shown up{wingdings ? "h" : "\u2191", false};
+    const Shown expected[] = {down, up, down};
+    for (int clicks = 0; clicks < 3; ++clicks) {
+        SCOPED_TRACE(std::to_string(clicks) + " clicks");
+        if (clicks > 0)
+            QTest::mouseClick(form.Panel9, Qt::LeftButton);
+        EXPECT_EQ(form.Panel9->text(), expected[clicks].text);
+        EXPECT_EQ(form.Panel9->font().family(), family);
+        EXPECT_EQ(form.Panel9->font().pixelSize(), 16);
+        // The arrow's wide head carries most of its lime: the lime pixels lie, on average, below
+        // the middle of the arrow's height when it points down. Its smoothed edges count from
+        // half way between the panel's green and lime.
+        const QImage picture = form.Panel9->grab().toImage();
+        int top = picture.height();
+        int bottom = -1;
+        long rowSum = 0;
+        int lime = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (qGreen(pixel) < 192 || qRed(pixel) > 64 || qBlue(pixel) > 64)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                rowSum += y;
+                ++lime;
+            }
+        }
+        ASSERT_GE(lime, 10) << "no arrow on the panel";
+        EXPECT_EQ(2 * rowSum > static_cast<long>(top + bottom) * lime,
+                  expected[clicks].headBelowTheMiddle)
+            << "lime rows " << top << " to " << bottom << ", mean " << rowSum / lime;
+    }
+}
 
 TEST_F(FormCreation, GivesTheDefaultsAndShowsTheStartReadout)
 {
@@ -419,6 +502,59 @@ TEST_F(ErrorBox, ReportsAnErrorThatEscapesAHandlerAndGoesOn)
 }
 
 using DisplayLoop = FrenchSettings;
+
+// The activation draws the strip's marker at level 0, whatever level the slider gave before.
+TEST_F(DisplayLoop, ActivationDrawsTheStripMarkerAtLevelZero)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    form.TrackBar5->setValue(64); // its marker at row 97, on the strip not yet shown
+    ASSERT_TRUE(showWithTheLoopEnded(form));
+    const auto stripAt = [&](int y) {
+        return testing::shownPixel(testing::shownWindow(&form), form.PaintBox1, {7, y});
+    };
+    EXPECT_TRUE(testing::waitUntil([&] { return stripAt(194) == kLime; }, std::chrono::seconds(5),
+                                   "the marker's tip at row 194"));
+    EXPECT_EQ(stripAt(97), kBlack) << "the strip is cleared first";
+}
+
+// Each sweep's trace reaches the screen the user looks at: the window shows it, not only the
+// picture behind it.
+TEST_F(DisplayLoop, EverySweepShowsItsTraceOnTheScreen)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    ASSERT_TRUE(showWithTheLoopEnded(form));
+    form.Capture->click(); // frozen: the sweeps draw the samples the test gives
+    // Samples 64 and 32 lie (64 × 196) div 128 = 98 and 49 rows above the zero line at row 189.
+    for (const auto& [sample, row, before] : {std::tuple{64, 91, 140}, std::tuple{32, 140, 91}}) {
+        SCOPED_TRACE("sample " + std::to_string(sample));
+        form.etat.echantillons.fill(sample);
+        form.sweep();
+        const auto screenAt = [&](int y) {
+            return testing::shownPixel(testing::shownWindow(&form), form.Image1, {50, y});
+        };
+        EXPECT_TRUE(testing::waitUntil([&] { return screenAt(row) == kTraceOverBackground; },
+                                       std::chrono::seconds(5),
+                                       "the trace at row " + std::to_string(row)));
+        EXPECT_EQ(screenAt(before), kBackground) << "the last sweep's trace is erased";
+    }
+}
+
+// The close request holds the window 40 ms before it closes.
+TEST_F(DisplayLoop, CloseRequestWaitsFortyMillisecondsBeforeClosing)
+{
+    SteadyPort port;
+    TForm1 form(port, {});
+    ASSERT_TRUE(showWithTheLoopEnded(form));
+    form.etat.arret = false;
+    const auto asked = std::chrono::steady_clock::now();
+    form.windowHandle()->close(); // the close box's request
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - asked;
+    EXPECT_GE(took.count(), 40.0);
+    EXPECT_TRUE(form.etat.arret);
+    EXPECT_FALSE(form.isVisible());
+}
 
 TEST_F(DisplayLoop, StartsOnceAtActivationAndEndsAfterQuitter)
 {
