@@ -10,10 +10,16 @@
 #include "app/spin_edit.h"
 #include "app/status_bar.h"
 #include "app/tform1.h"
+#include "core/acquisition.h"
+#include "core/port.h"
 #include "core/screen.h"
+#include "support/bounded_run.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/window_system.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include <QApplication>
@@ -21,6 +27,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -28,6 +35,9 @@
 
 namespace torvane {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using Microseconds = std::chrono::duration<double, std::micro>;
 
 class FrontPanel : public ::testing::Test {
 protected:
@@ -37,6 +47,17 @@ protected:
 
     Rgb screen(int x, int y) const { return form->Image1->canvas().pixel(x, y); }
     QString panel(int index) const { return form->StatusBar1->panelText(index); }
+    // The rows of a column, below the top row where the memorised trace lies at start, that show
+    // neither the background nor the graticule: where the trace crosses it.
+    std::vector<int> traceRows(int x) const
+    {
+        std::vector<int> rows;
+        for (int y = 1; y < kScreenPx; ++y) {
+            if (screen(x, y) != kBackground && screen(x, y) != kGraticule)
+                rows.push_back(y);
+        }
+        return rows;
+    }
 
     void stripEvent(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, int y)
     {
@@ -61,6 +82,67 @@ TEST_F(FrontPanel, PauseSliderSetsTheWaitAndShowsItInSeconds)
         EXPECT_EQ(form->etat.periodeEch, position);
         EXPECT_EQ(form->Panel7->text(), shown);
     }
+}
+
+// The start pulse of each sample lasts the countdown: from the write that raises the start line
+// to the next access. The shortest of a frame's pulses, which a busy machine can only lengthen.
+Microseconds shortestStartPulse(const testing::RecordingPort& port)
+{
+    Microseconds shortest = Microseconds::max();
+    for (std::size_t i = 0; i + 1 < port.accesses.size(); ++i) {
+        if (port.accesses[i].write && port.accesses[i].value == kStartLine)
+            shortest =
+                std::min<Microseconds>(shortest, port.accesses[i + 1].at - port.accesses[i].at);
+    }
+    return shortest;
+}
+
+// SpinEdit1 and the pause slider are read as a frame begins, before its pause: a change during
+// the pause, when the window handles the user's input, changes the next frame, and the port sees
+// no access before the pause has ended. Each frame here ends after three samples, refused.
+TEST_F(FrontPanel, SettingsChangedDuringThePauseTakeEffectWithTheNextFrame)
+{
+    constexpr std::size_t kAccessesPerSample = 19 + 7;
+    constexpr std::size_t kSamples = 3;
+    // Four million countdown steps take far longer than the 0.4 ms below on any processor; no
+    // countdown at all leaves a pulse of two port accesses.
+    constexpr std::int32_t kLongCountdown = 4'000'000;
+    constexpr Microseconds kLongPulse{400.0};
+    constexpr std::chrono::milliseconds kPause{100};
+    testing::RecordingPort recorder(kSamples * kAccessesPerSample);
+    TForm1 scope(recorder, {});
+    scope.TrackBar1->setValue(10); // a pause of 10 × 10 ms
+    scope.SpinEdit1->setValue(-kCountdownBaseSteps);
+    Clock::time_point changed;
+    QTimer::singleShot(30, &scope, [&] {
+        changed = Clock::now();
+        scope.SpinEdit1->setValue(kLongCountdown);
+        scope.TrackBar1->setValue(0);
+    });
+    struct Frame {
+        Clock::time_point begun;
+        Clock::time_point firstAccess;
+        Microseconds shortestPulse;
+    };
+    const auto acquireFrame = [&] {
+        recorder.accesses.clear();
+        const Clock::time_point begun = Clock::now();
+        EXPECT_THROW(scope.acquisition(), EPrivilege);
+        EXPECT_EQ(recorder.accesses.size(), kSamples * kAccessesPerSample);
+        return Frame{begun, recorder.accesses.empty() ? begun : recorder.accesses.front().at,
+                     shortestStartPulse(recorder)};
+    };
+
+    const Frame current = acquireFrame();
+    EXPECT_GT(changed, current.begun) << "the change came during the first pause";
+    EXPECT_LT(changed, current.firstAccess) << "no port access before the pause has ended";
+    // The tick counter counts whole milliseconds: a wait of 100 ticks lasts over 99 ms.
+    EXPECT_GE(current.firstAccess - current.begun, kPause - std::chrono::milliseconds(1));
+    EXPECT_LT(current.shortestPulse, kLongPulse) << "the countdown changed within the frame";
+
+    const Frame next = acquireFrame();
+    EXPECT_LT(next.firstAccess - next.begun, kPause) << "the next frame has no pause";
+    EXPECT_GE(next.shortestPulse, kLongPulse) << "the next frame counts the new spin value";
 }
 
 TEST_F(FrontPanel, SpinEditCountsAnyTextThatIsNoIntegerAsZero)
@@ -214,13 +296,20 @@ TEST_F(FrontPanel, CaptureAndMemoriseFollowTheirStateTable)
     EXPECT_FALSE(form->Memorise->isEnabled());
 }
 
-TEST_F(FrontPanel, MemoriseAtStartDrawsTheEmptyMemoryAlongTheTopRow)
+// "Mém" draws the kept trace over the screen as it stands; at start the memory is all zeros, a
+// line along the top row, which the start-up redraw shows already. A kept trace elsewhere shows
+// only once the button is pressed.
+TEST_F(FrontPanel, MemoriseDrawsTheKeptTraceOverTheScreen)
 {
     form->SpeedButton4->click(); // nothing visible changes: the slider already stands at 189
-    form->Memorise->click();
+    form->etat.traceMemoire.fill(150);
     for (int x : {0, 100, 377})
-        EXPECT_EQ(screen(x, 0), kMemoryColour) << "x " << x;
-    EXPECT_EQ(screen(100, 1), kBackground);
+        ASSERT_EQ(screen(x, 150), kBackground) << "x " << x;
+    QTest::mouseClick(form->Memorise, Qt::LeftButton);
+    for (int x : {0, 100, 377})
+        EXPECT_EQ(screen(x, 150), kMemoryColour) << "x " << x;
+    EXPECT_EQ(screen(100, 149), kBackground);
+    EXPECT_EQ(screen(100, 0), kMemoryColour) << "the start-up memory is still drawn";
     EXPECT_FALSE(form->Memorise->isEnabled());
 }
 
@@ -233,7 +322,7 @@ TEST_F(FrontPanel, FrozenSweepsFillTheMemoryWithoutMemorise)
     EXPECT_EQ(form->etat.traceMemoire[1600], 189);
     EXPECT_EQ(form->etat.traceMemoire[1601], 0);
     EXPECT_EQ(port.reads, 0) << "a frozen display acquires nothing";
-    form->Image1->mousePressed(Qt::MiddleButton, 10, 10);
+    QTest::mouseClick(form->Image1, Qt::MiddleButton, {}, QPoint(10, 10));
     EXPECT_EQ(screen(200, 91), kMemoryColour) << "the next redraw shows the kept trace";
 }
 
@@ -293,6 +382,44 @@ TEST_F(FrontPanel, PositionSliderMovesTheZeroLineByHalfPixels)
     EXPECT_EQ(form->Panel6->text(), "0");
 }
 
+// The slider's minimum stands at the top: moving its thumb up, with the mouse or the Up key, moves
+// the zero line up and makes Panel6 positive; the next sweep draws the trace higher.
+TEST_F(FrontPanel, PositionThumbMovedUpRaisesTheZeroLineAndTheTrace)
+{
+    struct Move {
+        const char* name;
+        std::function<void(QSlider*)> act;
+    };
+    const Move moves[] = {
+        {"thumb dragged up",
+         [](QSlider* slider) {
+             const QPoint thumb = testing::sliderThumb(slider).center();
+             testing::dragThroughTheWindow(slider, thumb, thumb - QPoint(0, 20));
+         }},
+        {"click on the groove above the thumb",
+         [](QSlider* slider) {
+             const QRect thumb = testing::sliderThumb(slider);
+             testing::clickThroughTheWindow(slider, Qt::LeftButton,
+                                            {thumb.center().x(), thumb.top() - 10});
+         }},
+        {"Up key", [](QSlider* slider) { QTest::keyClick(slider, Qt::Key_Up); }},
+    };
+    ASSERT_TRUE(testing::showWithTheLoopEnded(*form));
+    form->etat.echantillons.fill(1); // one row above the zero line
+    form->Capture->click();
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        form->SpeedButton4->click();
+        form->sweep();
+        ASSERT_EQ(traceRows(50), std::vector<int>{188});
+        move.act(form->TrackBar4);
+        form->sweep();
+        const int raised = form->Panel6->text().toInt();
+        EXPECT_GT(raised, 0) << "Panel6 shows " << form->Panel6->text().toStdString();
+        EXPECT_EQ(traceRows(50), std::vector<int>{188 - raised});
+    }
+}
+
 TEST_F(FrontPanel, TimeBaseButtonsStepThroughTheSixRowsAndStopAtTheEnds)
 {
     const std::vector<QString> faster{"1", "0,5", "0,25", "0,25"};
@@ -326,10 +453,13 @@ TEST_F(FrontPanel, TimeBasePressAtItsEndStillRedrawsTheScreen)
     EXPECT_EQ(screen(10, 10), kBackground);
 }
 
+// Clicks on the shown window, as the window system delivers them: the pixel under the pointer
+// gives the column, the button the cursor.
 TEST_F(FrontPanel, ClickOnTheScreenMovesACursorAndRedraws)
 {
-    form->Image1->mousePressed(Qt::LeftButton, 100, 300);
-    form->Image1->mousePressed(Qt::RightButton, 50, 20);
+    ASSERT_TRUE(testing::showWithTheLoopEnded(*form));
+    testing::clickThroughTheWindow(form->Image1, Qt::LeftButton, {100, 300});
+    testing::clickThroughTheWindow(form->Image1, Qt::RightButton, {50, 20});
     EXPECT_EQ(form->etat.curseurT1, 100);
     EXPECT_EQ(form->etat.curseurT2, 50);
     EXPECT_EQ(panel(0), "T1 = 5,26");
@@ -339,7 +469,7 @@ TEST_F(FrontPanel, ClickOnTheScreenMovesACursorAndRedraws)
     EXPECT_EQ(screen(100, 1), kRed);
     EXPECT_EQ(screen(50, 1), kYellow);
     EXPECT_EQ(screen(114, 1), kGraticule) << "the old T1 column is plain graticule again";
-    form->Image1->mousePressed(Qt::MiddleButton, 200, 20);
+    testing::clickThroughTheWindow(form->Image1, Qt::MiddleButton, {200, 20});
     EXPECT_EQ(form->etat.curseurT1, 100);
     EXPECT_EQ(form->etat.curseurT2, 50);
     EXPECT_EQ(panel(3), "F = -380 Hz ");
@@ -347,7 +477,7 @@ TEST_F(FrontPanel, ClickOnTheScreenMovesACursorAndRedraws)
 
 TEST_F(FrontPanel, EqualCursorsShowNoFrequencyAndStillRedraw)
 {
-    form->Image1->mousePressed(Qt::LeftButton, 266, 0);
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(266, 0));
     EXPECT_EQ(panel(0), "T1 = 14");
     EXPECT_EQ(panel(1), "T2 = 14");
     EXPECT_EQ(panel(2), "T2 - T1 =  0 mS");

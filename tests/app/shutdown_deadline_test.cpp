@@ -14,6 +14,7 @@
 #include "ports/parport_port.h"
 #include "ports/simulated_converter.h"
 #include "support/bounded_run.h"
+#include "support/window_system.h"
 
 #include <cerrno>
 #include <chrono>
@@ -107,19 +108,6 @@ const StopWay kEveryStop[] = {
     {"SIGINT", Stop::Sigint},     {"SIGHUP", Stop::Sighup},
 };
 
-// A click as the window system delivers it, subject to a modal box like a user's.
-void clickThroughTheWindow(QWidget* widget)
-{
-    QWindow* window = widget->window()->windowHandle();
-    const QPointF at = widget->mapTo(widget->window(), QPointF(widget->rect().center()));
-    const QPointF global = window->mapToGlobal(at);
-    static int timestamp = 0;
-    qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton,
-                        QEvent::MouseButtonPress, Qt::NoModifier, timestamp += 1000);
-    qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton,
-                        QEvent::MouseButtonRelease, Qt::NoModifier, timestamp += 1000);
-}
-
 void requestStop(TForm1& form, Stop stop)
 {
     switch (stop) {
@@ -128,7 +116,7 @@ void requestStop(TForm1& form, Stop stop)
         form.windowHandle()->close();
         return;
     case Stop::Quitter:
-        clickThroughTheWindow(form.Quitter);
+        testing::clickThroughTheWindow(form.Quitter);
         return;
     case Stop::Sigterm:
         ::kill(::getpid(), SIGTERM);
@@ -237,7 +225,7 @@ TEST_P(StopWhileFrozen, EndsAtTheNextSweepsEnd)
         if (port.accesses < kAccessesPerFrame)
             return false;
         if (!form.etat.pause) {
-            clickThroughTheWindow(form.Capture);
+            testing::clickThroughTheWindow(form.Capture);
             frozen = Clock::now();
             return false;
         }
@@ -361,14 +349,14 @@ TEST_P(WindowStopWhileTheErrorBoxIsOpen, WorksOnceTheBoxIsClosed)
     const int status = run(form, "the error box, then its closing", [&] {
         if (QMessageBox* box = openErrorBox()) {
             ++boxesSeen;
-            clickThroughTheWindow(form.Quitter);
+            testing::clickThroughTheWindow(form.Quitter);
             quitterIgnored = form.isVisible() && !form.etat.arret && openErrorBox() == box;
-            clickThroughTheWindow(box->button(QMessageBox::Ok));
+            testing::clickThroughTheWindow(box->button(QMessageBox::Ok));
             return false;
         }
         if (boxesSeen == 0)
             return false;
-        clickThroughTheWindow(form.Image1);
+        testing::clickThroughTheWindow(form.Image1);
         requested = Clock::now();
         requestStop(form, way.stop);
         return true;

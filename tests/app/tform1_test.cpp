@@ -72,19 +72,6 @@ int runUntilQuit(TForm1& form, const std::function<void()>& during)
     return testing::execBounded(form, std::chrono::seconds(10), "the program to end");
 }
 
-// Shows the window as the program does, and lets the display loop that its activation starts
-// run one sweep and end; the window then stays open with no loop running.
-::testing::AssertionResult showWithTheLoopEnded(TForm1& form)
-{
-    form.etat.arret = true;
-    form.showCentred();
-    const ::testing::AssertionResult started = testing::waitUntil(
-        [&] { return form.displayLoopStarted() && form.windowHandle()->isExposed(); },
-        std::chrono::seconds(5), "the window to show and its display loop to start");
-    QCoreApplication::processEvents();
-    return started;
-}
-
 // The trace pen over the screen's background: the not-XOR of the two colours.
 constexpr Rgb kTraceOverBackground = rgb(252, 251, 253);
 
@@ -94,7 +81,7 @@ TEST_F(FormCreation, ShowsTheWindowCentredOnTheScreenAtFirstShow)
 {
     SteadyPort port;
     TForm1 form(port, {});
-    ASSERT_TRUE(showWithTheLoopEnded(form));
+    ASSERT_TRUE(testing::showWithTheLoopEnded(form));
     // The 662 × 460 outer frame, window manager's border and title included, stands centred; the
     // offscreen platform draws no border, so the client area starts at the frame's corner.
     const QRect screen = form.screen()->availableGeometry();
@@ -509,7 +496,7 @@ TEST_F(DisplayLoop, ActivationDrawsTheStripMarkerAtLevelZero)
     SteadyPort port;
     TForm1 form(port, {});
     form.TrackBar5->setValue(64); // its marker at row 97, on the strip not yet shown
-    ASSERT_TRUE(showWithTheLoopEnded(form));
+    ASSERT_TRUE(testing::showWithTheLoopEnded(form));
     const auto stripAt = [&](int y) {
         return testing::shownPixel(testing::shownWindow(&form), form.PaintBox1, {7, y});
     };
@@ -524,7 +511,7 @@ TEST_F(DisplayLoop, EverySweepShowsItsTraceOnTheScreen)
 {
     SteadyPort port;
     TForm1 form(port, {});
-    ASSERT_TRUE(showWithTheLoopEnded(form));
+    ASSERT_TRUE(testing::showWithTheLoopEnded(form));
     form.Capture->click(); // frozen: the sweeps draw the samples the test gives
     // Samples 64 and 32 lie (64 × 196) div 128 = 98 and 49 rows above the zero line at row 189.
     for (const auto& [sample, row, before] : {std::tuple{64, 91, 140}, std::tuple{32, 140, 91}}) {
@@ -546,7 +533,7 @@ TEST_F(DisplayLoop, CloseRequestWaitsFortyMillisecondsBeforeClosing)
 {
     SteadyPort port;
     TForm1 form(port, {});
-    ASSERT_TRUE(showWithTheLoopEnded(form));
+    ASSERT_TRUE(testing::showWithTheLoopEnded(form));
     form.etat.arret = false;
     const auto asked = std::chrono::steady_clock::now();
     form.windowHandle()->close(); // the close box's request
@@ -685,7 +672,7 @@ TEST_P(RefusedPortLoop, ShowsTheErrorBoxOnceAndLeavesTheWindowUsable)
         form.Capture->click();
         EXPECT_TRUE(form.etat.pause);
         EXPECT_EQ(form.StatusBar1->panelText(4), " Pause ");
-        form.Image1->mousePressed(Qt::LeftButton, 38, 0);
+        testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {38, 0});
         EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 2");
         form.Quitter->click();
     });

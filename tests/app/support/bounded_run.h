@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,19 @@ inline int execBounded(TForm1& form, std::chrono::milliseconds limit, const std:
     });
     deadline.start(limit);
     return QApplication::exec();
+}
+
+// Shows the window as the program does, and lets the display loop that its activation starts
+// run one sweep and end; the window then stays open with no loop running.
+inline ::testing::AssertionResult showWithTheLoopEnded(TForm1& form)
+{
+    form.etat.arret = true;
+    form.showCentred();
+    const ::testing::AssertionResult started =
+        waitUntil([&] { return form.displayLoopStarted() && form.windowHandle()->isExposed(); },
+                  std::chrono::seconds(5), "the window to show and its display loop to start");
+    QCoreApplication::processEvents();
+    return started;
 }
 
 } // namespace torvane::testing

@@ -8,11 +8,25 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
 
 namespace torvane::testing {
+
+// One mouse event as the window system delivers it, at `at` in the widget.
+inline void mouseThroughTheWindow(QWidget* widget, QEvent::Type type, Qt::MouseButton button,
+                                  Qt::MouseButtons held, QPoint at)
+{
+    QWindow* window = widget->window()->windowHandle();
+    const QPointF inWindow = widget->mapTo(widget->window(), QPointF(at));
+    static ulong timestamp = 0;
+    qt_handleMouseEvent(window, inWindow, window->mapToGlobal(inWindow), held, button, type,
+                        Qt::NoModifier, static_cast<int>(timestamp += 1000));
+}
 
 // A click as the window system delivers it, at `at` in the widget (its centre when not given).
 inline void clickThroughTheWindow(QWidget* widget, Qt::MouseButton button = Qt::LeftButton,
@@ -20,14 +34,41 @@ inline void clickThroughTheWindow(QWidget* widget, Qt::MouseButton button = Qt::
 {
     if (at == QPoint(-1, -1))
         at = widget->rect().center();
-    QWindow* window = widget->window()->windowHandle();
-    const QPointF inWindow = widget->mapTo(widget->window(), QPointF(at));
-    const QPointF global = window->mapToGlobal(inWindow);
-    static int timestamp = 0;
-    qt_handleMouseEvent(window, inWindow, global, button, button, QEvent::MouseButtonPress,
-                        Qt::NoModifier, timestamp += 1000);
-    qt_handleMouseEvent(window, inWindow, global, Qt::NoButton, button, QEvent::MouseButtonRelease,
-                        Qt::NoModifier, timestamp += 1000);
+    mouseThroughTheWindow(widget, QEvent::MouseButtonPress, button, button, at);
+    mouseThroughTheWindow(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, at);
+}
+
+// A drag with the left button from `from` to `to` in the widget, in a few moves.
+inline void dragThroughTheWindow(QWidget* widget, QPoint from, QPoint to)
+{
+    mouseThroughTheWindow(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    for (int step = 1; step <= 4; ++step)
+        mouseThroughTheWindow(widget, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
+                              from + (to - from) * step / 4);
+    mouseThroughTheWindow(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+}
+
+// Where the slider's style draws its thumb.
+inline QRect sliderThumb(const QSlider* slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.upsideDown =
+        slider->orientation() == Qt::Horizontal
+            ? slider->invertedAppearance() != (slider->layoutDirection() == Qt::RightToLeft)
+            : !slider->invertedAppearance();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.subControls = QStyle::SC_All;
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle,
+                                           slider);
 }
 
 // What the window shows on the screen, read back from the window system as a screenshot is: the
