@@ -420,27 +420,28 @@ TEST_F(FrontPanel, PositionThumbMovedUpRaisesTheZeroLineAndTheTrace)
     }
 }
 
+// From the start row (2 ms per division), "+" goes faster and "-" slower, one row a press, and
+// each end holds. Every row shows its step on Panel3, spreads the samples by its zoom, and times
+// T1, three divisions from the left at column 114, with its milliseconds per division.
 TEST_F(FrontPanel, TimeBaseButtonsStepThroughTheSixRowsAndStopAtTheEnds)
 {
-    const std::vector<QString> faster{"1", "0,5", "0,25", "0,25"};
-    for (const QString& shown : faster) {
-        form->Button1->click();
+    QPushButton* faster = form->Button1;
+    QPushButton* slower = form->Button2;
+    const std::vector<std::tuple<QPushButton*, QString, int, QString>> walk{
+        {faster, "1", 2, "T1 = 3"},       {faster, "0,5", 4, "T1 = 1,5"},
+        {faster, "0,25", 8, "T1 = 0,75"}, {faster, "0,25", 8, "T1 = 0,75"},
+        {slower, "0,5", 4, "T1 = 1,5"},   {slower, "1", 2, "T1 = 3"},
+        {slower, "2", 1, "T1 = 6"},       {slower, "4", 2, "T1 = 12"},
+        {slower, "8", 4, "T1 = 24"},      {slower, "8", 4, "T1 = 24"},
+    };
+    int press = 0;
+    for (const auto& [button, shown, zoom, t1] : walk) {
+        SCOPED_TRACE("press " + std::to_string(++press) + ": " + shown.toStdString());
+        button->click();
         EXPECT_EQ(form->Panel3->text(), shown);
+        EXPECT_EQ(form->etat.zoom, zoom);
+        EXPECT_EQ(panel(0), t1);
     }
-    EXPECT_EQ(form->etat.baseTemps, 6);
-    EXPECT_EQ(form->etat.zoom, 8);
-    EXPECT_EQ(form->etat.msDiv, 0.25F);
-    for (int press = 0; press < 3; ++press)
-        form->Button2->click();
-    EXPECT_EQ(form->Panel3->text(), "2");
-    const std::vector<QString> slower{"4", "8", "8"};
-    for (const QString& shown : slower) {
-        form->Button2->click();
-        EXPECT_EQ(form->Panel3->text(), shown);
-    }
-    EXPECT_EQ(form->etat.baseTemps, 1);
-    EXPECT_EQ(form->etat.zoom, 4);
-    EXPECT_EQ(panel(0), "T1 = 24");
     EXPECT_EQ(panel(3), "F = 31 Hz ");
 }
 

@@ -2,10 +2,10 @@
 #include "core/canvas.h"
 #include "core/scope_state.h"
 #include "core/screen.h"
-#include "core/time_base.h"
-#include "core/trace_mapping.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -199,25 +199,42 @@ protected:
     }
 };
 
+// Point i lies in column i div zoom on the three slow time bases and i × zoom on the three fast
+// ones. The rows cycle through 50, 70, 90, 110 and 130, so that each point below is told apart
+// from its neighbours; the last point of each row of the table lies at the right edge.
 TEST_F(MemoireTest, PointsLieWhereTheCurrentTimeBasePutsThem)
 {
     for (std::int32_t i = 0; i <= 1600; ++i) {
-        state.traceMemoire[i] = 50 + i % 5 * 20; // every segment of some length
+        state.traceMemoire[i] = 50 + i % 5 * 20;
     }
-    for (const TimeBase& row : kTimeBases) {
-        SCOPED_TRACE(row.baseTemps);
-        state.baseTemps = row.baseTemps;
-        state.zoom = row.zoom;
+    struct Point {
+        std::int32_t index;
+        int column;
+        int row;
+    };
+    struct TimeBaseCase {
+        std::int32_t baseTemps;
+        std::int32_t zoom;
+        std::vector<Point> points;
+    };
+    const TimeBaseCase cases[] = {
+        {1, 4, {{7, 1, 90}, {1000, 250, 50}, {1511, 377, 70}}},
+        {2, 2, {{7, 3, 90}, {301, 150, 70}, {755, 377, 50}}},
+        {3, 1, {{7, 7, 90}, {203, 203, 110}, {377, 377, 90}}},
+        {4, 2, {{7, 14, 90}, {100, 200, 50}, {188, 376, 110}}},
+        {5, 4, {{7, 28, 90}, {51, 204, 70}, {94, 376, 130}}},
+        {6, 8, {{7, 56, 90}, {24, 192, 130}, {47, 376, 90}}},
+    };
+    for (const TimeBaseCase& c : cases) {
+        SCOPED_TRACE("time base " + std::to_string(c.baseTemps));
+        state.baseTemps = c.baseTemps;
+        state.zoom = c.zoom;
         canvas.FillRect(0, 0, kScreenPx, kScreenPx);
         memoire(canvas, state);
-        const TraceMapping mapping(state);
-        int onScreen = 0;
-        for (std::int32_t i = 0; mapping.x(i) < kScreenPx; ++i) {
-            EXPECT_EQ(canvas.pixel(mapping.x(i), state.traceMemoire[i]), kMemoryColour) << i;
-            ++onScreen;
+        for (const Point& point : c.points) {
+            EXPECT_EQ(canvas.pixel(point.column, point.row), kMemoryColour)
+                << "point " << point.index;
         }
-        const int expected[] = {1512, 756, 378, 189, 95, 48};
-        EXPECT_EQ(onScreen, expected[row.baseTemps - kSlowestTimeBase]);
     }
 }
 

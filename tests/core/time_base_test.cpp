@@ -10,23 +10,7 @@
 namespace torvane {
 namespace {
 
-TEST(TimeBaseTest, RowsFromSlowestToFastest)
-{
-    struct Row {
-        std::int32_t zoom;
-        float msDiv;
-    };
-    const Row expected[] = {{4, 8.0F}, {2, 4.0F}, {1, 2.0F}, {2, 1.0F}, {4, 0.5F}, {8, 0.25F}};
-    for (std::int32_t index = kSlowestTimeBase; index <= kFastestTimeBase; ++index) {
-        SCOPED_TRACE(index);
-        const TimeBase& row = timeBase(index);
-        const Row& want = expected[index - kSlowestTimeBase];
-        EXPECT_EQ(row.baseTemps, index);
-        EXPECT_EQ(row.zoom, want.zoom);
-        EXPECT_EQ(row.msDiv, want.msDiv);
-    }
-}
-
+// The six rows themselves are checked through the window's time-base buttons, step by step.
 TEST(TimeBaseTest, OnlyTheFastestThreeExpand)
 {
     EXPECT_FALSE(isExpanded(1));

@@ -95,9 +95,9 @@ TEST(ChercheDebutTrace, FindsTheFirstSampleEqualToTheLevelOnTheChosenEdge)
     }
 }
 
-TEST(Front, StartsFallingAndTogglesWithItsArrowCaption)
+// The edge at start is checked where the user sees it, on the window's edge panel.
+TEST(Front, TogglesWithItsArrowCaption)
 {
-    EXPECT_EQ(kFrontAuDemarrage, Front::Descendant);
     EXPECT_EQ(legendeFront(Front::Descendant), "i");
     EXPECT_EQ(legendeFront(Front::Montant), "h");
     EXPECT_EQ(basculeFront(Front::Descendant), Front::Montant);
