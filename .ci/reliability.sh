@@ -51,6 +51,15 @@ wait_for_lines() {
     done
 }
 
+# Waits at most seconds for a process this script started to end, and gives its exit status.
+wait_ended() {
+    local pid=$1 seconds=$2 status=0
+    timeout "$seconds" tail --pid="$pid" -f /dev/null ||
+        fail "process $pid still running $seconds s after it was told to end"
+    wait "$pid" || status=$?
+    return "$status"
+}
+
 # Processes this script started, ended at exit by their ids.
 started=()
 end_started() {
@@ -92,7 +101,7 @@ started+=($!)
 wait_for_lines "$artefacts/port-calls-program.log" 'refused' 1 20 || fail "no refusal reported"
 program=$(awk '/ioperm\(/ {print $1; exit}' "$artefacts/port-calls.log")
 kill -TERM "$program"
-wait "${started[-1]}" || fail "the program did not end cleanly on SIGTERM"
+wait_ended "${started[-1]}" 20 || fail "the program did not end cleanly on SIGTERM"
 [ "$(grep -c 'ioperm(' "$artefacts/port-calls.log")" -eq 1 ] || fail "ioperm asked more than once"
 grep -q 'ioperm(0x378, 0x2, 1)' "$artefacts/port-calls.log" || fail "ioperm asked for other ports"
 grep -q 'iopl(' "$artefacts/port-calls.log" && fail "the program called iopl"
@@ -110,7 +119,7 @@ wait_for_lines "$artefacts/memcheck-program.log" 'frame sampled' "$memcheck_swee
     fail "fewer than $memcheck_sweeps sweeps under valgrind"
 kill -TERM "${started[-1]}"
 memcheck_status=0
-wait "${started[-1]}" || memcheck_status=$?
+wait_ended "${started[-1]}" 120 || memcheck_status=$?
 grep -E 'ERROR SUMMARY|definitely lost' "$artefacts/memcheck.log"
 [ "$memcheck_status" -eq 0 ] || fail "memcheck found errors or leaks (status $memcheck_status)"
 summary "memcheck: $(grep -c 'frame sampled' "$artefacts/memcheck-program.log") sweeps," \

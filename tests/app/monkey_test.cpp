@@ -468,7 +468,7 @@ TEST_P(MonkeyRun, LeavesEverySharedVariableInRangeAndQuitterStillEndsTheProgram)
     form.showCentred();
     QTimer::singleShot(100, &form, [&monkey] { monkey.start(); });
     const int status =
-        testing::execBounded(form, std::chrono::seconds(120), "the monkey's actions and Quitter");
+        testing::execBounded(form, std::chrono::seconds(50), "the monkey's actions and Quitter");
 
     std::printf("monkey: seed %u, %d actions, %ld events\n", seed, monkey.actionsDone(),
                 monkey.events());
