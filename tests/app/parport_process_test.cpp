@@ -64,11 +64,8 @@ TEST_P(ParportGivenNoParallelPort, RefusesItOnceAndKeepsNothingOfItOpen)
     const QByteArray refusal = QByteArray("torvane: parallel port ") + path.c_str() +
                                " refused: not a character device of the ppdev driver";
     QByteArray errors;
-    while (!errors.contains(refusal)) {
-        ASSERT_TRUE(program.waitForReadyRead(10000))
-            << "the refusal was not reported: " << errors.toStdString();
-        errors += program.readAllStandardError();
-    }
+    ASSERT_TRUE(torvane::testing::readErrorsUntil(program, errors, refusal))
+        << "the refusal was not reported: " << errors.toStdString();
     for (const std::string& target : openFiles(static_cast<pid_t>(program.processId())))
         EXPECT_NE(target, path) << "the refused file is still open";
     EXPECT_FALSE(program.waitForFinished(300)) << "the window stays open after the refusal";

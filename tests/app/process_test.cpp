@@ -22,8 +22,9 @@ void startSampling(QProcess& program)
     program.setReadChannel(QProcess::StandardError);
     program.start(TORVANE_BINARY, {"--simulate", "--access-time", "0", "--timing"});
     ASSERT_TRUE(program.waitForStarted(10000));
-    while (!program.readAllStandardError().contains("frame sampled"))
-        ASSERT_TRUE(program.waitForReadyRead(10000)) << "no frame was sampled";
+    QByteArray printed;
+    ASSERT_TRUE(torvane::testing::readErrorsUntil(program, printed, "frame sampled"))
+        << "no frame was sampled: " << printed.toStdString();
 }
 
 class StopSignal : public ::testing::TestWithParam<int> {};
@@ -75,10 +76,8 @@ TEST(RefusedDirectIo, ReportsTheReasonOnceAndStillEndsCleanly)
     ASSERT_TRUE(program.waitForStarted(10000));
     const QByteArray refusal = "torvane: direct I/O at 0x378 refused: ioperm: ";
     QByteArray errors;
-    while (!errors.contains(refusal)) {
-        ASSERT_TRUE(program.waitForReadyRead(10000)) << "the refusal was not reported";
-        errors += program.readAllStandardError();
-    }
+    ASSERT_TRUE(torvane::testing::readErrorsUntil(program, errors, refusal))
+        << "the refusal was not reported: " << errors.toStdString();
     EXPECT_FALSE(program.waitForFinished(300)) << "the window stays open after the refusal";
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));

@@ -79,10 +79,8 @@ TEST_P(ProgramStop, ExitsWithStatus0InTimeAndLeavesNothingRunning)
         program.start(copy.path(), QStringList{});
         ASSERT_TRUE(program.waitForStarted(10000));
         QByteArray printed;
-        while (!printed.contains("refused")) {
-            ASSERT_TRUE(program.waitForReadyRead(10000)) << "the refusal was not reported";
-            printed += program.readAllStandardError();
-        }
+        ASSERT_TRUE(testing::readErrorsUntil(program, printed, "refused"))
+            << "the refusal was not reported: " << printed.toStdString();
         ASSERT_FALSE(program.waitForFinished(static_cast<int>(kBoxOpening.count())));
     }
     const auto pid = static_cast<pid_t>(program.processId());

@@ -720,7 +720,7 @@ TEST_P(MidFrameFailureLoop, EndsTheFrameThereAndShowsTheBoxOnceWithTheReason)
     const auto port = std::make_unique<ParportPort>("/dev/parport0", device);
     TForm1 form(*port, {});
     const int status = runUntilQuit(form, [&] {
-        form.Image1->mousePressed(Qt::LeftButton, 38, 0);
+        testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {38, 0});
         EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 2");
         form.Quitter->click();
     });

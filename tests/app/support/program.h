@@ -205,6 +205,22 @@ inline bool processGone(pid_t pid)
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// Reads the program's standard error into `printed` until it holds `wanted`, for at most `limit`
+// in all: false when the program ended, or went on printing other things, without it.
+inline bool readErrorsUntil(QProcess& program, QByteArray& printed, const QByteArray& wanted,
+                            std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!printed.contains(wanted)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !program.waitForReadyRead(static_cast<int>(left.count())))
+            return false;
+        printed += program.readAllStandardError();
+    }
+    return true;
+}
+
 // Starts the program on the offscreen platform with the arguments, and waits until it has
 // sampled a frame (it needs --timing among them) or has ended. Gives what it printed so far.
 inline QByteArray startUntilSampling(
@@ -219,8 +235,7 @@ inline QByteArray startUntilSampling(
     QByteArray errors;
     if (!program.waitForStarted(10000))
         return errors;
-    while (!errors.contains("frame sampled") && program.waitForReadyRead(20000))
-        errors += program.readAllStandardError();
+    readErrorsUntil(program, errors, "frame sampled");
     return errors;
 }
 
