@@ -108,10 +108,11 @@ TEST_F(FrontPanel, SettingsChangedDuringThePauseTakeEffectWithTheNextFrame)
     // countdown at all leaves a pulse of two port accesses.
     constexpr std::int32_t kLongCountdown = 4'000'000;
     constexpr Microseconds kLongPulse{400.0};
-    constexpr std::chrono::milliseconds kPause{100};
+    constexpr std::chrono::milliseconds kPause{300};
     testing::RecordingPort recorder(kSamples * kAccessesPerSample);
     TForm1 scope(recorder, {});
-    scope.TrackBar1->setValue(10); // a pause of 10 × 10 ms
+    scope.TrackBar1->setValue(
+        30); // a pause of 30 × 10 ms, long enough for the change to come in it
     scope.SpinEdit1->setValue(-kCountdownBaseSteps);
     Clock::time_point changed;
     QTimer::singleShot(30, &scope, [&] {
@@ -136,7 +137,7 @@ TEST_F(FrontPanel, SettingsChangedDuringThePauseTakeEffectWithTheNextFrame)
     const Frame current = acquireFrame();
     EXPECT_GT(changed, current.begun) << "the change came during the first pause";
     EXPECT_LT(changed, current.firstAccess) << "no port access before the pause has ended";
-    // The tick counter counts whole milliseconds: a wait of 100 ticks lasts over 99 ms.
+    // The tick counter counts whole milliseconds: a wait of 300 ticks lasts over 299 ms.
     EXPECT_GE(current.firstAccess - current.begun, kPause - std::chrono::milliseconds(1));
     EXPECT_LT(current.shortestPulse, kLongPulse) << "the countdown changed within the frame";
 
