@@ -17,6 +17,7 @@
 #include "support/french_settings.h"
 #include "support/window_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -58,16 +59,15 @@ QString captionOf(const QWidget* widget)
 }
 
 // Runs the application's own message loop until the program ends, returning its exit status;
-// `during` runs from the loop once the display loop has had time to sweep. A fatal failure in
-// `during` ends the run at once, and a run that does not end fails within seconds.
+// `during` runs from the loop once the display loop has had time to sweep. A fatal failure or an
+// exception in `during` ends the run at once, and a run that does not end fails within seconds.
 int runUntilQuit(TForm1& form, const std::function<void()>& during)
 {
     form.show();
     form.activateWindow();
     QTimer::singleShot(150, &form, [&] {
+        const testing::EndTheRunOnFailure guard(form);
         during();
-        if (::testing::Test::HasFatalFailure())
-            testing::endTheRun(form);
     });
     return testing::execBounded(form, std::chrono::seconds(10), "the program to end");
 }

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -84,6 +85,27 @@ inline void endTheRun(TForm1& form)
     QApplication::closeAllWindows();
     QCoreApplication::exit(EXIT_FAILURE);
 }
+
+// Ends the run when the scope it guards is left by a fatal failure, whose assertion returns
+// early, or by an exception: the steps that would have ended it are then skipped.
+class EndTheRunOnFailure {
+public:
+    explicit EndTheRunOnFailure(TForm1& form)
+        : form_(form)
+        , exceptions_(std::uncaught_exceptions())
+    {}
+    ~EndTheRunOnFailure()
+    {
+        if (::testing::Test::HasFatalFailure() || std::uncaught_exceptions() > exceptions_)
+            endTheRun(form_);
+    }
+    EndTheRunOnFailure(const EndTheRunOnFailure&) = delete;
+    EndTheRunOnFailure& operator=(const EndTheRunOnFailure&) = delete;
+
+private:
+    TForm1& form_;
+    int exceptions_;
+};
 
 // Runs the application's own message loop, as the program does, until the program ends, and
 // gives its exit status. Past `limit` the test fails saying what it waited for and the run is
