@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include <QApplication>
 #include <QLocale>
@@ -111,8 +113,8 @@ TEST_F(FrontPanel, SettingsChangedDuringThePauseTakeEffectWithTheNextFrame)
     constexpr std::chrono::milliseconds kPause{300};
     testing::RecordingPort recorder(kSamples * kAccessesPerSample);
     TForm1 scope(recorder, {});
-    scope.TrackBar1->setValue(
-        30); // a pause of 30 × 10 ms, long enough for the change to come in it
+    // A pause of 30 × 10 ms, long enough for the change to come within it on a busy machine.
+    scope.TrackBar1->setValue(30);
     scope.SpinEdit1->setValue(-kCountdownBaseSteps);
     Clock::time_point changed;
     QTimer::singleShot(30, &scope, [&] {

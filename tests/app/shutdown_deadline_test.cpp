@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <unistd.h>
 
 #include <QApplication>
