@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/canvas_image.h"
 #include "app/clickable_panel.h"
 #include "app/error_box.h"
 #include "app/level_strip_view.h"
@@ -8,7 +9,6 @@
 #include "app/spin_edit.h"
 #include "app/status_bar.h"
 #include "app/tform1.h"
-#include "core/screen.h"
 #include "ports/direct_io_port.h"
 #include "ports/parport_port.h"
 #include "ports/support/scripted_parport.h"
@@ -71,9 +71,6 @@ int runUntilQuit(TForm1& form, const std::function<void()>& during)
     });
     return testing::execBounded(form, std::chrono::seconds(10), "the program to end");
 }
-
-// The trace pen over the screen's background: the not-XOR of the two colours.
-constexpr Rgb kTraceOverBackground = rgb(252, 251, 253);
 
 using FormCreation = FrenchSettings;
 
@@ -505,26 +502,44 @@ TEST_F(DisplayLoop, ActivationDrawsTheStripMarkerAtLevelZero)
     EXPECT_EQ(stripAt(97), kBlack) << "the strip is cleared first";
 }
 
-// Each sweep's trace reaches the screen the user looks at: the window shows it, not only the
-// picture behind it.
+// The screen as the window shows it, read back from the window system.
+QImage shownScreen(const TForm1& form)
+{
+    const QRect screen(form.Image1->mapTo(&form, QPoint(0, 0)), form.Image1->size());
+    return testing::shownWindow(&form).copy(screen).convertToFormat(QImage::Format_RGB32);
+}
+
+// Each sweep's trace reaches the screen the user looks at: after the sweep the window shows the
+// screen's new picture, pixel for pixel, live or frozen.
 TEST_F(DisplayLoop, EverySweepShowsItsTraceOnTheScreen)
 {
-    SteadyPort port;
-    TForm1 form(port, {});
-    ASSERT_TRUE(testing::showWithTheLoopEnded(form));
-    form.Capture->click(); // frozen: the sweeps draw the samples the test gives
-    // Samples 64 and 32 lie (64 × 196) div 128 = 98 and 49 rows above the zero line at row 189.
-    for (const auto& [sample, row, before] : {std::tuple{64, 91, 140}, std::tuple{32, 140, 91}}) {
-        SCOPED_TRACE("sample " + std::to_string(sample));
-        form.etat.echantillons.fill(sample);
-        form.sweep();
-        const auto screenAt = [&](int y) {
-            return testing::shownPixel(testing::shownWindow(&form), form.Image1, {50, y});
-        };
-        EXPECT_TRUE(testing::waitUntil([&] { return screenAt(row) == kTraceOverBackground; },
-                                       std::chrono::seconds(5),
-                                       "the trace at row " + std::to_string(row)));
-        EXPECT_EQ(screenAt(before), kBackground) << "the last sweep's trace is erased";
+    struct Run {
+        const char* name;
+        bool frozen;
+    };
+    for (const Run& run : {Run{"live", false}, Run{"frozen", true}}) {
+        SCOPED_TRACE(run.name);
+        SteadyPort port; // the first sweep, at the activation, reads samples of 128
+        TForm1 form(port, {});
+        ASSERT_TRUE(testing::showWithTheLoopEnded(form));
+        form.Button3->click(); // 2 V a division: the samples 128 and 1 both lie on the screen
+        if (run.frozen)
+            form.Capture->click();
+        for (const int level : {1, 2}) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            if (run.frozen)
+                form.etat.echantillons.fill(level == 1 ? 64 : 32);
+            else
+                port.setStatus(level == 1 ? 0x80 : 0x00); // samples of 1, then 128
+            const QImage before = shownScreen(form);
+            form.sweep();
+            const QImage picture =
+                canvasImage(form.Image1->canvas()).convertToFormat(QImage::Format_RGB32);
+            ASSERT_NE(picture, before) << "the sweep drew a new trace";
+            EXPECT_TRUE(testing::waitUntil([&] { return shownScreen(form) == picture; },
+                                           std::chrono::seconds(5),
+                                           "the window to show the sweep's picture"));
+        }
     }
 }
 

@@ -10,12 +10,15 @@
 
 namespace torvane::testing {
 
-// A converter whose serial line never moves: every status read shows the same byte.
+// A converter whose serial line never moves: every status read shows the same byte, until the
+// test moves the line to another steady level.
 class SteadyPort final : public Port {
 public:
     explicit SteadyPort(std::uint8_t status = 0x00)
         : status_(status)
     {}
+
+    void setStatus(std::uint8_t status) { status_ = status; }
 
     std::uint8_t read(std::uint16_t) override
     {
