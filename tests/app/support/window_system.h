@@ -3,10 +3,10 @@
 
 // The window as the window system sees it: input delivered through its entry points, subject to
 // what stands in front of the widget (a modal box, another widget), and the pixels it shows.
-#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
