@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/frame_csv.h"
+
+#include <charconv>
+
+namespace torvane {
+
+namespace {
+
+// The time base presumes 19 samples a millisecond: sample i lies at i / 19 ms.
+constexpr std::int64_t kSamplesPerMs = 19;
+constexpr int kTimeDecimals = 6;
+constexpr std::int64_t kMillionths = 1'000'000;
+// 0.04 V a step: a value is 4 hundredths of a volt per unit.
+constexpr std::int64_t kCentivoltsPerStep = 4;
+constexpr int kVoltDecimals = 2;
+
+void appendInteger(std::string& out, std::int64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// i / 19 in millionths of a millisecond, rounded to the nearest; i × 10^6 / 19 is never a half,
+// so the rounding needs no tie rule.
+std::int64_t timeInMillionthsOfMs(std::int64_t index)
+{
+    return (2 * index * kMillionths + kSamplesPerMs) / (2 * kSamplesPerMs);
+}
+
+} // namespace
+
+std::string fixedPoint(std::int64_t value, int decimals)
+{
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    // The magnitude in unsigned arithmetic, where even the most negative value has one.
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const auto unsignedScale = static_cast<std::uint64_t>(scale);
+    std::string out = value < 0 ? "-" : "";
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, magnitude / unsignedScale).ptr;
+    out.append(digits, end);
+    if (decimals > 0) {
+        out += '.';
+        end = std::to_chars(digits, digits + sizeof digits, magnitude % unsignedScale).ptr;
+        out.append(static_cast<std::size_t>(decimals - (end - digits)), '0');
+        out.append(digits, end);
+    }
+    return out;
+}
+
+std::string frameCsvHeader(FrameColumn frameColumn)
+{
+    return std::string(frameColumn == FrameColumn::With ? "frame," : "") +
+           "sample,time_ms,value,volts\n";
+}
+
+void appendFrameCsv(std::string& csv, Frame frame, FrameColumn frameColumn,
+                    std::int64_t frameNumber)
+{
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        if (frameColumn == FrameColumn::With) {
+            appendInteger(csv, frameNumber);
+            csv += ',';
+        }
+        const auto index = static_cast<std::int64_t>(i);
+        appendInteger(csv, index);
+        csv += ',';
+        csv += fixedPoint(timeInMillionthsOfMs(index), kTimeDecimals);
+        csv += ',';
+        appendInteger(csv, frame[i]);
+        csv += ',';
+        csv += fixedPoint(std::int64_t{frame[i]} * kCentivoltsPerStep, kVoltDecimals);
+        csv += '\n';
+    }
+}
+
+std::string frameCsv(Frame frame)
+{
+    std::string csv = frameCsvHeader(FrameColumn::Without);
+    appendFrameCsv(csv, frame, FrameColumn::Without);
+    return csv;
+}
+
+} // namespace torvane
