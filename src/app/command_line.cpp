@@ -32,6 +32,9 @@ const QString kAmplitude = QStringLiteral("amplitude");
 const QString kOffset = QStringLiteral("offset");
 const QString kAccessTime = QStringLiteral("access-time");
 const QString kTiming = QStringLiteral("timing");
+const QString kCalibrate = QStringLiteral("calibrate");
+const QString kCapture = QStringLiteral("capture");
+const QString kFrames = QStringLiteral("frames");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -85,6 +88,23 @@ ExitRequest usageExit(QString message)
     return {kUsageExitStatus, ("torvane: " + message + '\n').toStdString(), true};
 }
 
+void addCaptureOptions(QCommandLineParser& parser)
+{
+    parser.addOptions({
+        {kCalibrate,
+         QStringLiteral("Sets the spin edit over the first frames so that a sample takes 2/38 ms, "
+                        "and prints the value found on standard error.")},
+        {kCapture,
+         QStringLiteral("Samples frames without any window and writes them to FILE as "
+                        "comma-separated values (- for standard output), then exits."),
+         QStringLiteral("FILE")},
+        {kFrames,
+         QStringLiteral("The number of frames --capture takes, 1 to %1 (default 1).")
+             .arg(kMaxCaptureFrames),
+         QStringLiteral("N"), QStringLiteral("1")},
+    });
+}
+
 void addOptions(QCommandLineParser& parser)
 {
     const SignalSettings defaults;
@@ -128,6 +148,7 @@ void addOptions(QCommandLineParser& parser)
          QStringLiteral("Prints each frame's sampling time and mean time per sample on standard "
                         "error.")},
     });
+    addCaptureOptions(parser);
 }
 
 QString helpText(const QCommandLineParser& parser, const QString& programName)
@@ -237,6 +258,28 @@ PortChoice portChoice(const QCommandLineParser& parser)
     return choice;
 }
 
+void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
+{
+    result.calibrate = parser.isSet(kCalibrate);
+    if (!parser.isSet(kCapture)) {
+        if (parser.isSet(kFrames))
+            throw UsageError{QStringLiteral("--frames counts the frames of --capture: it needs "
+                                            "--capture")};
+        return;
+    }
+    result.capture = parser.value(kCapture).toStdString();
+    if (result.capture->empty())
+        throw UsageError{QStringLiteral("--capture needs a file name, or - for standard output")};
+    const QString text = parser.value(kFrames);
+    bool ok = false;
+    result.frames = text.toInt(&ok);
+    if (!ok || result.frames < 1 || result.frames > kMaxCaptureFrames) {
+        throw UsageError{QStringLiteral("--frames must be a whole number from 1 to %1, not '%2'")
+                             .arg(kMaxCaptureFrames)
+                             .arg(text)};
+    }
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -274,6 +317,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
             throw UsageError{*refusal};
         result.port = portChoice(parser);
         result.timing = parser.isSet(kTiming);
+        readCaptureOptions(parser, result);
     } catch (const UsageError& error) {
         result.exit = usageExit(error.message);
     }

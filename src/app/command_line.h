@@ -13,6 +13,9 @@ namespace torvane {
 // The exit status of a command line the program refuses.
 inline constexpr int kUsageExitStatus = 2;
 
+// The most frames one --capture takes: some forty hours of frames.
+inline constexpr int kMaxCaptureFrames = 1'000'000;
+
 // The command line ends the program before any window: help, version, or a refusal.
 struct ExitRequest {
     int status = 0;
@@ -24,13 +27,17 @@ struct ExitRequest {
 // ends the program at once.
 struct CommandLine {
     PortChoice port;
-    bool timing = false; // --timing: one line per frame on standard error
+    bool timing = false;                // --timing: one line per frame on standard error
+    bool calibrate = false;             // --calibrate: the program sets SpinEdit1 itself
+    std::optional<std::string> capture; // --capture FILE: frames to FILE ("-": standard output)
+    int frames = 1;                     // --frames N, with --capture
     std::optional<ExitRequest> exit;
 };
 
 // Reads the options: --simulate with --signal, --frequency, --amplitude, --offset and
-// --access-time for the simulated converter; --parport DEVICE; --timing; --help; --version. With
-// neither --simulate nor --parport the port is reached directly. Qt's own options are accepted
+// --access-time for the simulated converter; --parport DEVICE; --timing; --calibrate; --capture
+// FILE with --frames N (1 to kMaxCaptureFrames); --help; --version. With neither --simulate nor
+// --parport the port is reached directly. Qt's own options are accepted
 // and left in place for the application object, which takes them when it is built. --help and
 // --version exit with status 0 and their text on standard output. Every mistake (an unknown
 // option or argument, a missing value, a value that is not a number or lies outside its range, an

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: read the command line, reach the port, give up every privilege the window
-// does not need, then create the main window and run it.
+// does not need, then create the main window and run it, or capture frames without a window.
+#include "app/capture.h"
 #include "app/command_line.h"
 #include "app/stop_signals.h"
 #include "app/tform1.h"
@@ -33,9 +34,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A capture needs no application object, hence no display.
+    if (commandLine.capture) {
+        return runCapture(*port, {.file = *commandLine.capture,
+                                  .frames = commandLine.frames,
+                                  .calibrate = commandLine.calibrate,
+                                  .timing = commandLine.timing});
+    }
+
     // The application object takes Qt's own options from argv, which the parser left for it.
     TorvaneApplication application(argc, argv);
-    TForm1 form(*port, {.timing = commandLine.timing});
+    TForm1 form(*port, {.timing = commandLine.timing, .calibrate = commandLine.calibrate});
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &application,
                      &QApplication::closeAllWindows);

@@ -8,6 +8,7 @@
 #include "app/level_strip_view.h"
 #include "app/message_wait.h"
 #include "app/readout_panel.h"
+#include "app/screen_saving.h"
 #include "app/screen_view.h"
 #include "app/speed_button.h"
 #include "app/spin_edit.h"
@@ -24,14 +25,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <thread>
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -99,6 +104,8 @@ TForm1::TForm1(Port& port, Options options, QWidget* parent)
     , options_(options)
     , numberFormat_(numberFormatOf(QLocale()))
 {
+    if (options_.calibrate)
+        calibration_.emplace(0);
     Form1 = this;
     createComponents();
     connectHandlers();
@@ -236,6 +243,10 @@ void TForm1::connectHandlers()
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &TForm1::enregistreEcran);
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+            &TForm1::copieEcran);
 }
 
 // ---- Start-up and shutdown -------------------------------------------------------------------
@@ -319,6 +330,10 @@ void TForm1::FormCloseQuery(bool& canClose)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A dialog of the desktop's own is no window of the program's: closing the program's windows
+    // leaves it standing unless it is told.
+    if (saveDialog_)
+        saveDialog_->reject();
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
@@ -376,14 +391,27 @@ void TForm1::acquisition()
 {
     const std::int32_t valeur = SpinEdit1->value();
     attendre(etat.periodeEch * kMsPerPauseStep);
-    if (!options_.timing) {
+    if (!options_.timing && !calibration_) {
         acquireFrame(port_, valeur, etat.echantillons);
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    acquireFrame(port_, valeur, etat.echantillons);
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    std::fputs(frameTimingLine(took).c_str(), stderr);
+    const auto took = acquireTimedFrame(port_, valeur, etat.echantillons);
+    if (options_.timing)
+        std::fputs(frameTimingLine(took).c_str(), stderr);
+    if (calibration_)
+        etalonne(valeur, took.count() / kSamplesPerFrame);
+}
+
+// The calibration sets the value of the next frame while it measures, and the value found once it
+// ends; from then on the spin edit is the user's alone.
+void TForm1::etalonne(std::int32_t valeur, double usPerSample)
+{
+    calibration_->addFrame({valeur, usPerSample});
+    SpinEdit1->setValue(calibration_->nextValue());
+    if (calibration_->state() == SampleIntervalCalibration::State::Measuring)
+        return;
+    std::fprintf(stderr, "torvane: %s\n", calibration_->report().c_str());
+    calibration_.reset();
 }
 
 void TForm1::TrackBar1Change()
@@ -448,6 +476,39 @@ void TForm1::afficheFront()
     else
         Panel9->setText(front == Front::Montant ? QStringLiteral("\u2191")
                                                 : QStringLiteral("\u2193"));
+}
+
+// ---- Saving and copying the screen -----------------------------------------------------------
+
+void TForm1::enregistreEcran()
+{
+    if (dernierDossier_.isEmpty())
+        dernierDossier_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QFileDialog dialog(this, QString::fromUtf8(kSaveDialogTitle), dernierDossier_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(saveFormatFilters());
+    // The dialog gives a bare name the chosen format's extension before it asks about replacing.
+    const auto extensionOf = [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(extensionFor(filter));
+    };
+    extensionOf(dialog.selectedNameFilter());
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, extensionOf);
+    saveDialog_ = &dialog;
+    // Its own message loop runs the program's messages meanwhile; the display loop waits for it.
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    saveDialog_ = nullptr;
+    if (!chosen || etat.arret)
+        return;
+    const QString path = withExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());
+    dernierDossier_ = QFileInfo(path).absolutePath();
+    if (const auto failure =
+            enregistre(path, Image1->canvas(), Frame(etat.echantillons.data(), kSamplesPerFrame)))
+        throw std::runtime_error(failure->toStdString());
+}
+
+void TForm1::copieEcran()
+{
+    QGuiApplication::clipboard()->setImage(screenPicture(Image1->canvas()));
 }
 
 // ---- Pause and memorised trace ---------------------------------------------------------------

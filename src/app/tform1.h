@@ -3,12 +3,16 @@
 
 #include "core/number_format.h"
 #include "core/port.h"
+#include "core/sample_interval_calibration.h"
 #include "core/scope_state.h"
 #include "core/trigger.h"
 
 #include <cstdint>
+#include <optional>
 
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
@@ -30,7 +34,8 @@ class TForm1 final : public QWidget {
 
 public:
     struct Options {
-        bool timing = false; // report each frame's sampling time on standard error
+        bool timing = false;    // report each frame's sampling time on standard error
+        bool calibrate = false; // set SpinEdit1 over the first frames for 2/38 ms a sample
     };
 
     TForm1(Port& port, Options options, QWidget* parent = nullptr);
@@ -77,6 +82,8 @@ public:
     void showCentred();
     // True once the display loop has started; it starts once per run.
     bool displayLoopStarted() const { return displayLoopStarted_; }
+    // True while --calibrate is still setting SpinEdit1 over the first frames.
+    bool calibrating() const { return calibration_.has_value(); }
 
     // Event handlers.
     void FormCreate();
@@ -98,6 +105,9 @@ public:
     void Button1Click();
     void Button2Click();
     void TrackBar1Change();
+    // Ctrl+S and Ctrl+C: the screen picture or the frame to a file, the picture to the clipboard.
+    void enregistreEcran();
+    void copieEcran();
 
     // Methods of the window.
     void attendre(std::int32_t ms);
@@ -122,11 +132,15 @@ private:
     void runDisplayLoop();
     void redessineEcran();
     void afficheFront();
+    void etalonne(std::int32_t valeur, double usPerSample);
 
     Port& port_;
     Options options_;
     NumberFormat numberFormat_;
     bool displayLoopStarted_ = false;
+    std::optional<SampleIntervalCalibration> calibration_;
+    QString dernierDossier_;           // where the save dialog opens, once it has been used
+    QPointer<QFileDialog> saveDialog_; // while it stands open
 };
 
 // The one main window of the program.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition.h"
 
+#include <chrono>
+
 namespace torvane {
 
 namespace {
@@ -57,6 +59,14 @@ void acquireFrame(Port& port, std::int32_t spinValue, SampleBuffer& echantillons
     for (int i = 0; i < kSamplesPerFrame; ++i) {
         echantillons[static_cast<std::size_t>(i)] = readSample(port, steps);
     }
+}
+
+std::chrono::duration<double, std::micro> acquireTimedFrame(Port& port, std::int32_t spinValue,
+                                                            SampleBuffer& echantillons)
+{
+    const auto start = std::chrono::steady_clock::now();
+    acquireFrame(port, spinValue, echantillons);
+    return std::chrono::steady_clock::now() - start;
 }
 
 } // namespace torvane

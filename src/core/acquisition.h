@@ -4,6 +4,7 @@
 #include "core/port.h"
 #include "core/scope_state.h"
 
+#include <chrono>
 #include <cstdint>
 #include <tuple>
 
@@ -31,5 +32,9 @@ void countdown(std::int32_t n);
 // the sample is 128 minus the sum of the bits read, most significant first. A refused port access
 // (EPrivilege) leaves at once; the samples already stored stay.
 void acquireFrame(Port& port, std::int32_t spinValue, SampleBuffer& echantillons);
+
+// acquireFrame timed on the steady clock: how long the frame's sampling took.
+std::chrono::duration<double, std::micro> acquireTimedFrame(Port& port, std::int32_t spinValue,
+                                                            SampleBuffer& echantillons);
 
 } // namespace torvane

@@ -72,6 +72,12 @@ const BadCommandLine kBadCommandLines[] = {
     {"QtOptionThenAnUnknownOne", {"-platform", "no-such-platform", "--bogus"}, "'bogus'"},
     {"QtOptionWithoutItsValue", {"-display"}, "'-display'"},
     {"QtOptionWithAnEqualsSign", {"-platform=offscreen"}, "-platform"},
+    {"FramesWithoutCapture", {"--simulate", "--frames", "2"}, "--frames"},
+    {"NoFrames", {"--simulate", "--capture", "-", "--frames", "0"}, "--frames"},
+    {"TooManyFrames", {"--simulate", "--capture", "-", "--frames", "1000001"}, "--frames"},
+    {"FramesInDecimals", {"--simulate", "--capture", "-", "--frames", "1.5"}, "--frames"},
+    {"CaptureWithoutAFile", {"--simulate", "--capture"}, "'--capture'"},
+    {"CaptureToAnEmptyName", {"--simulate", "--capture", ""}, "--capture"},
     {"AFloodOfArgumentsThenAnUnknownOne", manyTimings(20000) + std::vector<std::string>{"--bogus"},
      "'bogus'"},
 };

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/capture.h"
+
+#include "app/file_replacement.h"
+#include "core/acquisition.h"
+#include "core/frame_csv.h"
+#include "core/frame_timing.h"
+#include "core/sample_interval_calibration.h"
+#include "core/scope_state.h"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+namespace torvane {
+
+namespace {
+
+constexpr auto kMsPerPauseStep = std::chrono::milliseconds(10);
+constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void onCaptureStopSignal(int)
+{
+    stopRequested = 1;
+}
+
+void catchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = onCaptureStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kStopSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+// Standard output or a file replaced whole at the end.
+class Output {
+public:
+    explicit Output(const std::string& file)
+    {
+        if (file != "-")
+            replacement_ = std::make_unique<FileReplacement>(file);
+    }
+
+    bool write(std::string_view bytes)
+    {
+        if (replacement_)
+            return replacement_->write(bytes);
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+            if (written < 0 && errno != EINTR) {
+                errorNumber_ = errno;
+                return false;
+            }
+            if (written > 0)
+                bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+
+    bool commit() { return !replacement_ || replacement_->commit(); }
+
+    int errorNumber() const { return replacement_ ? replacement_->errorNumber() : errorNumber_; }
+
+private:
+    std::unique_ptr<FileReplacement> replacement_;
+    int errorNumber_ = 0;
+};
+
+int cannotWrite(const CaptureRequest& request, int errorNumber)
+{
+    const std::string name = request.file == "-" ? "standard output" : request.file;
+    std::fprintf(stderr, "torvane: cannot write %s: %s\n", name.c_str(),
+                 std::strerror(errorNumber));
+    return 1;
+}
+
+} // namespace
+
+int runCapture(Port& port, const CaptureRequest& request)
+{
+    Output output(request.file);
+    if (output.errorNumber() != 0)
+        return cannotWrite(request, output.errorNumber());
+    catchStopSignals();
+
+    ScopeState etat;
+    etat.resetToDefaults();
+    const auto pause = etat.periodeEch * kMsPerPauseStep;
+    std::int32_t spinValue = 0; // SpinEdit1 at its start
+    const auto sample = [&](std::int32_t value) {
+        std::this_thread::sleep_for(pause);
+        const auto took = acquireTimedFrame(port, value, etat.echantillons);
+        if (request.timing)
+            std::fputs(frameTimingLine(took).c_str(), stderr);
+        return took.count() / kSamplesPerFrame;
+    };
+
+    try {
+        if (request.calibrate) {
+            SampleIntervalCalibration calibration(spinValue);
+            while (calibration.state() == SampleIntervalCalibration::State::Measuring &&
+                   stopRequested == 0) {
+                const std::int32_t value = calibration.nextValue();
+                calibration.addFrame({value, sample(value)});
+            }
+            spinValue = calibration.nextValue();
+            if (calibration.state() != SampleIntervalCalibration::State::Measuring)
+                std::fprintf(stderr, "torvane: %s\n", calibration.report().c_str());
+        }
+        const FrameColumn column = request.frames > 1 ? FrameColumn::With : FrameColumn::Without;
+        // The header goes out with the first frame: a refused port writes nothing at all.
+        std::string lines = frameCsvHeader(column);
+        int captured = 0;
+        while (captured < request.frames && stopRequested == 0) {
+            sample(spinValue);
+            appendFrameCsv(lines, Frame(etat.echantillons.data(), kSamplesPerFrame), column,
+                           captured);
+            if (!output.write(lines))
+                return cannotWrite(request, output.errorNumber());
+            lines.clear();
+            ++captured;
+        }
+        // Stopped before the first frame: the header alone.
+        if (!lines.empty() && !output.write(lines))
+            return cannotWrite(request, output.errorNumber());
+        if (captured < request.frames)
+            std::fprintf(stderr, "torvane: capture stopped by a signal after %d of %d frames\n",
+                         captured, request.frames);
+    } catch (const EPrivilege&) {
+        // The port has said why on standard error at its first refusal.
+        return 1;
+    }
+    if (!output.commit())
+        return cannotWrite(request, output.errorNumber());
+    return 0;
+}
+
+} // namespace torvane

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/port.h"
+
+#include <string>
+
+namespace torvane {
+
+// What --capture asks for: frames written as comma-separated values, without any window.
+struct CaptureRequest {
+    std::string file; // "-" for standard output
+    int frames = 1;   // --frames
+    bool calibrate = false;
+    bool timing = false;
+};
+
+// Samples the frames on the open port, each after the usual pause between frames and with the
+// spin edit's start value (or the calibrated one), and writes them to the file whole, or
+// nothing: a file that cannot be written or a refused port ends with status 1 and one line on
+// standard error. SIGINT, SIGTERM and SIGHUP end the capture after the frame in progress, with
+// the frames complete so far written. Needs no application object and no display. The result is
+// the program's exit status.
+int runCapture(Port& port, const CaptureRequest& request);
+
+} // namespace torvane

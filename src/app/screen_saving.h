@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/canvas.h"
+#include "core/frame_csv.h"
+
+#include <optional>
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace torvane {
+
+// The title of the save dialog, and its two formats, the picture first: a name without an
+// extension takes the one of the format chosen in the dialog.
+inline constexpr char kSaveDialogTitle[] = "Enregistrer l'écran";
+QStringList saveFormatFilters();
+QString extensionFor(const QString& chosenFilter);
+QString withExtension(const QString& path, const QString& chosenFilter);
+
+// The screen picture as shown: the canvas's own pixels, whatever the window's scale factor.
+QImage screenPicture(const Canvas& canvas);
+
+// Saves to path, chosen by its extension: ".png" the screen picture, ".csv" the frame. The file
+// is written whole or not at all. Gives the text of the error box when it could not be, in French.
+std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Frame frame);
+
+} // namespace torvane

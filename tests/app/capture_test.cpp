@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program capturing frames without a window: what it writes, where, and what it leaves
+// when it cannot.
+#include "support/program.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+using testing::runToEnd;
+
+constexpr int kSamplesPerFrame = 2800;
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> entriesOf(const QString& folder)
+{
+    std::vector<std::string> names;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+bool oneLine(const std::string& text)
+{
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+// No display at all, or one that a window would fail to reach.
+struct Display {
+    const char* name;
+    std::vector<std::string> environment;
+};
+
+class CaptureWithoutADisplay : public ::testing::TestWithParam<Display> {
+protected:
+    void SetUp() override
+    {
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            ::unsetenv(variable);
+    }
+    void TearDown() override { ::setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+};
+
+TEST_P(CaptureWithoutADisplay, WritesTheDcFrameWithOneValueOnEveryLine)
+{
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("frame.csv").toStdString();
+    // 2.56 V is code 64.
+    const testing::Ended ended = runToEnd(
+        {TORVANE_BINARY, "--simulate", "--signal", "dc", "--offset", "2.56", "--capture", file},
+        GetParam().environment);
+    ASSERT_TRUE(ended.exited) << ended.err;
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(ended.out, "");
+    const std::string csv = contentsOf(file);
+    EXPECT_EQ(csv.find('\r'), std::string::npos);
+    const std::vector<std::string> lines = linesOf(csv);
+    ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
+    EXPECT_EQ(lines[0], "sample,time_ms,value,volts");
+    EXPECT_EQ(lines[1], "0,0.000000,64,2.56");
+    EXPECT_EQ(lines[2], "1,0.052632,64,2.56");
+    EXPECT_EQ(lines[kSamplesPerFrame], "2799,147.315789,64,2.56");
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        ASSERT_TRUE(lines[i].ends_with(",64,2.56")) << "line " << i << ": " << lines[i];
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frame.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, CaptureWithoutADisplay,
+    ::testing::Values(Display{"None", {}},
+                      Display{"AnX11ThatIsNotThere",
+                              {"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711", "XAUTHORITY=/nonexistent"}},
+                      Display{"AWaylandThatIsNotThere",
+                              {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=torvane-none"}}),
+    [](const ::testing::TestParamInfo<Display>& display) {
+        return std::string(display.param.name);
+    });
+
+TEST(Capture, WritesSeveralFramesToStandardOutputWithTheirNumber)
+{
+    const testing::Ended ended = runToEnd(
+        {TORVANE_BINARY, "--simulate", "--signal", "sawtooth", "--frames", "3", "--capture", "-"});
+    ASSERT_TRUE(ended.exited) << ended.err;
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    const std::vector<std::string> lines = linesOf(ended.out);
+    ASSERT_EQ(lines.size(), 1U + 3 * kSamplesPerFrame);
+    EXPECT_EQ(lines[0], "frame,sample,time_ms,value,volts");
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int sample : {0, 1, kSamplesPerFrame - 1}) {
+            const std::string& line =
+                lines[static_cast<std::size_t>(1 + frame * kSamplesPerFrame + sample)];
+            const std::string start = std::to_string(frame) + "," + std::to_string(sample) + ",";
+            EXPECT_TRUE(line.starts_with(start)) << line;
+        }
+    }
+}
+
+TEST(Capture, ReplacesAnExistingFileWhole)
+{
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("frame.csv").toStdString();
+    std::ofstream(file) << "an older capture, longer than nothing\n";
+    const testing::Ended ended = runToEnd(
+        {TORVANE_BINARY, "--simulate", "--signal", "dc", "--offset", "0", "--capture", file});
+    ASSERT_TRUE(ended.exited) << ended.err;
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    const std::vector<std::string> lines = linesOf(contentsOf(file));
+    ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
+    EXPECT_EQ(lines[1], "0,0.000000,1,0.04");
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frame.csv"});
+}
+
+// Each failure ends with status 1 and one line, and leaves the folder as it was.
+struct Failure {
+    const char* name;
+    std::vector<std::string> options; // "FOLDER" stands for the scratch folder
+    std::string said;                 // what the line says
+};
+
+const Failure kFailures[] = {
+    {"AFolderThatIsNotThere",
+     {"--simulate", "--capture", "FOLDER/gone/frame.csv"},
+     "cannot write FOLDER/gone/frame.csv: No such file or directory"},
+    {"AFileUsedAsAFolder",
+     {"--simulate", "--capture", "FOLDER/file/frame.csv"},
+     "cannot write FOLDER/file/frame.csv: Not a directory"},
+    {"AFolderInThePlaceOfTheFile",
+     {"--simulate", "--capture", "FOLDER/folder"},
+     "cannot write FOLDER/folder: Is a directory"},
+    // Direct I/O without any permission: refused at the first access.
+    {"ARefusedPort", {"--capture", "FOLDER/frame.csv"}, "refused"},
+    {"ARefusedPpdevDevice",
+     {"--parport", "/dev/torvane-no-such-port", "--capture", "FOLDER/frame.csv"},
+     "refused"},
+};
+
+class CaptureFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(CaptureFailure, EndsWithStatus1AndOneLineAndWritesNothing)
+{
+    const testing::ProgramCopy copy;
+    ASSERT_TRUE(copy.copied());
+    QTemporaryDir folder;
+    // Open to the unprivileged user the program runs as when the test runs as root.
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
+    std::ofstream(folder.filePath("file").toStdString()) << "a file\n";
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
+    const auto before = entriesOf(folder.path());
+    const auto inFolder = [&folder](std::string text) {
+        for (auto at = text.find("FOLDER"); at != std::string::npos; at = text.find("FOLDER"))
+            text.replace(at, 6, folder.path().toStdString());
+        return text;
+    };
+    std::vector<std::string> argv{copy.bytes()};
+    for (const std::string& option : GetParam().options)
+        argv.push_back(inFolder(option));
+    std::optional<testing::Identity> as;
+    if (::geteuid() == 0)
+        as = testing::Identity{testing::kNobodyUid, testing::kNogroupGid};
+    const testing::Ended ended = runToEnd(argv, {}, as);
+    ASSERT_TRUE(ended.exited) << ended.err;
+    EXPECT_EQ(ended.status, 1) << ended.err;
+    EXPECT_EQ(ended.out, "");
+    EXPECT_TRUE(oneLine(ended.err)) << ended.err;
+    EXPECT_TRUE(ended.err.starts_with("torvane: ")) << ended.err;
+    EXPECT_NE(ended.err.find(inFolder(GetParam().said)), std::string::npos) << ended.err;
+    EXPECT_EQ(entriesOf(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, CaptureFailure, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<Failure>& failure) {
+                             return std::string(failure.param.name);
+                         });
+
+// A file size limit makes the write fail once the file has begun: no part of it may stay.
+TEST(CaptureFailure, AWriteThatFailsHalfWayLeavesNoPartOfTheFile)
+{
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("frame.csv").toStdString();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        // Without the signal the write fails with EFBIG instead of ending the program.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const int err = ::open("/dev/null", O_WRONLY);
+        ::dup2(err, STDOUT_FILENO);
+        ::execl(TORVANE_BINARY, TORVANE_BINARY, "--simulate", "--capture", file.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace torvane
