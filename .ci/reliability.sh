@@ -6,7 +6,7 @@
 #   2. memcheck: the real program under valgrind for 500 sweeps, no error and no definite leak;
 #   3. fuzzing: the spin-edit text and the command line under libFuzzer;
 #   4. end to end: the real window on an X server, its pixels read from a screenshot, a click on
-#      the screen, the close box;
+#      the screen, Ctrl+C and the clipboard, the close box;
 #   5. the same under a window manager (openbox), which frames, activates and closes the window;
 #   6. the window under a Wayland compositor (weston, headless), which never activates it: frames
 #      sampled, the picture read from a screenshot, the end on SIGTERM.
@@ -24,6 +24,7 @@ torvane_packages+=(
     xvfb xdotool imagemagick libx11-dev       # the window end to end, its close request
     openbox x11-utils                         # under a window manager; xprop and xwininfo
     weston qt6-wayland                        # under a Wayland compositor
+    xclip                                     # the picture Ctrl+C puts on the clipboard
 )
 torvane_install_missing_packages
 
@@ -254,13 +255,30 @@ xdotool mousemove --sync $((screen_x + 300)) $((screen_y + 50)) click 1
 screenshot window-after-click
 check_screen window-after-click "${picture_after_click[@]}"
 
+step "end to end: Ctrl+C offers the screen picture on the clipboard, as image/png among others"
+xdotool windowfocus --sync "$window" key ctrl+c
+# The key waits for the display loop's next message pumping, after the frame it is sampling.
+targets=
+for _ in $(seq 100); do
+    targets=$(timeout 10 xclip -selection clipboard -t TARGETS -o 2>/dev/null) && break
+    sleep 0.1
+done
+[ -n "$targets" ] || fail "nothing came on the clipboard within 10 s"
+grep -qx image/png <<<"$targets" || fail "the clipboard offers no image/png: $targets"
+timeout 10 xclip -selection clipboard -t image/png -o >"$artefacts/clipboard.png"
+# The DC input draws the same picture at every sweep: the screen as shown now is the one copied.
+screenshot window-after-copy
+differing=$(compare -metric AE "$artefacts/clipboard.png" "$artefacts/window-after-copy-screen.ppm" \
+    null: 2>&1) || true
+[ "$differing" = 0 ] || fail "the copied picture differs from the screen in $differing pixels"
+
 step "end to end: the close box ends the program with status 0"
 "$artefacts/close-window" "$window"
 window_status=0
 timeout 10 tail --pid="$program" -f /dev/null || fail "the program did not end after the close"
 wait "$program" || window_status=$?
 [ "$window_status" -eq 0 ] || fail "the program ended with status $window_status"
-summary "end to end: screen pixels, T1 moved by a click, closed with status 0;" \
+summary "end to end: screen pixels, T1 moved by a click, Ctrl+C's picture, closed with status 0;" \
     "screenshots in $artefacts"
 
 # ---- 5. Under a window manager ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the program still ends cleanly when it is stopped while the save dialog stands open.
 #include "app/screen_saving.h"
 #include "app/screen_view.h"
+#include "app/spin_edit.h"
 #include "app/stop_signals.h"
 #include "app/tform1.h"
 #include "core/frame_csv.h"
@@ -446,6 +447,30 @@ TEST_F(ScreenSaving, CtrlCPutsTheScreenPictureOnTheClipboard)
     EXPECT_EQ(copied.size(), QSize(378, 378));
     EXPECT_TRUE(samePixels(copied, screenAtCopy));
     EXPECT_GT(distinctColours(copied), 4);
+}
+
+// A text field keeps its own Ctrl+C: the spin edit's selected text is copied, not the picture.
+TEST_F(ScreenSaving, CtrlCInTheSpinEditCopiesItsText)
+{
+    LevelPort port;
+    TForm1 form(port, {});
+    QApplication::clipboard()->clear();
+    int pressed = 0;
+    const int status = run(form, [&] {
+        if (pressed == 0 && form.displayLoopStarted()) {
+            form.SpinEdit1->setFocus();
+            form.SpinEdit1->selectAll();
+        }
+        pressWhenSwept(form, Qt::Key_C, pressed);
+        if (QApplication::clipboard()->text().isEmpty())
+            return false;
+        form.close();
+        return true;
+    });
+    ASSERT_FALSE(timedOut) << "nothing came on the clipboard";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), "0");
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
 }
 
 } // namespace
