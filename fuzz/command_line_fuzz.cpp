@@ -51,6 +51,17 @@ void checkPort(const torvane::PortChoice& port)
     require(false);
 }
 
+// A capture names a file and takes 1 to kMaxCaptureFrames frames; without one, --frames is refused.
+void checkCapture(const torvane::CommandLine& line)
+{
+    if (!line.capture) {
+        require(line.frames == 1);
+        return;
+    }
+    require(!line.capture->empty());
+    require(line.frames >= 1 && line.frames <= torvane::kMaxCaptureFrames);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -70,9 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const torvane::CommandLine line =
         torvane::parseCommandLine(static_cast<int>(arguments.size()), argv.data());
-    if (line.exit)
+    if (line.exit) {
         checkExit(*line.exit);
-    else
+    } else {
         checkPort(line.port);
+        checkCapture(line);
+    }
     return 0;
 }

@@ -46,6 +46,27 @@ std::vector<std::string> entriesOf(const QString& folder)
     return names;
 }
 
+// The program run as a user would run it: as root the test runs it as the unprivileged user,
+// from a copy that user may enter, into a folder that user may write.
+testing::Ended runAsAUser(const std::vector<std::string>& options,
+                          const std::vector<std::string>& environment = {})
+{
+    static const testing::ProgramCopy copy;
+    EXPECT_TRUE(copy.copied());
+    std::vector<std::string> argv{copy.bytes()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    std::optional<testing::Identity> as;
+    if (::geteuid() == 0)
+        as = testing::Identity{testing::kNobodyUid, testing::kNogroupGid};
+    return runToEnd(argv, environment, as);
+}
+
+// A scratch folder the program may write as that user.
+class OpenFolder : public QTemporaryDir {
+public:
+    OpenFolder() { ::chmod(QFile::encodeName(path()).constData(), 0777); }
+};
+
 bool oneLine(const std::string& text)
 {
     return !text.empty() && text.find('\n') == text.size() - 1;
@@ -69,12 +90,12 @@ protected:
 
 TEST_P(CaptureWithoutADisplay, WritesTheDcFrameWithOneValueOnEveryLine)
 {
-    QTemporaryDir folder;
+    OpenFolder folder;
     const std::string file = folder.filePath("frame.csv").toStdString();
     // 2.56 V is code 64.
-    const testing::Ended ended = runToEnd(
-        {TORVANE_BINARY, "--simulate", "--signal", "dc", "--offset", "2.56", "--capture", file},
-        GetParam().environment);
+    const testing::Ended ended =
+        runAsAUser({"--simulate", "--signal", "dc", "--offset", "2.56", "--capture", file},
+                   GetParam().environment);
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     EXPECT_EQ(ended.err, "");
@@ -105,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Capture, WritesSeveralFramesToStandardOutputWithTheirNumber)
 {
-    const testing::Ended ended = runToEnd(
-        {TORVANE_BINARY, "--simulate", "--signal", "sawtooth", "--frames", "3", "--capture", "-"});
+    const testing::Ended ended =
+        runAsAUser({"--simulate", "--signal", "sawtooth", "--frames", "3", "--capture", "-"});
+    EXPECT_EQ(ended.err, "");
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     const std::vector<std::string> lines = linesOf(ended.out);
@@ -124,11 +146,13 @@ TEST(Capture, WritesSeveralFramesToStandardOutputWithTheirNumber)
 
 TEST(Capture, ReplacesAnExistingFileWhole)
 {
-    QTemporaryDir folder;
+    OpenFolder folder;
     const std::string file = folder.filePath("frame.csv").toStdString();
     std::ofstream(file) << "an older capture, longer than nothing\n";
-    const testing::Ended ended = runToEnd(
-        {TORVANE_BINARY, "--simulate", "--signal", "dc", "--offset", "0", "--capture", file});
+    ::chmod(file.c_str(), 0666);
+    const testing::Ended ended =
+        runAsAUser({"--simulate", "--signal", "dc", "--offset", "0", "--capture", file});
+    EXPECT_EQ(ended.err, "");
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     const std::vector<std::string> lines = linesOf(contentsOf(file));
@@ -165,11 +189,7 @@ class CaptureFailure : public ::testing::TestWithParam<Failure> {};
 
 TEST_P(CaptureFailure, EndsWithStatus1AndOneLineAndWritesNothing)
 {
-    const testing::ProgramCopy copy;
-    ASSERT_TRUE(copy.copied());
-    QTemporaryDir folder;
-    // Open to the unprivileged user the program runs as when the test runs as root.
-    ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
+    OpenFolder folder;
     std::ofstream(folder.filePath("file").toStdString()) << "a file\n";
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
     const auto before = entriesOf(folder.path());
@@ -178,13 +198,10 @@ TEST_P(CaptureFailure, EndsWithStatus1AndOneLineAndWritesNothing)
             text.replace(at, 6, folder.path().toStdString());
         return text;
     };
-    std::vector<std::string> argv{copy.bytes()};
+    std::vector<std::string> options;
     for (const std::string& option : GetParam().options)
-        argv.push_back(inFolder(option));
-    std::optional<testing::Identity> as;
-    if (::geteuid() == 0)
-        as = testing::Identity{testing::kNobodyUid, testing::kNogroupGid};
-    const testing::Ended ended = runToEnd(argv, {}, as);
+        options.push_back(inFolder(option));
+    const testing::Ended ended = runAsAUser(options);
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 1) << ended.err;
     EXPECT_EQ(ended.out, "");
