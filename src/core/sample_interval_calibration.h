@@ -47,7 +47,7 @@ public:
     // A first frame, and the next when the first misses, moves the countdown by this many steps:
     // enough to stand well above the frame-to-frame variation on any machine.
     static constexpr std::int32_t kProbeSteps = 100'000;
-    static constexpr int kMaxFrames = 12;
+    static constexpr int kMaxFrames = 24;
 
     explicit SampleIntervalCalibration(std::int32_t startValue);
 

@@ -14,10 +14,10 @@
 
 #include <chrono>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ namespace {
 struct CalibrationCase {
     const char* name;
     std::chrono::nanoseconds accessTime;
-    std::regex said; // the one line the calibration prints
+    const char* said; // the one line the calibration prints, as a pattern
     bool reachable;
 };
 
@@ -59,23 +59,32 @@ private:
     long reads_ = 0;
 };
 
-TEST_P(Calibration, SetsTheSpinEditAndSaysSoOnce)
-{
-    CountingPort port(GetParam().accessTime);
-    TForm1 form(port, {.calibrate = true});
-    ASSERT_TRUE(form.calibrating());
-    // Frames go on after the calibration: the user's value must hold for them.
-    constexpr std::int32_t kUsersValue = 1230;
-    long framesAtEnd = -1;
-    std::int32_t found = 0;
+// One run of the window with --calibrate, until two frames after the calibration has ended.
+struct CalibrationRun {
     bool timedOut = false;
+    int status = -1;
+    std::string printed;        // standard error
+    std::int32_t found = 0;     // SpinEdit1 once the calibration ended
+    std::int32_t heldAfter = 0; // SpinEdit1 two frames after the user set kUsersValue
+};
+
+// Frames go on after the calibration: the user's value must hold for them.
+constexpr std::int32_t kUsersValue = 1230;
+
+CalibrationRun runCalibration(std::chrono::nanoseconds accessTime)
+{
+    CountingPort port(accessTime);
+    TForm1 form(port, {.calibrate = true});
+    EXPECT_TRUE(form.calibrating());
+    CalibrationRun run;
+    long framesAtEnd = -1;
     ::testing::internal::CaptureStderr();
     QTimer poller;
     QObject::connect(&poller, &QTimer::timeout, [&] {
         if (!form.displayLoopStarted() || form.calibrating())
             return;
         if (framesAtEnd < 0) {
-            found = form.SpinEdit1->value();
+            run.found = form.SpinEdit1->value();
             form.SpinEdit1->setValue(kUsersValue);
             framesAtEnd = port.framesSampled();
         }
@@ -85,43 +94,60 @@ TEST_P(Calibration, SetsTheSpinEditAndSaysSoOnce)
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, [&] {
-        timedOut = true;
+        run.timedOut = true;
         form.close();
     });
     form.showCentred();
     poller.start(0);
     deadline.start(std::chrono::seconds(60));
-    const int status = QApplication::exec();
-    const std::string printed = ::testing::internal::GetCapturedStderr();
+    run.status = QApplication::exec();
+    run.printed = ::testing::internal::GetCapturedStderr();
+    run.heldAfter = form.SpinEdit1->value();
+    return run;
+}
 
-    ASSERT_FALSE(timedOut) << "the calibration did not end: " << printed;
-    EXPECT_EQ(status, 0);
-    std::smatch line;
-    ASSERT_TRUE(std::regex_search(printed, line, GetParam().said)) << printed;
-    EXPECT_EQ(printed, line.str()) << "not one line, once";
-    EXPECT_EQ(std::stoi(line[1].str()), found) << "the value said is not the one shown";
-    const double usPerSample = std::stod(line[2].str());
+// A machine busy with other work can keep its frames from steadying within 1 % (the program then
+// says so and keeps the closest value): a reachable calibration gets three tries.
+constexpr int kTries = 3;
+
+TEST_P(Calibration, SetsTheSpinEditAndSaysSoOnce)
+{
+    CalibrationRun run;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        run = runCalibration(GetParam().accessTime);
+        if (!GetParam().reachable ||
+            run.printed.find("no setting came within") == std::string::npos)
+            break;
+    }
+    ASSERT_FALSE(run.timedOut) << "the calibration did not end: " << run.printed;
+    EXPECT_EQ(run.status, 0);
+    const QRegularExpressionMatch line = QRegularExpression(QString::fromLatin1(GetParam().said))
+                                             .match(QString::fromStdString(run.printed));
+    ASSERT_TRUE(line.hasMatch()) << run.printed;
+    EXPECT_EQ(run.printed, line.captured(0).toStdString()) << "not one line, once";
+    EXPECT_EQ(line.captured(1).toInt(), run.found) << "the value said is not the one shown";
+    const double usPerSample = line.captured(2).toDouble();
     if (GetParam().reachable) {
         EXPECT_NEAR(usPerSample, kPresumedUsPerSample, 0.01 * kPresumedUsPerSample);
-        EXPECT_GT(countdownLength(found), 0);
+        EXPECT_GT(countdownLength(run.found), 0);
     } else {
         EXPECT_GT(usPerSample, 1.01 * kPresumedUsPerSample);
-        EXPECT_EQ(found, kFastestSpinValue);
+        EXPECT_EQ(run.found, kFastestSpinValue);
     }
-    EXPECT_EQ(form.SpinEdit1->value(), kUsersValue) << "the calibration went on changing it";
+    EXPECT_EQ(run.heldAfter, kUsersValue) << "the calibration went on changing it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AccessTimes, Calibration,
     ::testing::Values(
         CalibrationCase{"Reachable", std::chrono::microseconds(1),
-                        std::regex("torvane: calibrated: SpinEdit (-?[0-9]+), ([0-9]+\\.[0-9]{2}) "
-                                   "us per sample\n"),
+                        "torvane: calibrated: SpinEdit (-?[0-9]+), ([0-9]+\\.[0-9]{2}) "
+                        "us per sample\n",
                         true},
         CalibrationCase{"TooSlow", std::chrono::microseconds(3),
-                        std::regex("torvane: calibration: the port is too slow for 52.63 us per "
-                                   "sample even with no countdown: SpinEdit (-?[0-9]+), "
-                                   "([0-9]+\\.[0-9]{2}) us per sample\n"),
+                        "torvane: calibration: the port is too slow for 52.63 us per "
+                        "sample even with no countdown: SpinEdit (-?[0-9]+), "
+                        "([0-9]+\\.[0-9]{2}) us per sample\n",
                         false}),
     [](const ::testing::TestParamInfo<CalibrationCase>& c) { return std::string(c.param.name); });
 

@@ -15,7 +15,7 @@ namespace {
 using State = SampleIntervalCalibration::State;
 
 // A machine whose sample takes baseUs plus usPerStep for every countdown step, with the relative
-// error of each measured frame in turn (the last one repeats).
+// error of each measured frame in turn, over and over.
 struct Machine {
     double baseUs;
     double usPerStep;
@@ -24,7 +24,7 @@ struct Machine {
     double usPerSample(std::int32_t spinValue, std::size_t frame) const
     {
         const double steps = std::max<double>(0, countdownLength(spinValue));
-        const double error = frameErrors[std::min(frame, frameErrors.size() - 1)];
+        const double error = frameErrors[frame % frameErrors.size()];
         return (baseUs + usPerStep * steps) * (1.0 + error);
     }
 };
@@ -76,13 +76,11 @@ TEST(SampleIntervalCalibrationTest, EndsAsEachMachineAllows)
         // The simulated converter at 3 µs an access.
         {"too slow even with no countdown", {78.0, 0.0004}, State::TooSlow, 2},
         {"a try measured 3 % off, the next one right",
-         {26.0, 0.0004, {0.0, 0.0, 0.03, 0.0}},
+         {26.0, 0.0004, {0.0, 0.0, 0.03, 0.0, 0.0, 0.0, 0.0, 0.0}},
          State::Calibrated,
          5},
         {"every try measured 5 % off, alternately",
-         {26.0,
-          0.0004,
-          {0.0, 0.0, 0.05, -0.05, 0.05, -0.05, 0.05, -0.05, 0.05, -0.05, 0.05, -0.05}},
+         {26.0, 0.0004, {0.05, -0.05}},
          State::Unsettled,
          SampleIntervalCalibration::kMaxFrames},
         {"a countdown that changes nothing",
@@ -166,7 +164,7 @@ TEST(SampleIntervalCalibrationTest, ReportsTheOutcomeInOneLine)
     for (int frame = 0; frame < SampleIntervalCalibration::kMaxFrames; ++frame)
         calibration.addFrame({calibration.nextValue(), 30.0});
     EXPECT_EQ(calibration.report(), "calibration: no setting came within 1 % of 52.63 us per "
-                                    "sample in 12 frames; kept the closest: SpinEdit 0, 30.00 us "
+                                    "sample in 24 frames; kept the closest: SpinEdit 0, 30.00 us "
                                     "per sample");
 }
 
