@@ -48,9 +48,14 @@ using Samples = std::array<std::int32_t, kSamplesPerFrame>;
 // A converter whose line stays at one level, which the test may move between frames.
 class LevelPort final : public Port {
 public:
-    std::uint8_t read(std::uint16_t) override { return status; }
+    std::uint8_t read(std::uint16_t) override
+    {
+        ++reads;
+        return status;
+    }
     void write(std::uint16_t, std::uint8_t) override {}
     std::uint8_t status = 0x00; // every sample 128; 0x80: every sample 1
+    long reads = 0;
 };
 
 // The dialog's OK, with the dialog's own checks of the name.
@@ -71,7 +76,11 @@ void chooseFormat(QFileDialog* dialog, int index)
 
 QFileDialog* openSaveDialog()
 {
-    return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
 }
 
 std::vector<QString> entriesOf(const QString& folder)
@@ -192,15 +201,27 @@ TEST_P(SavesWhatTheNameSays, ThePictureOrTheFrame)
     QString openedIn;
     QImage screenAtSave;
     Samples frameAtSave{};
+    long readsAtOpening = -1;
+    long readsWhileOpen = -1;
+    std::chrono::steady_clock::time_point opened;
     const int status = run(form, [&] {
         if (QFileDialog* dialog = openSaveDialog()) {
-            title = dialog->windowTitle();
-            openedIn = dialog->directory().absolutePath();
-            screenAtSave = screenPicture(form.Image1->canvas());
-            std::copy_n(form.etat.echantillons.begin(), kSamplesPerFrame, frameAtSave.begin());
-            if (GetParam().csvFormat)
-                chooseFormat(dialog, 1);
-            dialog->selectFile(folder.filePath(GetParam().typed));
+            // The display loop waits while the dialog stands open: no frame is sampled. The
+            // dialog is given its name at once and OK a while later.
+            if (readsAtOpening < 0) {
+                readsAtOpening = port.reads;
+                opened = std::chrono::steady_clock::now();
+                title = dialog->windowTitle();
+                openedIn = dialog->directory().absolutePath();
+                screenAtSave = screenPicture(form.Image1->canvas());
+                std::copy_n(form.etat.echantillons.begin(), kSamplesPerFrame, frameAtSave.begin());
+                if (GetParam().csvFormat)
+                    chooseFormat(dialog, 1);
+                dialog->selectFile(folder.filePath(GetParam().typed));
+            }
+            if (std::chrono::steady_clock::now() - opened < std::chrono::milliseconds(300))
+                return false;
+            readsWhileOpen = port.reads - readsAtOpening;
             accept(dialog);
             return false;
         }
@@ -213,6 +234,7 @@ TEST_P(SavesWhatTheNameSays, ThePictureOrTheFrame)
     ASSERT_FALSE(timedOut) << "the file was never written; the folder holds "
                            << ::testing::PrintToString(entriesOf(folder.path()));
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(readsWhileOpen, 0) << "the display loop went on sampling under the dialog";
     EXPECT_EQ(title, "Enregistrer l'écran");
     // Run again at a scale factor of 2, where each canvas pixel is shown as four.
     EXPECT_EQ(form.devicePixelRatioF(), qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
