@@ -3,6 +3,8 @@
 // when it cannot.
 #include "support/program.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -238,6 +242,39 @@ TEST(CaptureFailure, AWriteThatFailsHalfWayLeavesNoPartOfTheFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{});
+}
+
+// A stop signal ends a long capture after the frame in progress: the frames complete so far are
+// written, whole.
+TEST(Capture, AStopSignalKeepsTheFramesCompleteSoFar)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("frames.csv");
+    QProcess program;
+    program.start(TORVANE_BINARY, {"--simulate", "--frames", "1000", "--capture", file});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // The first frame has gone out once the file being written has grown.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool begun = false;
+    while (!begun && std::chrono::steady_clock::now() < deadline) {
+        for (const QFileInfo& entry : QDir(folder.path()).entryInfoList(QDir::Files))
+            begun = begun || entry.size() > 0;
+        program.waitForFinished(20);
+    }
+    ASSERT_TRUE(begun) << "no frame was written within 20 s";
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000)) << "the capture did not end after SIGTERM";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const std::string err = program.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("torvane: capture stopped by a signal after "), std::string::npos) << err;
+    EXPECT_NE(err.find(" of 1000 frames\n"), std::string::npos) << err;
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frames.csv"});
+    const std::vector<std::string> lines = linesOf(contentsOf(file.toStdString()));
+    ASSERT_GT(lines.size(), 1U);
+    EXPECT_EQ(lines[0], "frame,sample,time_ms,value,volts");
+    EXPECT_EQ((lines.size() - 1) % kSamplesPerFrame, 0U) << "a frame was cut short";
+    EXPECT_TRUE(lines.back().find(",2799,147.315789,") != std::string::npos) << lines.back();
 }
 
 } // namespace
