@@ -19,7 +19,7 @@
 
 namespace {
 
-// What the descriptors of the process point to.
+// What the descriptors of the process point to, beyond the standard streams it was started with.
 std::vector<std::string> openFiles(pid_t pid)
 {
     std::vector<std::string> targets;
@@ -28,8 +28,11 @@ std::vector<std::string> openFiles(pid_t pid)
     if (descriptors == nullptr)
         return targets;
     while (const dirent* entry = ::readdir(descriptors)) {
+        const std::string name = entry->d_name;
+        if (name == "0" || name == "1" || name == "2")
+            continue;
         char target[4096];
-        const std::string link = folder + "/" + entry->d_name;
+        const std::string link = folder + "/" + name;
         const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
         if (length > 0)
             targets.emplace_back(target, static_cast<std::size_t>(length));
@@ -78,7 +81,7 @@ TEST_P(ParportGivenNoParallelPort, RefusesItOnceAndKeepsNothingOfItOpen)
 
 INSTANTIATE_TEST_SUITE_P(Files, ParportGivenNoParallelPort,
                          ::testing::Values(NotAPort{"ARegularFile", ""},
-                                           NotAPort{"AnotherCharacterDevice", "/dev/null"},
+                                           NotAPort{"AnotherCharacterDevice", "/dev/full"},
                                            NotAPort{"AFolder", "/tmp"}),
                          [](const ::testing::TestParamInfo<NotAPort>& file) {
                              return std::string(file.param.name);
