@@ -7,9 +7,9 @@
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,23 +19,20 @@
 
 namespace {
 
-// What the descriptors of the process point to, beyond the standard streams it was started with.
-std::vector<std::string> openFiles(pid_t pid)
+// What the descriptors of the process point to, by descriptor number.
+std::map<std::string, std::string> openFiles(pid_t pid)
 {
-    std::vector<std::string> targets;
+    std::map<std::string, std::string> targets;
     const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
     DIR* descriptors = ::opendir(folder.c_str());
     if (descriptors == nullptr)
         return targets;
     while (const dirent* entry = ::readdir(descriptors)) {
-        const std::string name = entry->d_name;
-        if (name == "0" || name == "1" || name == "2")
-            continue;
         char target[4096];
-        const std::string link = folder + "/" + name;
+        const std::string link = folder + "/" + entry->d_name;
         const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
         if (length > 0)
-            targets.emplace_back(target, static_cast<std::size_t>(length));
+            targets.emplace(entry->d_name, std::string(target, static_cast<std::size_t>(length)));
     }
     ::closedir(descriptors);
     return targets;
@@ -69,8 +66,15 @@ TEST_P(ParportGivenNoParallelPort, RefusesItOnceAndKeepsNothingOfItOpen)
     QByteArray errors;
     ASSERT_TRUE(torvane::testing::readErrorsUntil(program, errors, refusal))
         << "the refusal was not reported: " << errors.toStdString();
-    for (const std::string& target : openFiles(static_cast<pid_t>(program.processId())))
-        EXPECT_NE(target, path) << "the refused file is still open";
+    // The program inherits the test's own descriptors that are not closed on exec (a shell may
+    // leave /dev/null open on one): those are none of the program's doing.
+    const auto inherited = openFiles(::getpid());
+    for (const auto& [descriptor, target] : openFiles(static_cast<pid_t>(program.processId()))) {
+        const auto same = inherited.find(descriptor);
+        if (same != inherited.end() && same->second == target)
+            continue;
+        EXPECT_NE(target, path) << "the refused file is still open as descriptor " << descriptor;
+    }
     EXPECT_FALSE(program.waitForFinished(300)) << "the window stays open after the refusal";
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
@@ -81,7 +85,7 @@ TEST_P(ParportGivenNoParallelPort, RefusesItOnceAndKeepsNothingOfItOpen)
 
 INSTANTIATE_TEST_SUITE_P(Files, ParportGivenNoParallelPort,
                          ::testing::Values(NotAPort{"ARegularFile", ""},
-                                           NotAPort{"AnotherCharacterDevice", "/dev/full"},
+                                           NotAPort{"AnotherCharacterDevice", "/dev/null"},
                                            NotAPort{"AFolder", "/tmp"}),
                          [](const ::testing::TestParamInfo<NotAPort>& file) {
                              return std::string(file.param.name);
