@@ -34,6 +34,8 @@ FileReplacement::FileReplacement(std::string path)
     }
     if (fd_ < 0) {
         errorNumber_ = errno;
+        // The name last tried is another file's, or none: nothing of it is ours to remove.
+        temporaryPath_.clear();
         return;
     }
     if (replacing && ::fchmod(fd_, target.st_mode & kPermissionBits) != 0)
