@@ -42,14 +42,26 @@ fail() {
 }
 summary() { echo "$*" | tee -a "$artefacts/summary.txt"; }
 
-# Waits until the file holds at least count lines matching pattern, for at most seconds.
-wait_for_lines() {
-    local file=$1 pattern=$2 count=$3 seconds=$4 waited=0
-    while [ "$(grep -c -- "$pattern" "$file" 2>/dev/null || true)" -lt "$count" ]; do
+# Waits at most seconds for the command to succeed, trying every tenth of a second.
+wait_until() {
+    local seconds=$1 waited=0
+    shift
+    until "$@"; do
         [ "$waited" -lt $((seconds * 10)) ] || return 1
         sleep 0.1
         waited=$((waited + 1))
     done
+}
+
+# Whether the file holds at least count lines matching pattern.
+has_lines() {
+    local file=$1 pattern=$2 count=$3
+    [ "$(grep -c -- "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ]
+}
+
+# Waits until the file holds at least count lines matching pattern, for at most seconds.
+wait_for_lines() {
+    wait_until "$4" has_lines "$1" "$2" "$3"
 }
 
 # Waits at most seconds for a process this script started to end, and gives its exit status.
@@ -287,12 +299,8 @@ step "window manager: openbox frames the window, the display loop runs, a click,
 openbox --sm-disable >"$artefacts/openbox.log" 2>&1 &
 started+=($!)
 # The window manager announces itself on the root window once it manages the screen.
-waited=0
-until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do
-    [ "$waited" -lt 200 ] || fail "openbox did not start"
-    sleep 0.1
-    waited=$((waited + 1))
-done
+wait_until 20 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
+    fail "openbox did not start"
 window_log="$artefacts/wm-program.log"
 QT_QPA_PLATFORM=xcb "$binary" --simulate --signal dc --offset 2.56 --timing 2>"$window_log" &
 program=$!
@@ -300,12 +308,8 @@ started+=("$program")
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" \
     --name '^Oscilloscope sur port' | head -n 1) || fail "the window did not appear under openbox"
 # Mapped by the window manager: it has framed the window and says how wide the frame is.
-waited=0
-until xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '='; do
-    [ "$waited" -lt 200 ] || fail "openbox did not frame the window"
-    sleep 0.1
-    waited=$((waited + 1))
-done
+wait_until 20 bash -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q '='" ||
+    fail "openbox did not frame the window"
 wait_for_lines "$window_log" 'frame sampled' 1 20 || fail "no frame sampled under openbox"
 activated=no
 xprop -root _NET_ACTIVE_WINDOW | grep -qiw "$(printf '0x%x' "$window")" && activated=yes
@@ -349,12 +353,7 @@ XDG_RUNTIME_DIR="$wayland_dir" weston --config="$wayland_dir/weston.ini" \
     --backend=headless-backend.so --use-pixman --debug --socket=torvane-ci \
     --width=1024 --height=768 --idle-time=0 --log="$artefacts/weston.log" >/dev/null 2>&1 &
 started+=($!)
-waited=0
-until [ -S "$wayland_dir/torvane-ci" ]; do
-    [ "$waited" -lt 200 ] || fail "weston did not start"
-    sleep 0.1
-    waited=$((waited + 1))
-done
+wait_until 20 test -S "$wayland_dir/torvane-ci" || fail "weston did not start"
 window_log="$artefacts/wayland-program.log"
 "${wayland[@]}" QT_QPA_PLATFORM=wayland "$binary" --simulate --signal dc --offset 2.56 --timing \
     2>"$window_log" &
