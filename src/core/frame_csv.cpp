@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/frame_csv.h"
 
+#include "core/plain_number.h"
+
 #include <charconv>
 
 namespace torvane {
@@ -30,28 +32,6 @@ std::int64_t timeInMillionthsOfMs(std::int64_t index)
 }
 
 } // namespace
-
-std::string fixedPoint(std::int64_t value, int decimals)
-{
-    std::int64_t scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    // The magnitude in unsigned arithmetic, where even the most negative value has one.
-    const std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    const auto unsignedScale = static_cast<std::uint64_t>(scale);
-    std::string out = value < 0 ? "-" : "";
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, magnitude / unsignedScale).ptr;
-    out.append(digits, end);
-    if (decimals > 0) {
-        out += '.';
-        end = std::to_chars(digits, digits + sizeof digits, magnitude % unsignedScale).ptr;
-        out.append(static_cast<std::size_t>(decimals - (end - digits)), '0');
-        out.append(digits, end);
-    }
-    return out;
-}
 
 std::string frameCsvHeader(FrameColumn frameColumn)
 {

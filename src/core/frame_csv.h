@@ -28,8 +28,4 @@ void appendFrameCsv(std::string& csv, Frame frame, FrameColumn frameColumn,
 // The header and the lines of a single frame.
 std::string frameCsv(Frame frame);
 
-// Writes value / 10^decimals with exactly that many decimals after a point, whatever the
-// regional settings: fixedPoint(-5, 2) is "-0.05".
-std::string fixedPoint(std::int64_t value, int decimals);
-
 } // namespace torvane

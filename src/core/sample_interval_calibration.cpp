@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/sample_interval_calibration.h"
 
-#include "core/frame_csv.h"
+#include "core/plain_number.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace torvane {
@@ -33,9 +32,7 @@ bool withinTolerance(const FrameTiming& frame)
 
 std::string microseconds(double us)
 {
-    char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof digits, us, std::chars_format::fixed, 2);
-    return std::string(digits, end.ptr);
+    return fixedDecimals(us, 2);
 }
 
 std::string integer(std::int64_t value)

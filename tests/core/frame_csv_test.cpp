@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/frame_csv.h"
+#include "core/plain_number.h"
 
 #include <array>
 #include <clocale>
