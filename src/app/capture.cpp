@@ -24,7 +24,6 @@ namespace torvane {
 
 namespace {
 
-constexpr auto kMsPerPauseStep = std::chrono::milliseconds(10);
 constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t stopRequested = 0;
@@ -96,7 +95,7 @@ int runCapture(Port& port, const CaptureRequest& request)
 
     ScopeState etat;
     etat.resetToDefaults();
-    const auto pause = etat.periodeEch * kMsPerPauseStep;
+    const auto pause = std::chrono::milliseconds(etat.periodeEch * kMsPerPauseStep);
     std::int32_t spinValue = 0; // SpinEdit1 at its start
     const auto sample = [&](std::int32_t value) {
         std::this_thread::sleep_for(pause);

@@ -53,7 +53,6 @@ constexpr int kStatusBarHeightPx = 25;
 constexpr int kFormFontPx = 13;
 constexpr int kSmallButtonFontPx = 19;
 constexpr auto kCloseWait = std::chrono::milliseconds(40);
-constexpr std::int32_t kMsPerPauseStep = 10;
 constexpr std::int32_t kPositionCentre = 189;
 
 NumberFormat numberFormatOf(const QLocale& locale)

@@ -14,6 +14,9 @@ namespace torvane {
 using SampleBuffer = decltype(ScopeState::echantillons);
 static_assert(std::tuple_size_v<SampleBuffer> >= kSamplesPerFrame);
 
+// The pause before each frame lasts periodeEch times this many milliseconds.
+inline constexpr std::int32_t kMsPerPauseStep = 10;
+
 // Countdown steps added to SpinEdit1's value: with the spin edit at 0, every sample counts 1000.
 inline constexpr std::int32_t kCountdownBaseSteps = 1000;
 
