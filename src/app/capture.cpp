@@ -9,7 +9,6 @@
 #include "core/scope_state.h"
 
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -55,16 +54,8 @@ public:
     {
         if (replacement_)
             return replacement_->write(bytes);
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-            if (written < 0 && errno != EINTR) {
-                errorNumber_ = errno;
-                return false;
-            }
-            if (written > 0)
-                bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
+        errorNumber_ = writeAll(STDOUT_FILENO, bytes);
+        return errorNumber_ == 0;
     }
 
     bool commit() { return !replacement_ || replacement_->commit(); }

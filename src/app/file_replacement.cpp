@@ -49,16 +49,11 @@ FileReplacement::~FileReplacement()
 
 bool FileReplacement::write(std::string_view bytes)
 {
-    while (errorNumber_ == 0 && !bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno != EINTR)
-                return fail();
-            continue;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return errorNumber_ == 0;
+    if (errorNumber_ != 0)
+        return false;
+    if (const int error = writeAll(fd_, bytes); error != 0)
+        return fail(error);
+    return true;
 }
 
 bool FileReplacement::commit()
@@ -84,9 +79,9 @@ bool FileReplacement::commit()
     return true;
 }
 
-bool FileReplacement::fail()
+bool FileReplacement::fail(int error)
 {
-    errorNumber_ = errno;
+    errorNumber_ = error;
     discard();
     return false;
 }
@@ -101,6 +96,20 @@ void FileReplacement::discard()
         ::unlink(temporaryPath_.c_str());
         temporaryPath_.clear();
     }
+}
+
+int writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno != EINTR)
+                return errno;
+            continue;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
 }
 
 std::string raisonEnFrancais(int errorNumber)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    bool fail();
+    bool fail(int error = errno); // notes the error, removes the new file; false
     void discard();
 
     std::string path_;
@@ -34,6 +35,10 @@ private:
     int fd_ = -1;
     int errorNumber_ = 0;
 };
+
+// Writes all of bytes to the descriptor, again after a signal or a partial write: 0, or the
+// system's error number.
+int writeAll(int fd, std::string_view bytes);
 
 // Why a file could not be written, in French, from the system's error number: "permission
 // refusée", "plus de place sur le disque"...
