@@ -45,6 +45,12 @@ std::string claimRefusal(const std::string& device, int error)
            "(sudo modprobe -r lp).";
 }
 
+// The reason for an access that failed on a port that had been claimed.
+std::string stoppedAnswering(const std::string& device, int error)
+{
+    return "Le port " + device + " a cessé de répondre (" + std::strerror(error) + ").";
+}
+
 } // namespace
 
 ParportPort::ParportPort(std::string device, ParportCalls& calls)
@@ -74,9 +80,7 @@ std::uint8_t ParportPort::read(std::uint16_t address)
     }
     unsigned char status = 0;
     if (const int result = calls_.control(fd_, PPRSTATUS, &status); result < 0) {
-        noteFailure("PPRSTATUS", -result,
-                    "Le port " + device_ + " a cessé de répondre (" + std::strerror(-result) +
-                        ").");
+        noteFailure("PPRSTATUS", -result, stoppedAnswering(device_, -result));
         refuse();
     }
     return status;
@@ -92,9 +96,7 @@ void ParportPort::write(std::uint16_t address, std::uint8_t value)
     }
     unsigned char data = value;
     if (const int result = calls_.control(fd_, PPWDATA, &data); result < 0) {
-        noteFailure("PPWDATA", -result,
-                    "Le port " + device_ + " a cessé de répondre (" + std::strerror(-result) +
-                        ").");
+        noteFailure("PPWDATA", -result, stoppedAnswering(device_, -result));
         refuse();
     }
 }
