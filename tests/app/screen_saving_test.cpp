@@ -10,6 +10,7 @@
 #include "core/frame_csv.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/stop_request.h"
 
 #include <array>
 #include <chrono>
@@ -390,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "choisissez un nom en .png pour l'image ou en .csv pour la trame"}),
     [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
 
-enum class Stop { CloseBox, Sigterm, Sigint, Sighup };
+using testing::Stop;
 
 struct StopCase {
     const char* name;
@@ -413,20 +414,7 @@ TEST_P(StopWhileTheDialogIsOpen, EndsWithStatus0AndSavesNothing)
             stopped = true;
             dialog->setDirectory(folder.path());
             dialog->selectFile(folder.filePath("screen.png"));
-            switch (GetParam().stop) {
-            case Stop::CloseBox:
-                form.windowHandle()->close();
-                break;
-            case Stop::Sigterm:
-                ::kill(::getpid(), SIGTERM);
-                break;
-            case Stop::Sigint:
-                ::kill(::getpid(), SIGINT);
-                break;
-            case Stop::Sighup:
-                ::kill(::getpid(), SIGHUP);
-                break;
-            }
+            testing::requestStop(form, GetParam().stop);
             return true;
         }
         pressWhenSwept(form, Qt::Key_S, pressed);

@@ -14,6 +14,7 @@
 #include "ports/parport_port.h"
 #include "ports/simulated_converter.h"
 #include "support/bounded_run.h"
+#include "support/stop_request.h"
 #include "support/window_system.h"
 
 #include <cerrno>
@@ -92,7 +93,8 @@ private:
     Clock::time_point frameStart_;
 };
 
-enum class Stop { CloseBox, Quitter, Sigterm, Sigint, Sighup };
+using testing::requestStop;
+using testing::Stop;
 
 struct StopWay {
     const char* name;
@@ -108,28 +110,6 @@ const StopWay kEveryStop[] = {
     {"CloseBox", Stop::CloseBox}, {"Quitter", Stop::Quitter}, {"SIGTERM", Stop::Sigterm},
     {"SIGINT", Stop::Sigint},     {"SIGHUP", Stop::Sighup},
 };
-
-void requestStop(TForm1& form, Stop stop)
-{
-    switch (stop) {
-    case Stop::CloseBox:
-        // The window system's close request, as the close box sends it.
-        form.windowHandle()->close();
-        return;
-    case Stop::Quitter:
-        testing::clickThroughTheWindow(form.Quitter);
-        return;
-    case Stop::Sigterm:
-        ::kill(::getpid(), SIGTERM);
-        return;
-    case Stop::Sigint:
-        ::kill(::getpid(), SIGINT);
-        return;
-    case Stop::Sighup:
-        ::kill(::getpid(), SIGHUP);
-        return;
-    }
-}
 
 // The window, its display loop and the stop signals, as the program entry sets them up.
 class ShutdownTest {
