@@ -2,13 +2,13 @@
 // The real program capturing frames without a window: what it writes, where, and what it leaves
 // when it cannot.
 #include "support/program.h"
+#include "support/text_lines.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -23,18 +23,10 @@
 namespace torvane {
 namespace {
 
+using testing::linesOf;
 using testing::runToEnd;
 
 constexpr int kSamplesPerFrame = 2800;
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 std::string contentsOf(const std::string& path)
 {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/frame_csv.h"
 #include "core/plain_number.h"
+#include "support/text_lines.h"
 
 #include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 namespace torvane {
 namespace {
 
+using testing::linesOf;
 using Samples = std::array<std::int32_t, kSamplesPerFrame>;
 
 Samples rampFrame()
@@ -24,15 +25,6 @@ Samples rampFrame()
     for (std::size_t i = 0; i < frame.size(); ++i)
         frame[i] = static_cast<std::int32_t>(1 + i % 128);
     return frame;
-}
-
-std::vector<std::string> linesOf(const std::string& csv)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(csv);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(FixedPointTest, WritesExactlyTheDecimalsAskedFor)
