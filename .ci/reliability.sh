@@ -287,8 +287,7 @@ differing=$(compare -metric AE "$artefacts/clipboard.png" "$artefacts/window-aft
 step "end to end: the close box ends the program with status 0"
 "$artefacts/close-window" "$window"
 window_status=0
-timeout 10 tail --pid="$program" -f /dev/null || fail "the program did not end after the close"
-wait "$program" || window_status=$?
+wait_ended "$program" 10 || window_status=$?
 [ "$window_status" -eq 0 ] || fail "the program ended with status $window_status"
 summary "end to end: screen pixels, T1 moved by a click, Ctrl+C's picture, closed with status 0;" \
     "screenshots in $artefacts"
@@ -326,8 +325,7 @@ check_screen wm-window-after-click "${picture_after_click[@]}"
 # The window manager's own close binding, typed into the focused window.
 xdotool key --clearmodifiers alt+F4
 window_status=0
-timeout 10 tail --pid="$program" -f /dev/null || fail "the program did not end after Alt+F4"
-wait "$program" || window_status=$?
+wait_ended "$program" 10 || window_status=$?
 [ "$window_status" -eq 0 ] || fail "the program ended with status $window_status under openbox"
 summary "window manager: framed by openbox (activated by it: $activated), screen pixels," \
     "T1 moved by a click, closed by Alt+F4 with status 0"
@@ -397,8 +395,7 @@ check_screen wayland-window "${start_picture[@]}"
 # close another's window: SIGTERM is the stop that can be sent.
 kill -TERM "$program"
 window_status=0
-timeout 10 tail --pid="$program" -f /dev/null || fail "the program did not end on SIGTERM"
-wait "$program" || window_status=$?
+wait_ended "$program" 10 || window_status=$?
 [ "$window_status" -eq 0 ] || fail "the program ended with status $window_status under weston"
 summary "Wayland: $(grep -c 'frame sampled' "$window_log") frames sampled under weston without" \
     "activation, screen pixels, SIGTERM ended it with status 0"
