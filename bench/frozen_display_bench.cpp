@@ -3,11 +3,11 @@
 // which waits on the message queue between sweeps, and presses of the volts-per-division buttons
 // arriving from another thread, as the window system's input does. The figure is the time from a
 // press reaching the window's queue to the repaint of the screen that shows its effect.
-#include "app/screen_view.h"
-#include "app/speed_button.h"
-#include "app/tform1.h"
 #include "null_port.h"
 #include "realistic_frame.h"
+#include "widgets/screen_view.h"
+#include "widgets/speed_button.h"
+#include "window/tform1.h"
 
 #include <algorithm>
 #include <atomic>

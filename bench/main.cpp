@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark entry: the window's benchmarks need an application object, on Qt's offscreen
 // platform unless another one is asked for; after the run every figure is set against its bar.
-#include "app/torvane_application.h"
 #include "bar_reporter.h"
+#include "window/torvane_application.h"
 
 #include <clocale>
 #include <iostream>

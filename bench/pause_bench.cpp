@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pause between frames, `attendre`, on the real main window: how long a pause of 100 ms
 // lasts, and that a pause of 0 handles the messages already waiting and returns.
-#include "app/tform1.h"
 #include "null_port.h"
+#include "window/tform1.h"
 
 #include <algorithm>
 #include <chrono>

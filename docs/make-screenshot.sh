@@ -21,7 +21,7 @@ if [ -z "$binary" ]; then
 fi
 
 # The window's client area and the centres of the controls used, in its own pixels (the window
-# layout is fixed; see src/app/tform1.cpp).
+# layout is fixed; see src/window/tform1_layout.cpp).
 readonly client_size=654x433
 readonly trigger_slider=(502 308)  # TrackBar5
 readonly edge_panel=(436 308)      # Panel9, the trigger edge

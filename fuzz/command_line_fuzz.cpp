@@ -2,7 +2,7 @@
 // Any command line, its arguments separated by NUL bytes: the parser gives a port to open or an
 // exit, never a crash; a refusal is status 2 with exactly one line on standard error, and what
 // it accepts lies within the documented ranges.
-#include "app/command_line.h"
+#include "program/command_line.h"
 
 #include <chrono>
 #include <cstddef>

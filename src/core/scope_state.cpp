@@ -7,7 +7,7 @@ void ScopeState::resetToDefaults()
 {
     arret = false;
     glisseNiveau = false;
-    positionZero = 189;
+    positionZero = kPositionCentre;
     baseTemps = 3;
     zoom = 1;
     calibre = 1;

@@ -12,6 +12,9 @@ inline constexpr int kDivisionPx = 38; // one graticule division, both direction
 inline constexpr int kSamplesPerFrame = 2800;
 inline constexpr int kTracePoints = 1601;   // points of one sweep's polyline, i = 0..1600
 inline constexpr int kTriggerWindow = 1400; // the trigger looks at samples 1..1400
+// The screen's middle row: the trace position at start and after "Position 0", and the centre
+// that TrackBar4's value is averaged with.
+inline constexpr std::int32_t kPositionCentre = 189;
 
 // The whole working state of the scope. One instance, owned by the main window and reached by
 // every routine under these names. Everything is zero until the window's creation gives the

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "program/capture.h"
+
+#include "core/acquisition.h"
+#include "core/frame_csv.h"
+#include "core/frame_timing.h"
+#include "core/sample_interval_calibration.h"
+#include "core/scope_state.h"
+#include "program/file_replacement.h"
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unistd.h>
+
+namespace torvane {
+
+namespace {
+
+constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void onCaptureStopSignal(int)
+{
+    stopRequested = 1;
+}
+
+void catchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = onCaptureStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kStopSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+// Standard output or a file replaced whole at the end.
+class Output {
+public:
+    explicit Output(const std::string& file)
+    {
+        if (file != "-")
+            replacement_ = std::make_unique<FileReplacement>(file);
+    }
+
+    bool write(std::string_view bytes)
+    {
+        if (replacement_)
+            return replacement_->write(bytes);
+        errorNumber_ = writeAll(STDOUT_FILENO, bytes);
+        return errorNumber_ == 0;
+    }
+
+    bool commit() { return !replacement_ || replacement_->commit(); }
+
+    int errorNumber() const { return replacement_ ? replacement_->errorNumber() : errorNumber_; }
+
+private:
+    std::unique_ptr<FileReplacement> replacement_;
+    int errorNumber_ = 0;
+};
+
+int cannotWrite(const CommandLine& commandLine, int errorNumber)
+{
+    const std::string name = *commandLine.capture == "-" ? "standard output" : *commandLine.capture;
+    std::fprintf(stderr, "torvane: cannot write %s: %s\n", name.c_str(),
+                 std::strerror(errorNumber));
+    return 1;
+}
+
+} // namespace
+
+int runCapture(Port& port, const CommandLine& commandLine)
+{
+    Output output(*commandLine.capture);
+    if (output.errorNumber() != 0)
+        return cannotWrite(commandLine, output.errorNumber());
+    catchStopSignals();
+
+    ScopeState etat;
+    etat.resetToDefaults();
+    const auto pause = std::chrono::milliseconds(etat.periodeEch * kMsPerPauseStep);
+    std::int32_t spinValue = 0; // SpinEdit1 at its start
+    const auto sample = [&](std::int32_t value) {
+        std::this_thread::sleep_for(pause);
+        const auto took = acquireTimedFrame(port, value, etat.echantillons);
+        if (commandLine.timing)
+            std::fputs(frameTimingLine(took).c_str(), stderr);
+        return took.count() / kSamplesPerFrame;
+    };
+
+    try {
+        if (commandLine.calibrate) {
+            SampleIntervalCalibration calibration(spinValue);
+            while (calibration.state() == SampleIntervalCalibration::State::Measuring &&
+                   stopRequested == 0) {
+                const std::int32_t value = calibration.nextValue();
+                calibration.addFrame({value, sample(value)});
+            }
+            spinValue = calibration.nextValue();
+            if (calibration.state() != SampleIntervalCalibration::State::Measuring)
+                std::fprintf(stderr, "torvane: %s\n", calibration.report().c_str());
+        }
+        const FrameColumn column =
+            commandLine.frames > 1 ? FrameColumn::With : FrameColumn::Without;
+        // The header goes out with the first frame: a refused port writes nothing at all.
+        std::string lines = frameCsvHeader(column);
+        int captured = 0;
+        while (captured < commandLine.frames && stopRequested == 0) {
+            sample(spinValue);
+            appendFrameCsv(lines, Frame(etat.echantillons.data(), kSamplesPerFrame), column,
+                           captured);
+            if (!output.write(lines))
+                return cannotWrite(commandLine, output.errorNumber());
+            lines.clear();
+            ++captured;
+        }
+        // Stopped before the first frame: the header alone.
+        if (!lines.empty() && !output.write(lines))
+            return cannotWrite(commandLine, output.errorNumber());
+        if (captured < commandLine.frames)
+            std::fprintf(stderr, "torvane: capture stopped by a signal after %d of %d frames\n",
+                         captured, commandLine.frames);
+    } catch (const EPrivilege&) {
+        // The port has said why on standard error at its first refusal.
+        return 1;
+    }
+    if (!output.commit())
+        return cannotWrite(commandLine, output.errorNumber());
+    return 0;
+}
+
+} // namespace torvane

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ports/port_choice.h"
+
+#include <optional>
+#include <string>
+
+#include <QStringList>
+
+namespace torvane {
+
+// The exit status of a command line the program refuses.
+inline constexpr int kUsageExitStatus = 2;
+
+// The most frames one --capture takes: some forty hours of frames.
+inline constexpr int kMaxCaptureFrames = 1'000'000;
+
+// The command line ends the program before any window: help, version, or a refusal.
+struct ExitRequest {
+    int status = 0;
+    std::string text;      // printed as it is, final newline included
+    bool toStderr = false; // standard error instead of standard output
+};
+
+// What the command line asks for: the port to sample and whether to time each frame, unless it
+// ends the program at once.
+struct CommandLine {
+    PortChoice port{};
+    bool timing = false;                  // --timing: one line per frame on standard error
+    bool calibrate = false;               // --calibrate: the program sets SpinEdit1 itself
+    std::optional<std::string> capture{}; // --capture FILE: frames to FILE ("-": standard output)
+    int frames = 1;                       // --frames N, with --capture
+    std::optional<ExitRequest> exit{};
+};
+
+// Reads the options: --simulate with --signal, --frequency, --amplitude, --offset and
+// --access-time for the simulated converter; --parport DEVICE; --timing; --calibrate; --capture
+// FILE with --frames N (1 to kMaxCaptureFrames); --help; --version. With neither --simulate nor
+// --parport the port is reached directly. Qt's own options are accepted
+// and left in place for the application object, which takes them when it is built. --help and
+// --version exit with status 0 and their text on standard output. Every mistake (an unknown
+// option or argument, a missing value, a value that is not a number or lies outside its range, an
+// unknown signal, both --simulate and --parport, a converter option without --simulate) exits with
+// kUsageExitStatus and one line on standard error naming the option and what it accepts. Needs no
+// application object: it runs before the GUI exists. arguments begin with the program's name.
+CommandLine parseCommandLine(const QStringList& arguments);
+CommandLine parseCommandLine(int argc, char** argv);
+
+} // namespace torvane

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program entry: read the command line, reach the port, give up every privilege the window
+// does not need, then create the main window and run it, or capture frames without a window.
+#include "ports/port_choice.h"
+#include "ports/privileges.h"
+#include "program/capture.h"
+#include "program/command_line.h"
+#include "program/stop_signals.h"
+#include "window/tform1.h"
+#include "window/torvane_application.h"
+
+#include <cstdio>
+
+#include <QScreen>
+
+int main(int argc, char** argv)
+{
+    using namespace torvane;
+
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.exit) {
+        std::fputs(commandLine.exit->text.c_str(), commandLine.exit->toStderr ? stderr : stdout);
+        return commandLine.exit->status;
+    }
+    if (const auto refusal = setIdInstallRefusal()) {
+        std::fprintf(stderr, "torvane: %s\n", refusal->c_str());
+        return 1;
+    }
+
+    // The port permission is asked for on this thread, the one that later runs the window.
+    const std::unique_ptr<Port> port = openPort(commandLine.port);
+    if (const auto failure = dropPrivileges()) {
+        std::fprintf(stderr, "torvane: %s\n", failure->c_str());
+        return 1;
+    }
+
+    // A capture needs no application object, hence no display.
+    if (commandLine.capture) {
+        return runCapture(*port, commandLine);
+    }
+
+    // The application object takes Qt's own options from argv, which the parser left for it.
+    TorvaneApplication application(argc, argv);
+    TForm1 form(*port, commandLine);
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &application,
+                     &QApplication::closeAllWindows);
+    // A session logout ends the program as its close box does: nothing is kept between runs.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+                     &QApplication::closeAllWindows);
+
+    form.showCentred();
+    return QApplication::exec();
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "widgets/readout_panel.h"
+
+#include "widgets/vcl_style.h"
+
+namespace torvane {
+
+namespace {
+constexpr int kReadoutFontPx = 21;
+constexpr int kReadoutBevelPx = 2;
+} // namespace
+
+ReadoutPanel::ReadoutPanel(const QString& caption, int borderWidth, QWidget* parent)
+    : BevelPanel(
+          {.outer = Bevel::Lowered, .bevelWidth = kReadoutBevelPx, .borderWidth = borderWidth},
+          parent)
+{
+    setText(caption);
+    setAlignment(Qt::AlignCenter);
+    setFont(arialFont(kReadoutFontPx));
+    setLimeOnGreen(*this);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace torvane

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/screen_saving.h"
+
+#include "program/file_replacement.h"
+#include "widgets/canvas_image.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace torvane {
+
+namespace {
+
+const QString kPng = QStringLiteral("png");
+const QString kCsv = QStringLiteral("csv");
+
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString impossible(const QString& path, const QString& reason)
+{
+    // French typography: no-break spaces inside the quotes and before the colon.
+    return QStringLiteral("Impossible d'enregistrer \u00AB\u00A0%1\u00A0\u00BB\u00A0: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+} // namespace
+
+QStringList saveFormatFilters()
+{
+    return {QStringLiteral("Image PNG (*.png)"), QStringLiteral("Trame CSV (*.csv)")};
+}
+
+QString extensionFor(const QString& chosenFilter)
+{
+    return chosenFilter == saveFormatFilters().at(1) ? kCsv : kPng;
+}
+
+QString withExtension(const QString& path, const QString& chosenFilter)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + extensionFor(chosenFilter);
+}
+
+QImage screenPicture(const Canvas& canvas)
+{
+    return canvasImage(canvas).copy();
+}
+
+std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Frame frame)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    QByteArray bytes;
+    if (extension == kPng) {
+        bytes = pngOf(screenPicture(canvas));
+    } else if (extension == kCsv) {
+        bytes = QByteArray::fromStdString(frameCsv(frame));
+    } else {
+        return impossible(path, QStringLiteral("choisissez un nom en .png pour l'image ou en .csv "
+                                               "pour la trame"));
+    }
+    FileReplacement file(QFile::encodeName(path).toStdString());
+    if (!file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
+        !file.commit()) {
+        return impossible(path, QString::fromStdString(raisonEnFrancais(file.errorNumber())));
+    }
+    return std::nullopt;
+}
+
+} // namespace torvane

@@ -1,0 +1,485 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/tform1.h"
+
+#include "core/acquisition.h"
+#include "core/frame_timing.h"
+#include "core/level_strip.h"
+#include "core/readout.h"
+#include "core/screen.h"
+#include "core/sweep.h"
+#include "core/tick_counter.h"
+#include "core/time_base.h"
+#include "widgets/bevel_panel.h"
+#include "widgets/button_pictures.h"
+#include "widgets/clickable_panel.h"
+#include "widgets/level_strip_view.h"
+#include "widgets/readout_panel.h"
+#include "widgets/screen_view.h"
+#include "widgets/speed_button.h"
+#include "widgets/spin_edit.h"
+#include "widgets/status_bar.h"
+#include "widgets/vcl_style.h"
+#include "window/error_box.h"
+#include "window/message_wait.h"
+#include "window/screen_saving.h"
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
+
+namespace torvane {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr QSize kOuterSize{662, 460};
+constexpr auto kCloseWait = std::chrono::milliseconds(40);
+
+NumberFormat numberFormatOf(const QLocale& locale)
+{
+    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+} // namespace
+
+TForm1::TForm1(Port& port, const CommandLine& commandLine, QWidget* parent)
+    : QWidget(parent)
+    , port_(port)
+    , options_(commandLine)
+    , numberFormat_(numberFormatOf(QLocale()))
+{
+    if (options_.calibrate)
+        calibration_.emplace(0);
+    Form1 = this;
+    createComponents();
+    connectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::connectHandlers()
+{
+    connect(Quitter, &QToolButton::clicked, this, &TForm1::quitterClick);
+    connect(Capture, &QToolButton::clicked, this, &TForm1::CaptureClick);
+    connect(Memorise, &QToolButton::clicked, this, &TForm1::MemoriseClick);
+    connect(Image1, &ScreenView::mousePressed, this, &TForm1::image1MouseDown);
+    connect(PaintBox1, &LevelStripView::mouseDown, this, &TForm1::PaintBox1MouseDown);
+    connect(PaintBox1, &LevelStripView::mouseMove, this, &TForm1::PaintBox1MouseMove);
+    connect(PaintBox1, &LevelStripView::mouseUp, this, &TForm1::PaintBox1MouseUp);
+    connect(TrackBar5, &QSlider::valueChanged, this, &TForm1::TrackBar5Change);
+    connect(Panel9, &ClickablePanel::clicked, this, &TForm1::Panel9Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(TrackBar4, &QSlider::valueChanged, this, &TForm1::TrackBar4Change);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &TForm1::enregistreEcran);
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+            &TForm1::copieEcran);
+}
+
+// ---- Start-up and shutdown -------------------------------------------------------------------
+
+void TForm1::FormCreate()
+{
+    etat.resetToDefaults();
+    mesures(etat.curseurT1, etat.curseurT2);
+    StatusBar1->setPanelText(4, QStringLiteral(" Lecture"));
+    redessineEcran();
+}
+
+void TForm1::showCentred()
+{
+    QRect frame(QPoint(), kOuterSize);
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+    show();
+    // Without a window manager nothing else would activate the window.
+    activateWindow();
+}
+
+void TForm1::FormActivate()
+{
+    PaintBox1->repaint();
+    dessineMarqueurActivation(PaintBox1->canvas());
+    PaintBox1->update();
+    balayage();
+}
+
+// The display loop starts when the window is first activated or, where the desktop does not
+// activate it (a Wayland compositor, focus-stealing prevention), as soon as it is shown on the
+// screen: whichever comes first, once per run.
+bool TForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show && windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
+    if (event->type() == QEvent::WindowActivate)
+        startDisplayLoop();
+    return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        startDisplayLoop();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The loop runs from the event queue rather than inside the event that starts it, and an error
+// that ends it (a refused port access) is reported like any other; the window then stays usable.
+void TForm1::startDisplayLoop()
+{
+    if (displayLoopStarted_)
+        return;
+    displayLoopStarted_ = true;
+    QTimer::singleShot(0, this, &TForm1::runDisplayLoop);
+}
+
+void TForm1::runDisplayLoop()
+{
+    try {
+        FormActivate();
+    } catch (const std::exception& error) {
+        reportError(error);
+    }
+}
+
+void TForm1::quitterClick()
+{
+    etat.arret = true;
+    close();
+}
+
+void TForm1::FormCloseQuery(bool& canClose)
+{
+    etat.arret = true;
+    std::this_thread::sleep_for(kCloseWait);
+    canClose = true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A dialog of the desktop's own is no window of the program's: closing the program's windows
+    // leaves it standing unless it is told.
+    if (saveDialog_)
+        saveDialog_->reject();
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->setAccepted(canClose);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeStatusBar();
+}
+
+// ---- Display loop ----------------------------------------------------------------------------
+
+void TForm1::balayage()
+{
+    do {
+        const auto debut = std::chrono::steady_clock::now();
+        sweep();
+        // Frozen, the picture changes only by what a handler does: one sweep per refresh of the
+        // screen shows it all, and a message that arrives is handled at once and swept after.
+        if (etat.pause && !etat.arret)
+            waitForMessages(debut + refreshPeriod(screen()));
+    } while (!etat.arret);
+}
+
+void TForm1::sweep()
+{
+    if (!etat.pause)
+        acquisition();
+    synchronisation();
+    traceBalayage(Image1->canvas(), etat);
+    if (etat.pause)
+        Image1->updateIfChanged();
+    else
+        Image1->update();
+    QCoreApplication::processEvents();
+}
+
+// ---- Acquisition -----------------------------------------------------------------------------
+
+void TForm1::attendre(std::int32_t ms)
+{
+    const std::uint32_t debut = tickCount();
+    // The tick count ends the wait, as it always has. It counts whole milliseconds and so may end
+    // it up to one early; the exact end on the steady clock keeps the wait as long as asked. The
+    // message queue is waited on until a millisecond before the end, which a timer may overrun
+    // by as much, and polled from then on.
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds{ms};
+    QCoreApplication::processEvents();
+    while (!tickWaitOver(debut, tickCount(), ms) || std::chrono::steady_clock::now() < fin)
+        waitForMessages(fin - kTimerResolution);
+}
+
+void TForm1::acquisition()
+{
+    const std::int32_t valeur = SpinEdit1->value();
+    attendre(etat.periodeEch * kMsPerPauseStep);
+    if (!options_.timing && !calibration_) {
+        acquireFrame(port_, valeur, etat.echantillons);
+        return;
+    }
+    const auto took = acquireTimedFrame(port_, valeur, etat.echantillons);
+    if (options_.timing)
+        std::fputs(frameTimingLine(took).c_str(), stderr);
+    if (calibration_)
+        etalonne(valeur, took.count() / kSamplesPerFrame);
+}
+
+// The calibration sets the value of the next frame while it measures, and the value found once it
+// ends; from then on the spin edit is the user's alone.
+void TForm1::etalonne(std::int32_t valeur, double usPerSample)
+{
+    calibration_->addFrame({valeur, usPerSample});
+    SpinEdit1->setValue(calibration_->nextValue());
+    if (calibration_->state() == SampleIntervalCalibration::State::Measuring)
+        return;
+    std::fprintf(stderr, "torvane: %s\n", calibration_->report().c_str());
+    calibration_.reset();
+}
+
+void TForm1::TrackBar1Change()
+{
+    etat.periodeEch = TrackBar1->value();
+    Panel7->setText(text(FormatFloat("#,#0.00", etat.periodeEch * 0.01L, numberFormat_)));
+}
+
+// ---- Trigger ---------------------------------------------------------------------------------
+
+void TForm1::synchronisation()
+{
+    etat.debutTrace = chercheDebutTrace(etat.echantillons, etat.niveauSynchro, front);
+    Panel8->setText(text(niveauEnVolts(etat.niveauSynchro, numberFormat_)));
+}
+
+void TForm1::TrackBar5Change()
+{
+    etat.niveauSynchro = TrackBar5->value();
+    const std::int32_t y = ligneDuNiveau(etat.niveauSynchro);
+    synchronisation();
+    dessineMarqueur(PaintBox1->canvas(), y);
+    PaintBox1->update();
+}
+
+void TForm1::PaintBox1MouseDown(Qt::MouseButton, int, int)
+{
+    TrackBar5->setFocus();
+    etat.glisseNiveau = true;
+}
+
+void TForm1::PaintBox1MouseMove(int, int y)
+{
+    if (!etat.glisseNiveau)
+        return;
+    const std::int32_t niveau = niveauDuGlissement(y);
+    etat.niveauSynchro = niveau;
+    {
+        // A position set by the program is not a change by the user: no search, no marker.
+        const QSignalBlocker quiet(TrackBar5);
+        TrackBar5->setValue(niveau);
+    }
+    dessineMarqueur(PaintBox1->canvas(), y);
+    PaintBox1->update();
+}
+
+void TForm1::PaintBox1MouseUp(Qt::MouseButton, int, int)
+{
+    etat.glisseNiveau = false;
+}
+
+void TForm1::Panel9Click()
+{
+    front = basculeFront(front);
+    afficheFront();
+}
+
+void TForm1::afficheFront()
+{
+    if (hasWingdings3())
+        Panel9->setText(QString::fromUtf8(legendeFront(front)));
+    else
+        Panel9->setText(front == Front::Montant ? QStringLiteral("\u2191")
+                                                : QStringLiteral("\u2193"));
+}
+
+// ---- Saving and copying the screen -----------------------------------------------------------
+
+void TForm1::enregistreEcran()
+{
+    if (dernierDossier_.isEmpty())
+        dernierDossier_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QFileDialog dialog(this, QString::fromUtf8(kSaveDialogTitle), dernierDossier_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(saveFormatFilters());
+    // The dialog gives a bare name the chosen format's extension before it asks about replacing.
+    const auto extensionOf = [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(extensionFor(filter));
+    };
+    extensionOf(dialog.selectedNameFilter());
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, extensionOf);
+    saveDialog_ = &dialog;
+    // Its own message loop runs the program's messages meanwhile; the display loop waits for it.
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    saveDialog_ = nullptr;
+    if (!chosen || etat.arret)
+        return;
+    const QString path = withExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());
+    dernierDossier_ = QFileInfo(path).absolutePath();
+    if (const auto failure =
+            enregistre(path, Image1->canvas(), Frame(etat.echantillons.data(), kSamplesPerFrame)))
+        throw std::runtime_error(failure->toStdString());
+}
+
+void TForm1::copieEcran()
+{
+    QGuiApplication::clipboard()->setImage(screenPicture(Image1->canvas()));
+}
+
+// ---- Pause and memorised trace ---------------------------------------------------------------
+
+void TForm1::CaptureClick()
+{
+    if (!etat.pause) {
+        etat.pause = true;
+        Memorise->setEnabled(true);
+        StatusBar1->setPanelText(4, QStringLiteral(" Pause "));
+    } else {
+        etat.pause = false;
+        Memorise->setEnabled(false);
+        StatusBar1->setPanelText(4, QStringLiteral(" Mesure "));
+    }
+}
+
+void TForm1::MemoriseClick()
+{
+    memoire();
+    Memorise->setEnabled(false);
+}
+
+void TForm1::memoire()
+{
+    torvane::memoire(Image1->canvas(), etat);
+    Image1->update();
+}
+
+void TForm1::redessineEcran()
+{
+    dessineFond(Image1->canvas(), etat);
+    Image1->update();
+}
+
+// ---- Vertical scale and position -------------------------------------------------------------
+
+void TForm1::choixCalibre(std::int32_t n)
+{
+    if (n >= 1 && n <= 10)
+        etat.calibre = n;
+    Panel4->setText(text(IntToStr(etat.calibre)));
+}
+
+void TForm1::Button3Click()
+{
+    choixCalibre(etat.calibre + 1);
+}
+
+void TForm1::Button4Click()
+{
+    choixCalibre(etat.calibre - 1);
+}
+
+void TForm1::TrackBar4Change()
+{
+    etat.positionZero = (TrackBar4->value() + kPositionCentre) / 2;
+    Panel6->setText(text(IntToStr(kPositionCentre - etat.positionZero)));
+}
+
+void TForm1::SpeedButton4Click()
+{
+    {
+        const QSignalBlocker quiet(TrackBar4);
+        TrackBar4->setValue(kPositionCentre);
+    }
+    TrackBar4Change();
+}
+
+// ---- Time base -------------------------------------------------------------------------------
+
+void TForm1::choixBaseTemps(std::int32_t index)
+{
+    const TimeBase& row = timeBase(index);
+    etat.zoom = row.zoom;
+    etat.msDiv = row.msDiv;
+    Panel3->setText(text(FloatToStr(etat.msDiv, numberFormat_)));
+}
+
+void TForm1::Button1Click()
+{
+    if (etat.baseTemps < kFastestTimeBase)
+        ++etat.baseTemps;
+    choixBaseTemps(etat.baseTemps);
+    mesures(etat.curseurT1, etat.curseurT2);
+    redessineEcran();
+}
+
+void TForm1::Button2Click()
+{
+    if (etat.baseTemps > kSlowestTimeBase)
+        --etat.baseTemps;
+    choixBaseTemps(etat.baseTemps);
+    mesures(etat.curseurT1, etat.curseurT2);
+    redessineEcran();
+}
+
+// ---- Time cursors and readout ----------------------------------------------------------------
+
+void TForm1::image1MouseDown(Qt::MouseButton button, int x, int)
+{
+    if (button == Qt::LeftButton)
+        etat.curseurT1 = x;
+    else if (button == Qt::RightButton)
+        etat.curseurT2 = x;
+    mesures(etat.curseurT1, etat.curseurT2);
+    redessineEcran();
+}
+
+void TForm1::mesures(std::int32_t x1, std::int32_t x2)
+{
+    const Readout readout = torvane::mesures(x1, x2, etat.msDiv, numberFormat_);
+    StatusBar1->setTextColour(kClRed);
+    for (int panel = 0; panel < 4; ++panel)
+        StatusBar1->setPanelText(panel, text(readout.panels[static_cast<std::size_t>(panel)]));
+}
+
+} // namespace torvane

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/number_format.h"
+#include "core/port.h"
+#include "core/sample_interval_calibration.h"
+#include "core/scope_state.h"
+#include "core/trigger.h"
+#include "program/command_line.h"
+
+#include <cstdint>
+#include <optional>
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QWidget>
+
+namespace torvane {
+
+class ClickablePanel;
+class LevelStripView;
+class ReadoutPanel;
+class ScreenView;
+class SpeedButton;
+class SpinEdit;
+class StatusBar;
+
+// The main window: the screen, the level strip, the front panel and the status bar, with every
+// handler of their events, the display loop and the acquisition of frames.
+class TForm1 final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The window follows the command line's --timing and --calibrate.
+    TForm1(Port& port, const CommandLine& commandLine, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The components, in the order of the window's stored layout.
+    QFrame* Panel1;
+    StatusBar* StatusBar1;
+    ScreenView* Image1;
+    QFrame* Panel5;
+    QGroupBox* GroupBox2;
+    ReadoutPanel* Panel4;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QGroupBox* GroupBox1;
+    ReadoutPanel* Panel3;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QGroupBox* GroupBox3;
+    QSlider* TrackBar4;
+    QGroupBox* GroupBox4;
+    QSlider* TrackBar1;
+    ReadoutPanel* Panel6;
+    QGroupBox* GroupBox5;
+    QSlider* TrackBar5;
+    ReadoutPanel* Panel7;
+    ReadoutPanel* Panel8;
+    ClickablePanel* Panel9;
+    SpeedButton* Capture;
+    SpeedButton* Quitter;
+    LevelStripView* PaintBox1;
+    SpeedButton* Memorise;
+    SpeedButton* SpeedButton4;
+    SpinEdit* SpinEdit1;
+
+    // The shared state of the scope, and the trigger edge that Panel9 shows.
+    ScopeState etat;
+    Front front = kFrontAuDemarrage;
+
+    // One sweep of the display loop: acquire unless frozen, trigger, erase and redraw the trace,
+    // then process pending messages once.
+    void sweep();
+    // Shows the window centred on its screen and activates it; either starts the display loop.
+    void showCentred();
+    // True once the display loop has started; it starts once per run.
+    bool displayLoopStarted() const { return displayLoopStarted_; }
+    // True while --calibrate is still setting SpinEdit1 over the first frames.
+    bool calibrating() const { return calibration_.has_value(); }
+
+    // Event handlers.
+    void FormCreate();
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
+    void quitterClick();
+    void CaptureClick();
+    void MemoriseClick();
+    void image1MouseDown(Qt::MouseButton button, int x, int y);
+    void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
+    void PaintBox1MouseMove(int x, int y);
+    void PaintBox1MouseUp(Qt::MouseButton button, int x, int y);
+    void TrackBar5Change();
+    void Panel9Click();
+    void Button3Click();
+    void Button4Click();
+    void TrackBar4Change();
+    void SpeedButton4Click();
+    void Button1Click();
+    void Button2Click();
+    void TrackBar1Change();
+    // Ctrl+S and Ctrl+C: the screen picture or the frame to a file, the picture to the clipboard.
+    void enregistreEcran();
+    void copieEcran();
+
+    // Methods of the window.
+    void attendre(std::int32_t ms);
+    void acquisition();
+    void balayage();
+    void synchronisation();
+    void memoire();
+    void choixCalibre(std::int32_t n);
+    void choixBaseTemps(std::int32_t index);
+    void mesures(std::int32_t x1, std::int32_t x2);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createComponents(); // in tform1_layout.cpp
+    void placeStatusBar();   // along the bottom of the client area
+    void connectHandlers();
+    void startDisplayLoop();
+    void runDisplayLoop();
+    void redessineEcran();
+    void afficheFront();
+    void etalonne(std::int32_t valeur, double usPerSample);
+
+    Port& port_;
+    CommandLine options_;
+    NumberFormat numberFormat_;
+    bool displayLoopStarted_ = false;
+    std::optional<SampleIntervalCalibration> calibration_;
+    QString dernierDossier_;           // where the save dialog opens, once it has been used
+    QPointer<QFileDialog> saveDialog_; // while it stands open
+};
+
+// The one main window of the program.
+extern TForm1* Form1;
+
+} // namespace torvane

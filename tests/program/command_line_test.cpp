@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "program/command_line.h"
+#include "support/c_locale.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <QLocale>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+CommandLine parse(const QStringList& options)
+{
+    return parseCommandLine(QStringList{QStringLiteral("/usr/bin/torvane")} + options);
+}
+
+TEST(CommandLine, WithoutOptionsThePortIsReachedDirectly)
+{
+    const CommandLine line = parse({});
+    ASSERT_FALSE(line.exit);
+    EXPECT_EQ(line.port.backend, PortBackend::Direct);
+    EXPECT_FALSE(line.timing);
+}
+
+TEST(CommandLine, ParportNamesTheDevice)
+{
+    const CommandLine line = parse({"--parport", "/dev/parport1", "--timing"});
+    ASSERT_FALSE(line.exit);
+    EXPECT_EQ(line.port.backend, PortBackend::Parport);
+    EXPECT_EQ(line.port.device, "/dev/parport1");
+    EXPECT_TRUE(line.timing);
+}
+
+TEST(CommandLine, SimulateTakesTheDefaultsOfTheConverterAndItsInput)
+{
+    const CommandLine line = parse({"--simulate"});
+    ASSERT_FALSE(line.exit);
+    EXPECT_EQ(line.port.backend, PortBackend::Simulate);
+    EXPECT_EQ(line.port.signal.waveform, Waveform::Sine);
+    EXPECT_EQ(line.port.signal.frequencyHz, 250.0);
+    EXPECT_EQ(line.port.signal.amplitudeV, 2.0);
+    EXPECT_EQ(line.port.signal.offsetV, 2.56);
+    EXPECT_EQ(line.port.accessTime, std::chrono::microseconds{2});
+}
+
+TEST(CommandLine, SimulateTakesEverySettingOfTheConverterAndItsInput)
+{
+    const CommandLine line = parse({"--simulate", "--signal", "triangle", "--frequency", "1e3",
+                                    "--amplitude", "0", "--offset=5.12", "--access-time", "1.5"});
+    ASSERT_FALSE(line.exit) << line.exit->text;
+    EXPECT_EQ(line.port.signal.waveform, Waveform::Triangle);
+    EXPECT_EQ(line.port.signal.frequencyHz, 1000.0);
+    EXPECT_EQ(line.port.signal.amplitudeV, 0.0);
+    EXPECT_EQ(line.port.signal.offsetV, 5.12);
+    EXPECT_EQ(line.port.accessTime, std::chrono::nanoseconds{1500});
+}
+
+TEST(CommandLine, TheBoundsOfFrequencyAndAccessTimeAreAccepted)
+{
+    struct Case {
+        QStringList options;
+        double frequencyHz;
+        std::chrono::nanoseconds accessTime;
+    };
+    const Case cases[] = {
+        {{"--frequency", "1000000", "--access-time", "50"}, 1e6, std::chrono::microseconds{50}},
+        {{"--frequency", "1e-3", "--access-time", "0"}, 1e-3, std::chrono::nanoseconds{0}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parse(QStringList{"--simulate"} + c.options);
+        ASSERT_FALSE(line.exit) << line.exit->text;
+        EXPECT_EQ(line.port.signal.frequencyHz, c.frequencyHz);
+        EXPECT_EQ(line.port.accessTime, c.accessTime);
+    }
+}
+
+TEST(CommandLine, HelpSaysTheBoundsOfFrequencyAndAccessTime)
+{
+    const CommandLine line = parse({"--help"});
+    ASSERT_TRUE(line.exit);
+    // The help wraps its descriptions: read them as one line.
+    const QString help = QString::fromStdString(line.exit->text).simplified();
+    for (const char* bound : {"above 0 up to 1000000 (default 250)",
+                              "in microseconds, 0 to 50 (default 2); a frame is 72,800 accesses"}) {
+        EXPECT_TRUE(help.contains(QLatin1String(bound)))
+            << bound << " is not in: " << help.toStdString();
+    }
+}
+
+TEST(CommandLine, EverySignalNameIsKnown)
+{
+    const std::pair<const char*, Waveform> names[] = {
+        {"sine", Waveform::Sine},
+        {"square", Waveform::Square},
+        {"triangle", Waveform::Triangle},
+        {"sawtooth", Waveform::Sawtooth},
+        {"dc", Waveform::Dc},
+        {"noise", Waveform::Noise},
+    };
+    for (const auto& [name, waveform] : names) {
+        const CommandLine line = parse({"--simulate", "--signal", name});
+        ASSERT_FALSE(line.exit) << name;
+        EXPECT_EQ(line.port.signal.waveform, waveform) << name;
+    }
+}
+
+TEST(CommandLine, QtsOwnOptionsAreAcceptedBesideTheProgramsOwn)
+{
+    const QStringList qtOptions[] = {
+        {"-platform", "offscreen"},
+        {"--platform", "xcb"},
+        {"-display", ":1"},
+        {"-style", "fusion"},
+        {"-style=fusion"},
+        {"--stylesheet=panel.qss"},
+        {"-platformtheme", "gtk3", "-reverse", "-widgetcount"},
+        {"-qwindowgeometry", "654x433+0+0", "-qwindowtitle", "Scope", "-qwindowicon", "scope"},
+        {"-geometry", "654x433", "-session", "1234", "-plugin", "evdevmouse"},
+        {"-platformpluginpath", "/usr/lib/qt6/plugins"},
+    };
+    for (const QStringList& options : qtOptions) {
+        const CommandLine line = parse(options + QStringList{"--simulate", "--signal", "dc"});
+        ASSERT_FALSE(line.exit) << options.join(' ').toStdString() << ": " << line.exit->text;
+        EXPECT_EQ(line.port.backend, PortBackend::Simulate);
+        EXPECT_EQ(line.port.signal.waveform, Waveform::Dc);
+    }
+}
+
+TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEndWithStatus0)
+{
+    for (const char* option : {"--help", "-h"}) {
+        const CommandLine line = parse({option});
+        ASSERT_TRUE(line.exit) << option;
+        EXPECT_EQ(line.exit->status, 0);
+        EXPECT_FALSE(line.exit->toStderr);
+        EXPECT_TRUE(line.exit->text.starts_with("Usage: torvane [options]\n")) << line.exit->text;
+        for (const char* named :
+             {"--simulate", "--parport", "--signal", "--frequency", "--amplitude", "--offset",
+              "--access-time", "--timing", "--version"}) {
+            EXPECT_NE(line.exit->text.find(named), std::string::npos) << named;
+        }
+    }
+    for (const char* option : {"--version", "-v"}) {
+        const CommandLine line = parse({option});
+        ASSERT_TRUE(line.exit) << option;
+        EXPECT_EQ(line.exit->status, 0);
+        EXPECT_FALSE(line.exit->toStderr);
+        EXPECT_EQ(line.exit->text, "torvane " TORVANE_VERSION "\n");
+    }
+}
+
+TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
+{
+    struct Case {
+        QStringList options;
+        std::string message; // what the line must contain
+    };
+    const Case cases[] = {
+        {{"--foo"}, "Unknown option 'foo'"},
+        {{"-x"}, "Unknown option 'x'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--parport"}, "Missing value after '--parport'"},
+        {{"--parport", ""}, "--parport needs a device"},
+        {{"--simulate", "--parport", "/dev/parport0"}, "--simulate and --parport exclude"},
+        {{"--simulate", "--signal", "cosine"},
+         "--signal must be one of sine, square, triangle, sawtooth, dc, noise, not 'cosine'"},
+        {{"--simulate", "--signal", "Sine"}, "--signal must be one of"},
+        {{"--simulate", "--frequency", "0"},
+         "--frequency must be a number of hertz above 0 up to 1000000, not '0'"},
+        {{"--simulate", "--frequency", "1000000.5"}, "--frequency must be"},
+        {{"--simulate", "--frequency", "1e308"},
+         "--frequency must be a number of hertz above 0 up to 1000000, not '1e308'"},
+        {{"--simulate", "--frequency", "-50"}, "--frequency must be"},
+        {{"--simulate", "--frequency", "abc"}, "--frequency must be"},
+        {{"--simulate", "--frequency", "inf"}, "--frequency must be"},
+        {{"--simulate", "--frequency", "nan"}, "--frequency must be"},
+        {{"--simulate", "--frequency", ""}, "--frequency must be"},
+        {{"--simulate", "--amplitude", "5.13"},
+         "--amplitude must be a number of volts from 0 to 5.12, not '5.13'"},
+        {{"--simulate", "--amplitude", "-0.1"}, "--amplitude must be"},
+        {{"--simulate", "--offset", "6"}, "--offset must be a number of volts from 0 to 5.12"},
+        {{"--simulate", "--offset", "2,5"}, "--offset must be"},
+        {{"--simulate", "--offset", "1\n2"},
+         "--offset must be a number of volts from 0 to 5.12, not '1?2'"},
+        {{"--simulate", "--access-time", "-1"},
+         "--access-time must be a number of microseconds from 0 to 50, not '-1'"},
+        {{"--simulate", "--access-time", "1000"},
+         "--access-time must be a number of microseconds from 0 to 50, not '1000'"},
+        {{"--simulate", "--access-time", "50.001"}, "--access-time must be"},
+        {{"--simulate", "--access-time", "1e7"}, "--access-time must be"},
+        {{"--simulate", "--access-time", "2us"}, "--access-time must be"},
+        {{"--signal", "sine"}, "--signal sets the simulated converter: it needs --simulate"},
+        {{"--frequency", "100"}, "--frequency sets the simulated converter"},
+        {{"--amplitude", "1"}, "--amplitude sets the simulated converter"},
+        {{"--offset", "1"}, "--offset sets the simulated converter"},
+        {{"--access-time", "1"}, "--access-time sets the simulated converter"},
+        {{"--parport", "/dev/parport0", "--signal", "dc"}, "--signal sets the simulated converter"},
+        // Qt reads these values only as the next argument, and would leave the option unread.
+        {{"-platform=offscreen"},
+         "-platform takes its value as the next argument, as in '-platform offscreen'"},
+        {{"--display=:1"}, "-display takes its value as the next argument, as in '-display :1'"},
+        {{"-platform"}, "Missing value after '-platform'"},
+        {{"-reverse=yes"}, "Unexpected value after '-reverse'"},
+        {{"-platform", "offscreen", "--bogus"}, "Unknown option 'bogus'"},
+    };
+    for (const auto& c : cases) {
+        const std::string given = c.options.join(' ').toStdString();
+        const CommandLine line = parse(c.options);
+        ASSERT_TRUE(line.exit) << given;
+        EXPECT_EQ(line.exit->status, kUsageExitStatus) << given;
+        EXPECT_TRUE(line.exit->toStderr) << given;
+        const std::string& text = line.exit->text;
+        EXPECT_TRUE(text.starts_with("torvane: ")) << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << given << " gave: " << text;
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << given << " gave: " << text;
+    }
+}
+
+// Numbers on the command line are written with a point on every desktop, as in a terminal's
+// other commands, whatever the toolkit's regional settings and the C library's locale say.
+class CommandLineOnADesktop : public testing::UnderCLocale {
+protected:
+    void SetUp() override
+    {
+        UnderCLocale::SetUp();
+        QLocale::setDefault(QLocale(QString::fromLatin1(GetParam()).section('.', 0, 0)));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(previous_);
+        UnderCLocale::TearDown();
+    }
+
+private:
+    QLocale previous_;
+};
+
+TEST_P(CommandLineOnADesktop, ReadsAndWritesNumbersWithAPoint)
+{
+    const CommandLine line = parse({"--simulate", "--frequency", "2.5", "--amplitude", "1.25",
+                                    "--offset", "0.04", "--access-time", "1.5"});
+    ASSERT_FALSE(line.exit) << line.exit->text;
+    EXPECT_EQ(line.port.signal.frequencyHz, 2.5);
+    EXPECT_EQ(line.port.signal.amplitudeV, 1.25);
+    EXPECT_EQ(line.port.signal.offsetV, 0.04);
+    EXPECT_EQ(line.port.accessTime, std::chrono::nanoseconds{1500});
+
+    const CommandLine comma = parse({"--simulate", "--frequency", "2,5"});
+    ASSERT_TRUE(comma.exit);
+    EXPECT_EQ(comma.exit->status, kUsageExitStatus);
+
+    const CommandLine help = parse({"--help"});
+    ASSERT_TRUE(help.exit);
+    for (const char* number : {"0 to 5.12", "2.56)"})
+        EXPECT_NE(help.exit->text.find(number), std::string::npos) << help.exit->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, CommandLineOnADesktop,
+                         ::testing::ValuesIn(testing::kDesktopLocales), testing::localeTestName);
+
+TEST(CommandLine, ArgvIsReadWithoutAnApplicationObjectsHelp)
+{
+    std::string program = "torvane";
+    std::string option = "--simulate";
+    char* argv[] = {program.data(), option.data(), nullptr};
+    const CommandLine line = parseCommandLine(2, argv);
+    ASSERT_FALSE(line.exit);
+    EXPECT_EQ(line.port.backend, PortBackend::Simulate);
+}
+
+} // namespace
+} // namespace torvane
