@@ -7,10 +7,9 @@
 #include "core/sample_interval_calibration.h"
 #include "core/scope_state.h"
 #include "program/file_replacement.h"
+#include "program/stop_signals.h"
 
-#include <array>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,24 +21,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void onCaptureStopSignal(int)
-{
-    stopRequested = 1;
-}
-
-void catchStopSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = onCaptureStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kStopSignals)
-        ::sigaction(signal, &action, nullptr);
-}
 
 // Standard output or a file replaced whole at the end.
 class Output {
@@ -82,7 +63,7 @@ int runCapture(Port& port, const CommandLine& commandLine)
     Output output(*commandLine.capture);
     if (output.errorNumber() != 0)
         return cannotWrite(commandLine, output.errorNumber());
-    catchStopSignals();
+    const StopSignalCatch stopSignals;
 
     ScopeState etat;
     etat.resetToDefaults();
@@ -100,7 +81,7 @@ int runCapture(Port& port, const CommandLine& commandLine)
         if (commandLine.calibrate) {
             SampleIntervalCalibration calibration(spinValue);
             while (calibration.state() == SampleIntervalCalibration::State::Measuring &&
-                   stopRequested == 0) {
+                   !stopSignals.requested()) {
                 const std::int32_t value = calibration.nextValue();
                 calibration.addFrame({value, sample(value)});
             }
@@ -113,7 +94,7 @@ int runCapture(Port& port, const CommandLine& commandLine)
         // The header goes out with the first frame: a refused port writes nothing at all.
         std::string lines = frameCsvHeader(column);
         int captured = 0;
-        while (captured < commandLine.frames && stopRequested == 0) {
+        while (captured < commandLine.frames && !stopSignals.requested()) {
             sample(spinValue);
             appendFrameCsv(lines, Frame(etat.echantillons.data(), kSamplesPerFrame), column,
                            captured);

@@ -14,10 +14,12 @@ namespace {
 
 constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
 
+volatile std::sig_atomic_t stopSignalArrived = 0;
 int wakeUpPipe[2] = {-1, -1};
 
 extern "C" void onStopSignal(int)
 {
+    stopSignalArrived = 1;
     const char byte = 1;
     // Nothing can be done about a full pipe: a stop request is already pending then.
     [[maybe_unused]] const auto written = ::write(wakeUpPipe[1], &byte, 1);
@@ -25,13 +27,11 @@ extern "C" void onStopSignal(int)
 
 } // namespace
 
-StopSignals::StopSignals(QObject* parent)
-    : QObject(parent)
+StopSignalCatch::StopSignalCatch()
 {
     if (::pipe2(wakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("cannot create the signal pipe");
-    notifier_ = new QSocketNotifier(wakeUpPipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &StopSignals::drain);
+    stopSignalArrived = 0;
 
     struct sigaction action {};
     action.sa_handler = onStopSignal;
@@ -41,7 +41,7 @@ StopSignals::StopSignals(QObject* parent)
         ::sigaction(signal, &action, nullptr);
 }
 
-StopSignals::~StopSignals()
+StopSignalCatch::~StopSignalCatch()
 {
     for (const int signal : kStopSignals)
         std::signal(signal, SIG_DFL);
@@ -50,12 +50,31 @@ StopSignals::~StopSignals()
     wakeUpPipe[0] = wakeUpPipe[1] = -1;
 }
 
-void StopSignals::drain()
+bool StopSignalCatch::requested() const
+{
+    return stopSignalArrived != 0;
+}
+
+int StopSignalCatch::wakeUpDescriptor() const
+{
+    return wakeUpPipe[0];
+}
+
+void StopSignalCatch::drain()
 {
     std::array<char, 64> bytes{};
     while (::read(wakeUpPipe[0], bytes.data(), bytes.size()) > 0) {
     }
-    emit stopRequested();
+}
+
+StopSignals::StopSignals(QObject* parent)
+    : QObject(parent)
+    , notifier_(new QSocketNotifier(catch_.wakeUpDescriptor(), QSocketNotifier::Read, this))
+{
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        catch_.drain();
+        emit stopRequested();
+    });
 }
 
 } // namespace torvane
