@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition.h"
 
-#include <chrono>
-
 namespace torvane {
 
 namespace {
@@ -15,24 +13,6 @@ void clockPulse(Port& port)
 {
     ecrirePort(port, kDataRegister, kClockLine);
     ecrirePort(port, kDataRegister, kLinesLow);
-}
-
-std::int32_t readSample(Port& port, std::int32_t countdownSteps)
-{
-    ecrirePort(port, kDataRegister, kLinesLow);
-    ecrirePort(port, kDataRegister, kStartLine);
-    countdown(countdownSteps);
-    ecrirePort(port, kDataRegister, kLinesLow);
-    clockPulse(port);
-
-    std::int32_t sum = 0;
-    for (int k = 1; k <= kBitsPerSample; ++k) {
-        if ((lirePort(port, kStatusRegister) & kSerialDataBit) != 0) {
-            sum += std::int32_t{1} << (kBitsPerSample - k);
-        }
-        clockPulse(port);
-    }
-    return kFullScale - sum;
 }
 
 } // namespace
@@ -53,20 +33,30 @@ void countdown(std::int32_t n)
     }
 }
 
+std::int32_t readSample(Port& port, std::int32_t countdownSteps)
+{
+    ecrirePort(port, kDataRegister, kLinesLow);
+    ecrirePort(port, kDataRegister, kStartLine);
+    countdown(countdownSteps);
+    ecrirePort(port, kDataRegister, kLinesLow);
+    clockPulse(port);
+
+    std::int32_t sum = 0;
+    for (int k = 1; k <= kBitsPerSample; ++k) {
+        if ((lirePort(port, kStatusRegister) & kSerialDataBit) != 0) {
+            sum += std::int32_t{1} << (kBitsPerSample - k);
+        }
+        clockPulse(port);
+    }
+    return kFullScale - sum;
+}
+
 void acquireFrame(Port& port, std::int32_t spinValue, SampleBuffer& echantillons)
 {
     const std::int32_t steps = countdownLength(spinValue);
     for (int i = 0; i < kSamplesPerFrame; ++i) {
         echantillons[static_cast<std::size_t>(i)] = readSample(port, steps);
     }
-}
-
-std::chrono::duration<double, std::micro> acquireTimedFrame(Port& port, std::int32_t spinValue,
-                                                            SampleBuffer& echantillons)
-{
-    const auto start = std::chrono::steady_clock::now();
-    acquireFrame(port, spinValue, echantillons);
-    return std::chrono::steady_clock::now() - start;
 }
 
 } // namespace torvane

@@ -4,7 +4,6 @@
 #include "core/port.h"
 #include "core/scope_state.h"
 
-#include <chrono>
 #include <cstdint>
 #include <tuple>
 
@@ -29,15 +28,17 @@ std::int32_t countdownLength(std::int32_t spinValue);
 // loop is kept whole by the optimiser: it paces every sample, so its length is the point.
 void countdown(std::int32_t n);
 
+// Reads one sample from the serial converter: the start pulse around a countdown of
+// countdownSteps, then eight clock pulses with the seven status reads between them, 19 writes and
+// 7 reads in all. The sample is 128 minus the sum of the bits read, most significant first. The
+// data register holds 0x00 on entry and on exit. A refused access throws EPrivilege.
+std::int32_t readSample(Port& port, std::int32_t countdownSteps);
+
 // Reads one frame of kSamplesPerFrame samples from the serial converter into
 // echantillons[0..kSamplesPerFrame-1], leaving the entries above untouched. Per sample: the start
 // pulse around the countdown, then eight clock pulses with the seven status reads between them;
 // the sample is 128 minus the sum of the bits read, most significant first. A refused port access
 // (EPrivilege) leaves at once; the samples already stored stay.
 void acquireFrame(Port& port, std::int32_t spinValue, SampleBuffer& echantillons);
-
-// acquireFrame timed on the steady clock: how long the frame's sampling took.
-std::chrono::duration<double, std::micro> acquireTimedFrame(Port& port, std::int32_t spinValue,
-                                                            SampleBuffer& echantillons);
 
 } // namespace torvane

@@ -9,16 +9,28 @@ namespace torvane {
 namespace {
 
 constexpr double kUsPerMs = 1000.0;
+constexpr double kNsPerUs = 1000.0;
 constexpr int kMsDecimals = 3;
 constexpr int kUsDecimals = 2;
+constexpr int kIntervalsPerFrame = kSamplesPerFrame - 1;
 
 } // namespace
 
-std::string frameTimingLine(std::chrono::duration<double, std::micro> took)
+std::chrono::duration<double, std::micro> FrameTiming::took() const
 {
-    return "torvane: frame sampled in " + fixedDecimals(took.count() / kUsPerMs, kMsDecimals) +
-           " ms, " + fixedDecimals(took.count() / kSamplesPerFrame, kUsDecimals) +
-           " us per sample\n";
+    return std::chrono::nanoseconds{endNs - startNs};
+}
+
+double FrameTiming::usPerSample() const
+{
+    return static_cast<double>(lastStartNs - startNs) / kNsPerUs / kIntervalsPerFrame;
+}
+
+std::string frameTimingLine(const FrameTiming& frame)
+{
+    return "torvane: frame sampled in " +
+           fixedDecimals(frame.took().count() / kUsPerMs, kMsDecimals) + " ms, " +
+           fixedDecimals(frame.usPerSample(), kUsDecimals) + " us per sample\n";
 }
 
 } // namespace torvane

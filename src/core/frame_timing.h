@@ -2,14 +2,28 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace torvane {
 
+// When a frame's samples were taken, in nanoseconds on the time line the frame was timed on.
+struct FrameTiming {
+    std::int64_t startNs = 0;     // the first sample's first access
+    std::int64_t lastStartNs = 0; // the last sample's first access
+    std::int64_t endNs = 0;       // just after the last sample's last access
+
+    // The frame's sampling, from its first access to just after its last.
+    std::chrono::duration<double, std::micro> took() const;
+    // The mean interval between the starts of two successive samples: the time per sample that
+    // every time readout presumes to be 2/38 ms.
+    double usPerSample() const;
+};
+
 // The line --timing prints after each frame, final newline included: the frame's sampling time
-// in milliseconds with three decimals and the mean time per sample in microseconds with two, as
-// "torvane: frame sampled in 150.514 ms, 53.76 us per sample". The message is English and read by
-// scripts, so its decimal separator is a point whatever the user's locale.
-std::string frameTimingLine(std::chrono::duration<double, std::micro> took);
+// in milliseconds with three decimals and its mean interval between samples in microseconds with
+// two, as "torvane: frame sampled in 150.514 ms, 53.76 us per sample". The message is English and
+// read by scripts, so its decimal separator is a point whatever the user's locale.
+std::string frameTimingLine(const FrameTiming& frame);
 
 } // namespace torvane

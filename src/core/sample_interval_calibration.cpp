@@ -24,7 +24,7 @@ std::int32_t valueFor(double steps)
         std::clamp<double>(value, kFastestSpinValue, kSlowestSpinValue));
 }
 
-bool withinTolerance(const FrameTiming& frame)
+bool withinTolerance(const CalibrationFrame& frame)
 {
     return std::abs(frame.usPerSample - kPresumedUsPerSample) <=
            kCalibrationTolerance * kPresumedUsPerSample;
@@ -46,7 +46,7 @@ SampleIntervalCalibration::SampleIntervalCalibration(std::int32_t startValue)
     : next_(startValue)
 {}
 
-void SampleIntervalCalibration::addFrame(FrameTiming frame)
+void SampleIntervalCalibration::addFrame(CalibrationFrame frame)
 {
     if (state_ != State::Measuring)
         return;
@@ -72,7 +72,7 @@ void SampleIntervalCalibration::addFrame(FrameTiming frame)
 }
 
 // Too slow: no countdown at all; too fast: kProbeSteps more.
-std::int32_t SampleIntervalCalibration::probeFrom(const FrameTiming& frame) const
+std::int32_t SampleIntervalCalibration::probeFrom(const CalibrationFrame& frame) const
 {
     if (frame.usPerSample > kPresumedUsPerSample)
         return kFastestSpinValue;
@@ -81,12 +81,12 @@ std::int32_t SampleIntervalCalibration::probeFrom(const FrameTiming& frame) cons
 
 // The value where the line through the newest frame and the earlier one farthest from it reaches
 // the presumed interval; a probe while there is no such line, or its slope is no slope.
-std::int32_t SampleIntervalCalibration::valueFromLine(const FrameTiming& newest) const
+std::int32_t SampleIntervalCalibration::valueFromLine(const CalibrationFrame& newest) const
 {
     const std::int64_t newestSteps = stepsOf(newest.spinValue);
-    const FrameTiming* farthest = nullptr;
+    const CalibrationFrame* farthest = nullptr;
     std::int64_t farthestDistance = 0;
-    for (const FrameTiming& frame : frames_) {
+    for (const CalibrationFrame& frame : frames_) {
         const std::int64_t distance = std::abs(stepsOf(frame.spinValue) - newestSteps);
         if (distance > farthestDistance) {
             farthest = &frame;
@@ -103,7 +103,7 @@ std::int32_t SampleIntervalCalibration::valueFromLine(const FrameTiming& newest)
                     (kPresumedUsPerSample - newest.usPerSample) / usPerStep);
 }
 
-void SampleIntervalCalibration::end(State state, FrameTiming result)
+void SampleIntervalCalibration::end(State state, CalibrationFrame result)
 {
     state_ = state;
     result_ = result;

@@ -23,7 +23,7 @@ inline constexpr std::int32_t kSlowestSpinValue =
 
 // One frame as the calibration sees it: the spin edit's value it was sampled with and its mean
 // time per sample.
-struct FrameTiming {
+struct CalibrationFrame {
     std::int32_t spinValue;
     double usPerSample;
 };
@@ -53,24 +53,24 @@ public:
 
     State state() const { return state_; }
     std::int32_t nextValue() const { return next_; }
-    FrameTiming result() const { return result_; }
+    CalibrationFrame result() const { return result_; }
     int framesMeasured() const { return static_cast<int>(frames_.size()); }
 
     // Takes the timing of the frame just sampled; ignored once the calibration has ended.
-    void addFrame(FrameTiming frame);
+    void addFrame(CalibrationFrame frame);
 
     // One line for the user, without the program's name, once the calibration has ended.
     std::string report() const;
 
 private:
-    std::int32_t probeFrom(const FrameTiming& frame) const;
-    std::int32_t valueFromLine(const FrameTiming& newest) const;
-    void end(State state, FrameTiming result);
+    std::int32_t probeFrom(const CalibrationFrame& frame) const;
+    std::int32_t valueFromLine(const CalibrationFrame& newest) const;
+    void end(State state, CalibrationFrame result);
 
     State state_ = State::Measuring;
     std::int32_t next_;
-    FrameTiming result_{};
-    std::vector<FrameTiming> frames_;
+    CalibrationFrame result_{};
+    std::vector<CalibrationFrame> frames_;
 };
 
 } // namespace torvane

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/port.h"
-#include "ports/clock.h"
+#include "core/clock.h"
 #include "ports/signal_generator.h"
 
 #include <chrono>

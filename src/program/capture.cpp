@@ -3,9 +3,9 @@
 
 #include "core/acquisition.h"
 #include "core/frame_csv.h"
-#include "core/frame_timing.h"
-#include "core/sample_interval_calibration.h"
 #include "core/scope_state.h"
+#include "core/timed_frame_driver.h"
+#include "ports/monotonic_clock.h"
 #include "program/file_replacement.h"
 #include "program/stop_signals.h"
 
@@ -68,34 +68,28 @@ int runCapture(Port& port, const CommandLine& commandLine)
     ScopeState etat;
     etat.resetToDefaults();
     const auto pause = std::chrono::milliseconds(etat.periodeEch * kMsPerPauseStep);
+    MonotonicClock clock;
+    TimedFrameDriver frames(port, clock,
+                            {.timing = commandLine.timing, .calibrate = commandLine.calibrate});
     std::int32_t spinValue = 0; // SpinEdit1 at its start
-    const auto sample = [&](std::int32_t value) {
+    const auto sample = [&] {
         std::this_thread::sleep_for(pause);
-        const auto took = acquireTimedFrame(port, value, etat.echantillons);
-        if (commandLine.timing)
-            std::fputs(frameTimingLine(took).c_str(), stderr);
-        return took.count() / kSamplesPerFrame;
+        frames.acquire(spinValue, etat.echantillons);
+        if (const auto calibrated = frames.spinValueSet())
+            spinValue = *calibrated;
     };
 
     try {
-        if (commandLine.calibrate) {
-            SampleIntervalCalibration calibration(spinValue);
-            while (calibration.state() == SampleIntervalCalibration::State::Measuring &&
-                   !stopSignals.requested()) {
-                const std::int32_t value = calibration.nextValue();
-                calibration.addFrame({value, sample(value)});
-            }
-            spinValue = calibration.nextValue();
-            if (calibration.state() != SampleIntervalCalibration::State::Measuring)
-                std::fprintf(stderr, "torvane: %s\n", calibration.report().c_str());
-        }
+        // The calibration's frames come first and are not written.
+        while (frames.calibrating() && !stopSignals.requested())
+            sample();
         const FrameColumn column =
             commandLine.frames > 1 ? FrameColumn::With : FrameColumn::Without;
         // The header goes out with the first frame: a refused port writes nothing at all.
         std::string lines = frameCsvHeader(column);
         int captured = 0;
         while (captured < commandLine.frames && !stopSignals.requested()) {
-            sample(spinValue);
+            sample();
             appendFrameCsv(lines, Frame(etat.echantillons.data(), kSamplesPerFrame), column,
                            captured);
             if (!output.write(lines))

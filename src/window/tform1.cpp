@@ -2,7 +2,6 @@
 #include "window/tform1.h"
 
 #include "core/acquisition.h"
-#include "core/frame_timing.h"
 #include "core/level_strip.h"
 #include "core/readout.h"
 #include "core/screen.h"
@@ -24,7 +23,6 @@
 #include "window/screen_saving.h"
 
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -63,12 +61,9 @@ QString text(const std::string& utf8)
 
 TForm1::TForm1(Port& port, const CommandLine& commandLine, QWidget* parent)
     : QWidget(parent)
-    , port_(port)
-    , options_(commandLine)
     , numberFormat_(numberFormatOf(QLocale()))
+    , frames_(port, clock_, {.timing = commandLine.timing, .calibrate = commandLine.calibrate})
 {
-    if (options_.calibrate)
-        calibration_.emplace(0);
     Form1 = this;
     createComponents();
     connectHandlers();
@@ -247,27 +242,9 @@ void TForm1::acquisition()
 {
     const std::int32_t valeur = SpinEdit1->value();
     attendre(etat.periodeEch * kMsPerPauseStep);
-    if (!options_.timing && !calibration_) {
-        acquireFrame(port_, valeur, etat.echantillons);
-        return;
-    }
-    const auto took = acquireTimedFrame(port_, valeur, etat.echantillons);
-    if (options_.timing)
-        std::fputs(frameTimingLine(took).c_str(), stderr);
-    if (calibration_)
-        etalonne(valeur, took.count() / kSamplesPerFrame);
-}
-
-// The calibration sets the value of the next frame while it measures, and the value found once it
-// ends; from then on the spin edit is the user's alone.
-void TForm1::etalonne(std::int32_t valeur, double usPerSample)
-{
-    calibration_->addFrame({valeur, usPerSample});
-    SpinEdit1->setValue(calibration_->nextValue());
-    if (calibration_->state() == SampleIntervalCalibration::State::Measuring)
-        return;
-    std::fprintf(stderr, "torvane: %s\n", calibration_->report().c_str());
-    calibration_.reset();
+    frames_.acquire(valeur, etat.echantillons);
+    if (const auto reglage = frames_.spinValueSet())
+        SpinEdit1->setValue(*reglage);
 }
 
 void TForm1::TrackBar1Change()

@@ -3,13 +3,13 @@
 
 #include "core/number_format.h"
 #include "core/port.h"
-#include "core/sample_interval_calibration.h"
 #include "core/scope_state.h"
+#include "core/timed_frame_driver.h"
 #include "core/trigger.h"
+#include "ports/monotonic_clock.h"
 #include "program/command_line.h"
 
 #include <cstdint>
-#include <optional>
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -80,7 +80,7 @@ public:
     // True once the display loop has started; it starts once per run.
     bool displayLoopStarted() const { return displayLoopStarted_; }
     // True while --calibrate is still setting SpinEdit1 over the first frames.
-    bool calibrating() const { return calibration_.has_value(); }
+    bool calibrating() const { return frames_.calibrating(); }
 
     // Event handlers.
     void FormCreate();
@@ -130,13 +130,11 @@ private:
     void runDisplayLoop();
     void redessineEcran();
     void afficheFront();
-    void etalonne(std::int32_t valeur, double usPerSample);
 
-    Port& port_;
-    CommandLine options_;
     NumberFormat numberFormat_;
     bool displayLoopStarted_ = false;
-    std::optional<SampleIntervalCalibration> calibration_;
+    MonotonicClock clock_;
+    TimedFrameDriver frames_;
     QString dernierDossier_;           // where the save dialog opens, once it has been used
     QPointer<QFileDialog> saveDialog_; // while it stands open
 };

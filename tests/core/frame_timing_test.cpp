@@ -2,7 +2,6 @@
 #include "core/frame_timing.h"
 #include "support/c_locale.h"
 
-#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,23 +11,29 @@ namespace {
 
 using FrameTimingLine = testing::UnderCLocale;
 
+// The mean interval runs from the first sample's start to the last's, over 2799 intervals; the
+// frame's time from its first access to just after its last.
 TEST_P(FrameTimingLine, WritesMillisecondsAndMicrosecondsPerSampleWithAPoint)
 {
-    using Microseconds = std::chrono::duration<double, std::micro>;
     struct Case {
-        Microseconds took;
+        FrameTiming frame;
         std::string line;
     };
     const Case cases[] = {
-        {Microseconds{150514.0}, "torvane: frame sampled in 150.514 ms, 53.76 us per sample\n"},
-        {Microseconds{147280.0}, "torvane: frame sampled in 147.280 ms, 52.60 us per sample\n"},
-        {Microseconds{0.0}, "torvane: frame sampled in 0.000 ms, 0.00 us per sample\n"},
-        {Microseconds{2800.0}, "torvane: frame sampled in 2.800 ms, 1.00 us per sample\n"},
-        {Microseconds{72800000000.0},
+        {{0, 150'466'000, 150'514'000},
+         "torvane: frame sampled in 150.514 ms, 53.76 us per sample\n"},
+        {{5'000, 147'316'579, 147'368'000},
+         "torvane: frame sampled in 147.363 ms, 52.63 us per sample\n"},
+        {{0, 0, 0}, "torvane: frame sampled in 0.000 ms, 0.00 us per sample\n"},
+        {{-2'000, 2'797'000, 2'800'000},
+         "torvane: frame sampled in 2.802 ms, 1.00 us per sample\n"},
+        {{0, 72'774'000'000'000, 72'800'000'000'000},
          "torvane: frame sampled in 72800000.000 ms, 26000000.00 us per sample\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(frameTimingLine(c.took), c.line) << c.took.count() << " us";
+    for (const Case& c : cases) {
+        EXPECT_EQ(frameTimingLine(c.frame), c.line)
+            << c.frame.startNs << ' ' << c.frame.lastStartNs << ' ' << c.frame.endNs;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, FrameTimingLine, ::testing::ValuesIn(testing::kCLocales),

@@ -32,7 +32,7 @@ struct Machine {
 struct Outcome {
     State state;
     int frames;
-    FrameTiming result;
+    CalibrationFrame result;
     std::vector<std::int32_t> values; // the value of every frame sampled
 };
 
@@ -145,7 +145,7 @@ TEST(SampleIntervalCalibrationTest, IgnoresFramesOnceEnded)
 TEST(SampleIntervalCalibrationTest, ReportsTheOutcomeInOneLine)
 {
     struct Case {
-        std::vector<FrameTiming> frames;
+        std::vector<CalibrationFrame> frames;
         std::string report;
     };
     const Case cases[] = {
@@ -156,7 +156,7 @@ TEST(SampleIntervalCalibrationTest, ReportsTheOutcomeInOneLine)
     };
     for (const Case& c : cases) {
         SampleIntervalCalibration calibration(c.frames.front().spinValue);
-        for (const FrameTiming& frame : c.frames)
+        for (const CalibrationFrame& frame : c.frames)
             calibration.addFrame(frame);
         EXPECT_EQ(calibration.report(), c.report);
     }

@@ -9,7 +9,7 @@
 #include "core/acquisition.h"
 #include "core/time_base.h"
 #include "ports/simulated_converter.h"
-#include "ports/virtual_clock.h"
+#include "core/virtual_clock.h"
 #include "support/bounded_run.h"
 #include "support/french_settings.h"
 #include "widgets/clickable_panel.h"

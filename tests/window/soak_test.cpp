@@ -4,7 +4,7 @@
 // stops growing once the window has warmed up, and print the figures.
 #include "core/acquisition.h"
 #include "ports/simulated_converter.h"
-#include "ports/virtual_clock.h"
+#include "core/virtual_clock.h"
 #include "support/bounded_run.h"
 #include "support/french_settings.h"
 #include "widgets/speed_button.h"

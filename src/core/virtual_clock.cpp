@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ports/virtual_clock.h"
+#include "core/virtual_clock.h"
 
 #include <algorithm>
 

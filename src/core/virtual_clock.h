@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ports/clock.h"
+#include "core/clock.h"
 
 namespace torvane {
 
 // A time line that moves only by waits, each jumping straight to its deadline. Makes the
-// simulated converter deterministic in tests.
+// simulated converter and the timing of frames deterministic in tests.
 class VirtualClock final : public Clock {
 public:
     std::int64_t nowNs() override { return nowNs_; }

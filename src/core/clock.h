@@ -5,8 +5,8 @@
 
 namespace torvane {
 
-// The time source of the simulated converter: a monotonic nanosecond count and a wait until a
-// given count. Injected so that tests run the converter on a virtual time line.
+// A time line: a monotonic nanosecond count and a wait until a given count. Frames are timed on
+// one, and the simulated converter runs on one; tests give them a virtual time line.
 class Clock {
 public:
     virtual ~Clock() = default;
