@@ -15,7 +15,9 @@ constexpr Rgb rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
     return 0xFF000000U | (Rgb{red} << 16) | (Rgb{green} << 8) | Rgb{blue};
 }
 
+// The classic toolkit's named colours that the screen and the front panel use.
 inline constexpr Rgb kBlack = rgb(0, 0, 0);
+inline constexpr Rgb kGreen = rgb(0, 128, 0);
 inline constexpr Rgb kRed = rgb(255, 0, 0);
 inline constexpr Rgb kYellow = rgb(255, 255, 0);
 inline constexpr Rgb kLime = rgb(0, 255, 0);

@@ -23,7 +23,7 @@ StatusBar::StatusBar(QWidget* parent)
                                                 : Qt::AlignLeft | Qt::AlignVCenter);
         panels_[static_cast<std::size_t>(i)] = panel;
     }
-    setTextColour(kClBlack);
+    setTextColour(qColor(kBlack));
 }
 
 void StatusBar::setTextColour(const QColor& colour)

@@ -9,8 +9,8 @@ void setLimeOnGreen(QWidget& widget)
 {
     widget.setAutoFillBackground(true);
     QPalette colours = widget.palette();
-    colours.setColor(QPalette::Window, kClGreen);
-    colours.setColor(QPalette::WindowText, kClLime);
+    colours.setColor(QPalette::Window, qColor(kGreen));
+    colours.setColor(QPalette::WindowText, qColor(kLime));
     widget.setPalette(colours);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/canvas.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPainter>
@@ -11,11 +13,11 @@
 
 namespace torvane {
 
-// The named colours and fonts of the front panel.
-inline const QColor kClGreen{0, 128, 0};
-inline const QColor kClLime{0, 255, 0};
-inline const QColor kClBlack{0, 0, 0};
-inline const QColor kClRed{255, 0, 0};
+// A colour of the core's canvas as the toolkit takes it.
+inline QColor qColor(Rgb colour)
+{
+    return QColor::fromRgb(colour);
+}
 
 // The readouts' look: lime text on green.
 void setLimeOnGreen(QWidget& widget);

@@ -454,7 +454,7 @@ void TForm1::image1MouseDown(Qt::MouseButton button, int x, int)
 void TForm1::mesures(std::int32_t x1, std::int32_t x2)
 {
     const Readout readout = torvane::mesures(x1, x2, etat.msDiv, numberFormat_);
-    StatusBar1->setTextColour(kClRed);
+    StatusBar1->setTextColour(qColor(kRed));
     for (int panel = 0; panel < 4; ++panel)
         StatusBar1->setPanelText(panel, text(readout.panels[static_cast<std::size_t>(panel)]));
 }

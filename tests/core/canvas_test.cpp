@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/canvas.h"
+#include "core/screen.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,9 +13,6 @@
 
 namespace torvane {
 namespace {
-
-constexpr Rgb kBackground = rgb(3, 166, 167);
-constexpr Rgb kTraceInk = rgb(0, 162, 165);
 
 Rgb notXor(Rgb pen, Rgb old)
 {
@@ -121,7 +119,7 @@ TEST(CanvasLine, EveryOctantRoundsTiesTowardsTheEndPoint)
 TEST(CanvasPolyline, DrawsEachJointOnce)
 {
     Canvas canvas(8, 8, kBackground);
-    canvas.pen = {kTraceInk, PenStyle::Solid, PenMode::NotXor};
+    canvas.pen = {kTraceColour, PenStyle::Solid, PenMode::NotXor};
     drawPolyline(canvas, {{1, 1}, {5, 1}, {5, 5}, {1, 5}, {1, 1}});
 
     const std::vector<Point> changed = pixelsUnlike(canvas, kBackground);
@@ -134,7 +132,7 @@ TEST(CanvasPolyline, DrawsEachJointOnce)
 TEST(CanvasPolyline, NotXorPixelsCoveredTwiceShowThePictureBeneath)
 {
     Canvas canvas(12, 10, kBackground);
-    canvas.pen = {kTraceInk, PenStyle::Solid, PenMode::NotXor};
+    canvas.pen = {kTraceColour, PenStyle::Solid, PenMode::NotXor};
     const std::vector<Point> folding = {{2, 3}, {9, 3}, {4, 3}, {4, 8}};
 
     drawPolyline(canvas, folding);
@@ -158,7 +156,7 @@ TEST(CanvasPolyline, DrawingTwiceInNotXorRestoresAnyPicture)
     }
     const std::vector<Rgb> before = pixelsOf(canvas);
     for (const PenStyle style : {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot}) {
-        canvas.pen = {kTraceInk, style, PenMode::NotXor};
+        canvas.pen = {kTraceColour, style, PenMode::NotXor};
         std::vector<Point> polyline;
         for (int i = 0; i < 40; ++i) {
             polyline.push_back({coordinate(random), coordinate(random)});
@@ -286,7 +284,7 @@ TEST_F(PolylineToTest, DrawsAsManyPointsAsTheShorterSpanHolds)
     const std::vector<int> columns = {5, 9, 9, 20, 30};
     const std::vector<int> rows = {7, 3, 30};
     Canvas byLineTo = randomCanvas();
-    byLineTo.pen = {kTraceInk, PenStyle::Solid, PenMode::NotXor};
+    byLineTo.pen = {kTraceColour, PenStyle::Solid, PenMode::NotXor};
     Canvas byPolyline = byLineTo;
     Canvas swapped = byLineTo;
     byLineTo.MoveTo(1, 1);
@@ -309,15 +307,15 @@ TEST(CanvasNotXor, GivesTheComplementOfPenXorPicture)
         Rgb shown;
     };
     const std::vector<Case> cases = {
-        {kBackground, rgb(252, 251, 253)}, {rgb(3, 134, 190), rgb(252, 219, 228)},
-        {kBlack, rgb(255, 93, 90)},        {kRed, rgb(0, 93, 90)},
-        {kYellow, rgb(0, 162, 90)},        {rgb(10, 22, 15), rgb(245, 75, 85)},
-        {kTraceInk, rgb(255, 255, 255)},   {0x00030A0FU, rgb(252, 87, 85)},
+        {kBackground, rgb(252, 251, 253)},  {rgb(3, 134, 190), rgb(252, 219, 228)},
+        {kBlack, rgb(255, 93, 90)},         {kRed, rgb(0, 93, 90)},
+        {kYellow, rgb(0, 162, 90)},         {rgb(10, 22, 15), rgb(245, 75, 85)},
+        {kTraceColour, rgb(255, 255, 255)}, {0x00030A0FU, rgb(252, 87, 85)},
     };
     for (const Case& c : cases) {
         Canvas canvas(3, 1);
         canvas.setPixel(0, 0, c.beneath);
-        canvas.pen = {kTraceInk, PenStyle::Solid, PenMode::NotXor};
+        canvas.pen = {kTraceColour, PenStyle::Solid, PenMode::NotXor};
         canvas.MoveTo(0, 0);
         canvas.LineTo(1, 0);
         EXPECT_EQ(canvas.pixel(0, 0), c.shown) << std::hex << c.beneath;
@@ -396,7 +394,7 @@ TEST(CanvasPattern, TurnsCornersWithoutRestarting)
 TEST(CanvasPattern, GapsUseThePenModeToo)
 {
     Canvas canvas(12, 1, kBackground);
-    canvas.pen = {kTraceInk, PenStyle::Dot, PenMode::NotXor};
+    canvas.pen = {kTraceColour, PenStyle::Dot, PenMode::NotXor};
     canvas.brush.color = kBackground;
     canvas.MoveTo(0, 0);
     canvas.LineTo(12, 0);
@@ -438,7 +436,7 @@ TEST(CanvasClipping, DrawsExactlyTheVisiblePixelsOfTheUnclippedLine)
     std::mt19937 random(1601);
     const std::vector<Pen> pens = {{kRed, PenStyle::Solid, PenMode::Copy},
                                    {kRed, PenStyle::Dash, PenMode::Copy},
-                                   {kTraceInk, PenStyle::Dot, PenMode::NotXor}};
+                                   {kTraceColour, PenStyle::Dot, PenMode::NotXor}};
     const int marginPx = 120;
     std::uniform_int_distribution<int> x(-marginPx, 40 + marginPx - 1);
     std::uniform_int_distribution<int> y(-marginPx, 30 + marginPx - 1);
@@ -499,7 +497,7 @@ TEST(CanvasClipping, TraceRunningFarRightOfTheScreen)
     for (int i = 0; i <= 1600; ++i) {
         trace.push_back({8 * i, i % 3 == 0 ? -7 : 283 - i % 50});
     }
-    expectClippedLikeUnclipped(trace, {kTraceInk, PenStyle::Solid, PenMode::NotXor},
+    expectClippedLikeUnclipped(trace, {kTraceColour, PenStyle::Solid, PenMode::NotXor},
                                {{378, 378}, {0, 10}, {12801, 400}});
 }
 
@@ -565,7 +563,7 @@ TEST(CanvasFillRect, FillsTheClippedHalfOpenBoxInCopyMode)
     };
     for (const Box& box : boxes) {
         Canvas canvas(12, 8, kBackground);
-        canvas.pen = {kTraceInk, PenStyle::Dot, PenMode::NotXor};
+        canvas.pen = {kTraceColour, PenStyle::Dot, PenMode::NotXor};
         canvas.brush.color = kLime;
         canvas.FillRect(box.x1, box.y1, box.x2, box.y2);
         for (int y = 0; y < canvas.height(); ++y) {
@@ -621,7 +619,7 @@ TEST(CanvasRectangle, DrawsEachPixelOnceAndClips)
     for (const PenMode mode : {PenMode::Copy, PenMode::NotXor}) {
         for (const Box& box : boxes) {
             Canvas canvas(10, 8, kBackground);
-            canvas.pen = {kTraceInk, PenStyle::Solid, mode};
+            canvas.pen = {kTraceColour, PenStyle::Solid, mode};
             canvas.brush.color = kRed;
             canvas.Rectangle(box.x1, box.y1, box.x2, box.y2);
             for (int y = 0; y < canvas.height(); ++y) {
