@@ -5,13 +5,8 @@
 #include "core/scope_state.h"
 
 #include <cstdint>
-#include <tuple>
 
 namespace torvane {
-
-// The frame buffer the acquisition fills, as the scope state holds it.
-using SampleBuffer = decltype(ScopeState::echantillons);
-static_assert(std::tuple_size_v<SampleBuffer> >= kSamplesPerFrame);
 
 // The pause before each frame lasts periodeEch times this many milliseconds.
 inline constexpr std::int32_t kMsPerPauseStep = 10;

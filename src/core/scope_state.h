@@ -12,6 +12,10 @@ inline constexpr int kDivisionPx = 38; // one graticule division, both direction
 inline constexpr int kSamplesPerFrame = 2800;
 inline constexpr int kTracePoints = 1601;   // points of one sweep's polyline, i = 0..1600
 inline constexpr int kTriggerWindow = 1400; // the trigger looks at samples 1..1400
+// The buffer of one frame: samples 0..kSamplesPerFrame-1, with the classic program's spare
+// entries above, which stay 0.
+inline constexpr int kSampleBufferEntries = 2851;
+using SampleBuffer = std::array<std::int32_t, kSampleBufferEntries>;
 // The screen's middle row: the trace position at start and after "Position 0", and the centre
 // that TrackBar4's value is averaged with.
 inline constexpr std::int32_t kPositionCentre = 189;
@@ -34,9 +38,10 @@ struct ScopeState {
     bool glisseNiveau = false;      // a drag of the level on the strip is in progress
     bool pause = false;             // display frozen: no acquisition, trace kept in traceMemoire
 
-    std::array<std::int32_t, 2801> trace{};        // rows of the last drawn trace, 0..1600 used
-    std::array<std::int32_t, 2851> echantillons{}; // last frame, 0..2799 used, the rest stays 0
-    std::array<std::int32_t, 2851> traceMemoire{}; // rows of the memorised trace, 0..1600 used
+    std::array<std::int32_t, 2801> trace{}; // rows of the last drawn trace, 0..1600 used
+    SampleBuffer echantillons{};            // the last frame
+    // Rows of the memorised trace, 0..1600 used, in an array the size of a frame's buffer.
+    std::array<std::int32_t, kSampleBufferEntries> traceMemoire{};
 
     // The defaults the main window gives at its creation; the arrays are left alone.
     void resetToDefaults();

@@ -31,8 +31,8 @@ std::string_view legendeFront(Front front)
     return front == Front::Montant ? "h" : "i";
 }
 
-std::int32_t chercheDebutTrace(const std::array<std::int32_t, 2851>& echantillons,
-                               std::int32_t niveauSynchro, Front front)
+std::int32_t chercheDebutTrace(const SampleBuffer& echantillons, std::int32_t niveauSynchro,
+                               Front front)
 {
     std::int32_t previous = echantillons[0];
     for (std::int32_t i = 1; i <= kTriggerWindow; ++i) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/number_format.h"
+#include "core/scope_state.h"
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,8 @@ std::string_view legendeFront(Front front);
 // (rising) or below (falling) the sample before it; kTriggerWindow when none is. Only exact
 // equality counts: a level passed between two samples does not trigger, and within a run of equal
 // samples only the first can. Samples after kTriggerWindow are never looked at.
-std::int32_t chercheDebutTrace(const std::array<std::int32_t, 2851>& echantillons,
-                               std::int32_t niveauSynchro, Front front);
+std::int32_t chercheDebutTrace(const SampleBuffer& echantillons, std::int32_t niveauSynchro,
+                               Front front);
 
 // The level in volts with two decimals, as Panel8 shows it ("1,00" for level 25 under French
 // settings). Any level a strip drag can produce is shown exactly, far beyond 0..128.

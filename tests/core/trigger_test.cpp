@@ -13,7 +13,7 @@
 namespace torvane {
 namespace {
 
-using Frame = std::array<std::int32_t, 2851>;
+using Frame = SampleBuffer;
 
 // Samples written from index `first` on, over a frame that otherwise holds one flat value.
 struct Stretch {
