@@ -27,6 +27,7 @@ constexpr double kPauseMs = 100.0;           // attendre(100) lasts 100 to 101 m
 constexpr double kPauseLateMs = 1.0;
 constexpr double kMaxStartUpMs = 250.0;
 constexpr double kMaxPeakMiB = 60.0;
+constexpr double kMaxMeasuresUs = 20.0; // the measurements of one frame
 
 constexpr double kNsPerUs = 1e3;
 constexpr double kNsPerMs = 1e6;
@@ -224,6 +225,12 @@ void BarReporter::printBars(std::ostream& out) const
         lines.push_back({format("6. peak resident memory after %.0f sweeps: %.1f MiB",
                                 memory->counters.at("sweeps"), mib),
                          format("< %.0f MiB", kMaxPeakMiB), beyondAtMost(mib, kMaxPeakMiB)});
+    }
+
+    if (const auto measures = find("BM_MesureTrame", "", "median")) {
+        const double us = measures->realNs / kNsPerUs;
+        lines.push_back({format("8. the measurements of one frame: %.2f us", us),
+                         format("<= %.0f us", kMaxMeasuresUs), beyondAtMost(us, kMaxMeasuresUs)});
     }
 
     out << "\nFigures against their bars (medians of the repetitions unless said otherwise):\n";

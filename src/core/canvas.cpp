@@ -13,22 +13,38 @@ constexpr Rgb kOpaqueAlpha = 0xFF000000U;
 constexpr Rgb kColourBits = 0x00FFFFFFU;
 
 // The one-pixel cosmetic patterns of the classic Windows pens: dashes of 18 pixels with gaps of 6,
-// dots of 3 with gaps of 3. Each period starts with its "on" pixels.
+// dots of 3 with gaps of 3; and two of this program's own: dashes of 8 with gaps of 4, dots of 1
+// with gaps of 2. Each period starts with its "on" pixels.
 struct LinePattern {
     std::uint32_t onPx;
     std::uint32_t periodPx;
 };
 constexpr LinePattern kDashPattern{18, 24};
 constexpr LinePattern kDotPattern{3, 6};
+constexpr LinePattern kShortDashPattern{8, 12};
+constexpr LinePattern kFineDotPattern{1, 3};
 // The position along a polyline is kept modulo a multiple of every period, so that a change of
 // style in the middle of a polyline still finds a consistent phase.
 constexpr std::uint32_t kPatternCyclePx = 24;
 static_assert(kPatternCyclePx % kDashPattern.periodPx == 0);
 static_assert(kPatternCyclePx % kDotPattern.periodPx == 0);
+static_assert(kPatternCyclePx % kShortDashPattern.periodPx == 0);
+static_assert(kPatternCyclePx % kFineDotPattern.periodPx == 0);
 
 constexpr LinePattern patternOf(PenStyle style)
 {
-    return style == PenStyle::Dash ? kDashPattern : kDotPattern;
+    switch (style) {
+    case PenStyle::Dash:
+        return kDashPattern;
+    case PenStyle::ShortDash:
+        return kShortDashPattern;
+    case PenStyle::FineDot:
+        return kFineDotPattern;
+    case PenStyle::Solid:
+    case PenStyle::Dot:
+        break;
+    }
+    return kDotPattern;
 }
 
 struct CopyMix {

@@ -22,7 +22,9 @@ inline constexpr Rgb kRed = rgb(255, 0, 0);
 inline constexpr Rgb kYellow = rgb(255, 255, 0);
 inline constexpr Rgb kLime = rgb(0, 255, 0);
 
-enum class PenStyle { Solid, Dash, Dot };
+// Dash and Dot are the classic pens'; ShortDash and FineDot draw the voltage cursors, which
+// must not be taken for the time cursors' lines.
+enum class PenStyle { Solid, Dash, Dot, ShortDash, FineDot };
 
 // Copy: a drawn pixel takes the pen colour. NotXor: each of red, green and blue becomes the
 // 8-bit complement of (pen XOR old pixel), so drawing the same pixel twice restores it.

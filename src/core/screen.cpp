@@ -38,13 +38,14 @@ void cursorLine(Canvas& canvas, std::int32_t x, Rgb colour, PenStyle style)
 
 } // namespace
 
-void dessineFond(Canvas& canvas, const ScopeState& state)
+void dessineFond(Canvas& canvas, const ScopeState& state, const VoltageCursors& voltageCursors)
 {
     canvas.brush.color = kBackground;
     canvas.FillRect(0, 0, canvas.width(), canvas.height());
     grille(canvas);
     ligneT1(canvas, state.curseurT1);
     ligneT2(canvas, state.curseurT2);
+    lignesTension(canvas, state, voltageCursors);
     memoire(canvas, state);
 }
 

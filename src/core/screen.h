@@ -3,6 +3,7 @@
 
 #include "core/canvas.h"
 #include "core/scope_state.h"
+#include "core/voltage_cursors.h"
 
 #include <cstdint>
 
@@ -14,10 +15,12 @@ inline constexpr Rgb kTraceColour = rgb(0, 162, 165);
 inline constexpr Rgb kMemoryColour = rgb(10, 22, 15);
 
 // The full redraw of the screen: background, graticule with its tick marks, the T1 then the T2
-// cursor line, then the memorised trace, in that stacking order. It leaves the pen solid, in copy
-// mode and in the live trace's colour, and the brush in the background colour: the next sweep's
-// first pass then paints the previous trace opaquely instead of erasing it.
-void dessineFond(Canvas& canvas, const ScopeState& state);
+// cursor line, the V1 then the V2 cursor line while the voltage cursors are shown, then the
+// memorised trace, in that stacking order. It leaves the pen solid, in copy mode and in the live
+// trace's colour, and the brush in the background colour: the next sweep's first pass then paints
+// the previous trace opaquely instead of erasing it.
+void dessineFond(Canvas& canvas, const ScopeState& state,
+                 const VoltageCursors& voltageCursors = {});
 
 // The graticule, dotted except the solid centre lines, and the black tick marks across the centre
 // lines. Leaves the pen black, solid, in copy mode.

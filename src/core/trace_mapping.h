@@ -44,6 +44,20 @@ public:
     // grow and the answer is the largest int32.
     std::int32_t firstPointFrom(std::int32_t column) const;
 
+    // The point the trace draws in column `column` (0 or more): the first of the zoom points that
+    // share it on the slow time bases; on the fast ones, where the trace runs between points
+    // zoom columns apart, the point at or left of it.
+    std::int32_t pointInColumn(std::int32_t column) const
+    {
+        return spreads_ ? column / zoom_ : column * zoom_;
+    }
+
+    // The index into echantillons of the sample that point pointInColumn(column) draws.
+    std::int64_t sampleInColumn(std::int32_t column) const
+    {
+        return std::int64_t{debutTrace_} + pointInColumn(column);
+    }
+
     // Row of point i, drawn from sample debutTrace + i: positionZero − ((s × 196) div 128) div
     // calibre. An index past the end of echantillons reads 0, like the entries no frame fills.
     std::int32_t y(std::int32_t i) const

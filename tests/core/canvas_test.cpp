@@ -155,7 +155,8 @@ TEST(CanvasPolyline, DrawingTwiceInNotXorRestoresAnyPicture)
         }
     }
     const std::vector<Rgb> before = pixelsOf(canvas);
-    for (const PenStyle style : {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot}) {
+    for (const PenStyle style :
+         {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot, PenStyle::ShortDash, PenStyle::FineDot}) {
         canvas.pen = {kTraceColour, style, PenMode::NotXor};
         std::vector<Point> polyline;
         for (int i = 0; i < 40; ++i) {
@@ -223,7 +224,8 @@ protected:
 
 TEST_F(PolylineToTest, DrawsWhatLineToDrawsPointByPoint)
 {
-    const std::vector<PenStyle> styles = {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot};
+    const std::vector<PenStyle> styles = {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot,
+                                          PenStyle::ShortDash, PenStyle::FineDot};
     const std::vector<PenMode> modes = {PenMode::Copy, PenMode::NotXor};
     for (int trial = 0; trial < 600; ++trial) {
         SCOPED_TRACE(trial);
@@ -327,7 +329,10 @@ struct PatternCase {
     int onPx;
     int periodPx;
 };
-const std::vector<PatternCase> kPatterns = {{PenStyle::Dash, 18, 24}, {PenStyle::Dot, 3, 3 + 3}};
+const std::vector<PatternCase> kPatterns = {{PenStyle::Dash, 18, 24},
+                                            {PenStyle::Dot, 3, 3 + 3},
+                                            {PenStyle::ShortDash, 8, 8 + 4},
+                                            {PenStyle::FineDot, 1, 1 + 2}};
 
 // Row 1 of a 60-pixel canvas after the drawing, against the pattern placed so that pixel x has
 // position x + shift along the line.

@@ -47,6 +47,32 @@ TEST(TraceMappingTest, ColumnsOfEachTimeBase)
     }
 }
 
+// The point a column shows: the first of those drawn in it, or the last one left of it where the
+// trace runs between points several columns apart.
+TEST(TraceMappingTest, PointInEachColumn)
+{
+    for (const TimeBase& row : kTimeBases) {
+        ScopeState state = defaultState();
+        state.baseTemps = row.baseTemps;
+        state.zoom = row.zoom;
+        state.debutTrace = 700;
+        const TraceMapping mapping(state);
+        for (std::int32_t column = 0; column < kScreenPx; ++column) {
+            SCOPED_TRACE(testing::Message()
+                         << "baseTemps " << row.baseTemps << ", column " << column);
+            const std::int32_t point = mapping.pointInColumn(column);
+            EXPECT_LE(mapping.x(point), column);
+            if (isExpanded(row.baseTemps)) {
+                EXPECT_GT(mapping.x(point + 1), column);
+            } else {
+                EXPECT_EQ(mapping.x(point), column);
+                EXPECT_TRUE(point == 0 || mapping.x(point - 1) < column);
+            }
+            EXPECT_EQ(mapping.sampleInColumn(column), 700 + point);
+        }
+    }
+}
+
 TEST(TraceMappingTest, FirstPointRightOfTheScreen)
 {
     const std::int32_t expected[] = {1512, 756, 378, 189, 95, 48}; // for baseTemps 1..6

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The measurements of one frame, as the measurement window and the logger take them at every
+// frame: levels, mean, RMS and the crossings of the middle level.
+#include "bench_support.h"
+#include "core/measurements.h"
+#include "core/sample_interval_calibration.h"
+#include "realistic_frame.h"
+
+#include <benchmark/benchmark.h>
+
+namespace torvane {
+namespace {
+
+void BM_MesureTrame(benchmark::State& run)
+{
+    const SampleBuffer frame = realisticFrame();
+    for (auto _ : run) {
+        FrameMeasures measures =
+            mesureTrame(Frame(frame.data(), kSamplesPerFrame), kPresumedUsPerSample);
+        benchmark::DoNotOptimize(measures);
+    }
+}
+BENCHMARK(BM_MesureTrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(kShortRunS)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+} // namespace torvane
