@@ -9,6 +9,7 @@
 #include "program/file_replacement.h"
 #include "program/stop_signals.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -48,11 +49,23 @@ private:
     int errorNumber_ = 0;
 };
 
+// The system's words, except for what the file writer refuses on its own.
+const char* reasonFor(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOTSUP:
+        return "it is a block device (a disk), which is never written";
+    case ENOLINK:
+        return "the symbolic link leads to no file";
+    default:
+        return std::strerror(errorNumber);
+    }
+}
+
 int cannotWrite(const CommandLine& commandLine, int errorNumber)
 {
     const std::string name = *commandLine.capture == "-" ? "standard output" : *commandLine.capture;
-    std::fprintf(stderr, "torvane: cannot write %s: %s\n", name.c_str(),
-                 std::strerror(errorNumber));
+    std::fprintf(stderr, "torvane: cannot write %s: %s\n", name.c_str(), reasonFor(errorNumber));
     return 1;
 }
 

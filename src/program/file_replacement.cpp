@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/file_replacement.h"
 
+#include "program/write_target.h"
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <string>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 
@@ -17,65 +25,299 @@ constexpr mode_t kNewFileMode = 0666; // less the umask, as for any new file
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kNameAttempts = 100;
 
+// The folder of a path and the name in it.
+std::pair<std::string, std::string> folderAndName(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+bool sameFile(int fd, const struct stat& seen, bool (*isKind)(mode_t))
+{
+    struct stat opened {};
+    return ::fstat(fd, &opened) == 0 && isKind(opened.st_mode) && opened.st_dev == seen.st_dev &&
+           opened.st_ino == seen.st_ino;
+}
+
+bool isRegular(mode_t mode)
+{
+    return S_ISREG(mode);
+}
+
+bool isStream(mode_t mode)
+{
+    return S_ISCHR(mode) || S_ISFIFO(mode);
+}
+
+// A reader that goes away must not end a window with SIGPIPE: the write fails with EPIPE instead.
+// The signal is held back on this thread while it writes, and one that the write raised is taken
+// back before it is let through again.
+class SigpipeHeldBack {
+public:
+    SigpipeHeldBack()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe, &before_);
+    }
+    ~SigpipeHeldBack()
+    {
+        if (raised && !alreadyPending_) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            const timespec now{0, 0};
+            while (sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    SigpipeHeldBack(const SigpipeHeldBack&) = delete;
+    SigpipeHeldBack& operator=(const SigpipeHeldBack&) = delete;
+
+    bool raised = false;
+
+private:
+    sigset_t before_{};
+    bool alreadyPending_ = false;
+};
+
+// Writes all of bytes, waiting at most kLongestStall each time the other end takes nothing. A
+// chunk no larger than PIPE_BUF, once poll() says there is room, goes at once even on a blocking
+// descriptor shared with others (whose blocking mode is not ours to change).
+int writeWithin(int fd, std::string_view bytes)
+{
+    SigpipeHeldBack held;
+    while (!bytes.empty()) {
+        pollfd room{fd, POLLOUT, 0};
+        const int ready = ::poll(&room, 1, static_cast<int>(kLongestStall.count()));
+        if (ready < 0 && errno != EINTR)
+            return errno;
+        if (ready == 0)
+            return ETIMEDOUT;
+        const ssize_t written =
+            ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+        if (written < 0) {
+            if (errno == EPIPE)
+                held.raised = true;
+            if (errno != EINTR && errno != EAGAIN)
+                return errno;
+            continue;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
 } // namespace
 
-FileReplacement::FileReplacement(std::string path)
+FileReplacement::FileReplacement(std::string path, Waiting waiting)
     : path_(std::move(path))
+    , waiting_(waiting)
 {
-    struct stat target {};
-    const bool replacing = ::stat(path_.c_str(), &target) == 0 && S_ISREG(target.st_mode);
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
-        temporaryPath_ =
-            path_ + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-        if (fd_ < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd_ < 0) {
-        errorNumber_ = errno;
-        // The name last tried is another file's, or none: nothing of it is ours to remove.
-        temporaryPath_.clear();
+    const WriteTarget target = findWriteTarget(path_);
+    resolved_ = target.path;
+    if (target.errorNumber != 0) {
+        errorNumber_ = target.errorNumber;
         return;
     }
-    if (replacing && ::fchmod(fd_, target.st_mode & kPermissionBits) != 0)
-        fail();
+    switch (target.kind) {
+    case WriteTarget::Kind::NewFile:
+        openTemporary(false, kNewFileMode);
+        break;
+    case WriteTarget::Kind::RegularFile:
+        openTemporary(true, target.status.st_mode & kPermissionBits);
+        break;
+    case WriteTarget::Kind::Stream:
+        openStream(target.status);
+        break;
+    case WriteTarget::Kind::Socket:
+        connectSocket();
+        break;
+    case WriteTarget::Kind::Descriptor:
+        way_ = Way::InPlace;
+        fd_ = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0)
+            fail();
+        break;
+    }
 }
 
 FileReplacement::~FileReplacement()
 {
     discard();
+    if (folder_ >= 0)
+        ::close(folder_);
+}
+
+void FileReplacement::openTemporary(bool replacing, mode_t mode)
+{
+    auto [folder, name] = folderAndName(resolved_);
+    if (name.empty()) {
+        fail(EISDIR);
+        return;
+    }
+    name_ = std::move(name);
+    folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) {
+        fail();
+        return;
+    }
+    // Unnamed, it needs no room in the name (which may already be as long as names go) and
+    // leaves nothing behind if the program is killed.
+    fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    int error = fd_ < 0 ? errno : 0;
+    if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+        error = nameTemporary([](FileReplacement& self, const char* temporary) {
+            self.fd_ = ::openat(self.folder_, temporary,
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+            return self.fd_;
+        });
+    }
+    if (error != 0) {
+        if (replacing && (error == EACCES || error == EPERM))
+            openInPlaceFromMemory();
+        else
+            fail(error);
+        return;
+    }
+    if (replacing && ::fchmod(fd_, mode) != 0)
+        fail();
+}
+
+void FileReplacement::openInPlaceFromMemory()
+{
+    way_ = Way::InPlaceFromMemory;
+    struct stat seen {};
+    if (::fstatat(folder_, name_.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
+        fail();
+        return;
+    }
+    // Not blocking: a FIFO put in the file's place meanwhile is then not waited for.
+    fd_ =
+        ::openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        fail();
+    else if (!sameFile(fd_, seen, isRegular))
+        fail(EAGAIN);
+}
+
+void FileReplacement::openStream(const struct stat& seen)
+{
+    way_ = Way::InPlace;
+    int flags = O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+    if (waiting_ == Waiting::Bounded)
+        flags |= O_NONBLOCK;
+    fd_ = ::open(resolved_.c_str(), flags);
+    if (fd_ < 0)
+        fail();
+    else if (!sameFile(fd_, seen, isStream))
+        fail(EAGAIN); // something else took the name between the look and the opening
+}
+
+void FileReplacement::connectSocket()
+{
+    way_ = Way::InPlace;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // A name longer than a socket address holds is reached through its descriptor.
+    int named = -1;
+    std::string name = resolved_;
+    if (name.size() >= sizeof address.sun_path) {
+        named = ::open(resolved_.c_str(), O_PATH | O_CLOEXEC);
+        if (named < 0) {
+            fail();
+            return;
+        }
+        name = "/proc/self/fd/" + std::to_string(named);
+    }
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    const int type =
+        SOCK_STREAM | SOCK_CLOEXEC | (waiting_ == Waiting::Bounded ? SOCK_NONBLOCK : 0);
+    fd_ = ::socket(AF_UNIX, type, 0);
+    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        fail();
+    if (named >= 0)
+        ::close(named);
+}
+
+int FileReplacement::nameTemporary(int (*make)(FileReplacement&, const char* name))
+{
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        // Short, whatever the length of the target's name, and saying whose and what it is.
+        std::string name = "torvane-unfinished-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(counter++) + ".tmp";
+        if (make(*this, name.c_str()) >= 0) {
+            temporaryName_ = std::move(name);
+            return 0;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // The name last tried is another file's, or none: nothing of it is ours to remove.
+    return errno;
 }
 
 bool FileReplacement::write(std::string_view bytes)
 {
     if (errorNumber_ != 0)
         return false;
-    if (const int error = writeAll(fd_, bytes); error != 0)
-        return fail(error);
-    return true;
+    if (way_ == Way::InPlaceFromMemory) {
+        memory_.append(bytes);
+        return true;
+    }
+    const int error = way_ == Way::InPlace && waiting_ == Waiting::Bounded ? writeWithin(fd_, bytes)
+                                                                           : writeAll(fd_, bytes);
+    return error == 0 || fail(error);
 }
 
 bool FileReplacement::commit()
 {
     if (errorNumber_ != 0)
         return false;
-    // A full disk may show only when the data reach it.
-    if (::fsync(fd_) != 0)
+    if (way_ == Way::InPlaceFromMemory) {
+        if (const int error = writeAll(fd_, memory_); error != 0)
+            return fail(error);
+        if (::ftruncate(fd_, static_cast<off_t>(memory_.size())) != 0)
+            return fail();
+    }
+    // A full disk may show only when the data reach it. Devices, FIFOs and sockets keep nothing.
+    if (way_ != Way::InPlace && ::fsync(fd_) != 0)
         return fail();
+    if (way_ == Way::Replacing && temporaryName_.empty()) {
+        // The unnamed file is given a name only now, to be renamed at once.
+        const int error = nameTemporary([](FileReplacement& file, const char* temporary) {
+            const std::string opened = "/proc/self/fd/" + std::to_string(file.fd_);
+            if (::linkat(AT_FDCWD, opened.c_str(), file.folder_, temporary, AT_SYMLINK_FOLLOW) == 0)
+                return 0;
+            // Without /proc, the descriptor itself (which needs more rights).
+            if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+                return ::linkat(file.fd_, "", file.folder_, temporary, AT_EMPTY_PATH);
+            return -1;
+        });
+        if (error != 0)
+            return fail(error);
+    }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
-        errorNumber_ = errno;
-        discard();
-        return false;
-    }
-    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        errorNumber_ = errno;
-        discard();
-        return false;
-    }
-    temporaryPath_.clear();
+    if (::close(fd) != 0)
+        return fail();
+    if (way_ != Way::Replacing)
+        return true;
+    // Whatever took the name since it was looked at, only a regular file is replaced.
+    struct stat now {};
+    if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(now.st_mode))
+        return fail(EEXIST);
+    if (::renameat(folder_, temporaryName_.c_str(), folder_, name_.c_str()) != 0)
+        return fail();
+    temporaryName_.clear();
     return true;
 }
 
@@ -92,10 +334,18 @@ void FileReplacement::discard()
         ::close(fd_);
         fd_ = -1;
     }
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
+    if (!temporaryName_.empty()) {
+        ::unlinkat(folder_, temporaryName_.c_str(), 0);
+        temporaryName_.clear();
     }
+}
+
+int replaceFile(const std::string& path, std::string_view bytes, Waiting waiting)
+{
+    FileReplacement file(path, waiting);
+    file.write(bytes);
+    file.commit();
+    return file.errorNumber();
 }
 
 int writeAll(int fd, std::string_view bytes)
@@ -110,35 +360,6 @@ int writeAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return 0;
-}
-
-std::string raisonEnFrancais(int errorNumber)
-{
-    switch (errorNumber) {
-    case EACCES:
-    case EPERM:
-        return "permission refusée";
-    case ENOSPC:
-        return "plus de place sur le disque";
-    case EDQUOT:
-        return "quota de disque dépassé";
-    case ENOENT:
-        return "le dossier n'existe pas";
-    case ENOTDIR:
-        return "un élément du chemin n'est pas un dossier";
-    case EISDIR:
-        return "un dossier porte ce nom";
-    case EROFS:
-        return "le disque est en lecture seule";
-    case ENAMETOOLONG:
-        return "le nom est trop long";
-    case EFBIG:
-        return "le fichier est trop grand";
-    case EIO:
-        return "erreur d'entrée-sortie sur le disque";
-    default:
-        return "erreur système " + std::to_string(errorNumber);
-    }
 }
 
 } // namespace torvane

@@ -3,6 +3,7 @@
 
 #include "program/file_replacement.h"
 #include "widgets/canvas_image.h"
+#include "window/write_failure_reason.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -68,11 +69,13 @@ std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Fra
         return impossible(path, QStringLiteral("choisissez un nom en .png pour l'image ou en .csv "
                                                "pour la trame"));
     }
-    FileReplacement file(QFile::encodeName(path).toStdString());
-    if (!file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
-        !file.commit()) {
-        return impossible(path, QString::fromStdString(raisonEnFrancais(file.errorNumber())));
-    }
+    // The window must go on answering: a FIFO or a device that takes no bytes is given up.
+    const int error =
+        replaceFile(QFile::encodeName(path).toStdString(),
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    Waiting::Bounded);
+    if (error != 0)
+        return impossible(path, raisonEnFrancais(error));
     return std::nullopt;
 }
 

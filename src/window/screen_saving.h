@@ -22,8 +22,10 @@ QString withExtension(const QString& path, const QString& chosenFilter);
 // The screen picture as shown: the canvas's own pixels, whatever the window's scale factor.
 QImage screenPicture(const Canvas& canvas);
 
-// Saves to path, chosen by its extension: ".png" the screen picture, ".csv" the frame. The file
-// is written whole or not at all. Gives the text of the error box when it could not be, in French.
+// Saves to path, chosen by its extension: ".png" the screen picture, ".csv" the frame, as
+// FileReplacement writes files: a regular file whole or not at all, a FIFO or a device in place,
+// never waiting long for one that takes nothing. Gives the text of the error box when it could
+// not, in French.
 std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Frame frame);
 
 } // namespace torvane

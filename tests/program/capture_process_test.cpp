@@ -243,22 +243,16 @@ TEST(Capture, AStopSignalKeepsTheFramesCompleteSoFar)
     QTemporaryDir folder;
     const QString file = folder.filePath("frames.csv");
     QProcess program;
-    program.start(TORVANE_BINARY, {"--simulate", "--frames", "1000", "--capture", file});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    // The first frame has gone out once the file being written has grown.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    bool begun = false;
-    while (!begun && std::chrono::steady_clock::now() < deadline) {
-        for (const QFileInfo& entry : QDir(folder.path()).entryInfoList(QDir::Files))
-            begun = begun || entry.size() > 0;
-        program.waitForFinished(20);
-    }
-    ASSERT_TRUE(begun) << "no frame was written within 20 s";
+    // The file being written has no name until the end: the first frame's timing line says when
+    // a frame is in progress.
+    const QByteArray sampled = testing::startUntilSampling(
+        program, TORVANE_BINARY, {"--simulate", "--timing", "--frames", "1000", "--capture", file});
+    ASSERT_TRUE(sampled.contains("frame sampled")) << "no frame was sampled within 20 s";
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000)) << "the capture did not end after SIGTERM";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    const std::string err = program.readAllStandardError().toStdString();
+    const std::string err = (sampled + program.readAllStandardError()).toStdString();
     EXPECT_NE(err.find("torvane: capture stopped by a signal after "), std::string::npos) << err;
     EXPECT_NE(err.find(" of 1000 frames\n"), std::string::npos) << err;
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frames.csv"});

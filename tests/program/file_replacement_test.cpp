@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A file replaced whole: what it leaves when it cannot even make its new file.
+// A file replaced whole: what it leaves when it cannot even name its new file.
 #include "program/file_replacement.h"
 
 #include <cerrno>
@@ -21,25 +21,29 @@ bool exists(const std::string& path)
 }
 
 // Every name the new file could take beside the target is another's file already: the
-// replacement fails, and it removes none of those files.
+// replacement fails (when it makes the file, or, unnamed at first, when it names it), and it
+// removes none of those files.
 TEST(FileReplacement, WhenEveryNewNameIsTakenItFailsAndRemovesNoneOfTheirFiles)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string target = folder.filePath("trace.csv").toStdString();
-    // The names are the target's with the process id and a count from 0; far more are taken
-    // than the replacement tries, wherever the count of this process stands.
+    // The names hold the process id and a count from 0; far more are taken than the replacement
+    // tries, wherever the count of this process stands.
     constexpr int kTaken = 1000;
-    const auto taken = [&target](int count) {
-        return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(count);
+    const auto taken = [&folder](int count) {
+        return folder
+            .filePath(QString::fromStdString("torvane-unfinished-" + std::to_string(::getpid()) +
+                                             "-" + std::to_string(count) + ".tmp"))
+            .toStdString();
     };
     for (int count = 0; count < kTaken; ++count)
         std::ofstream(taken(count)) << "someone else's\n";
     {
         torvane::FileReplacement file(target);
-        EXPECT_EQ(file.errorNumber(), EEXIST);
-        EXPECT_FALSE(file.write("frame\n"));
+        file.write("frame\n");
         EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.errorNumber(), EEXIST);
     }
     for (int count = 0; count < kTaken; ++count)
         EXPECT_TRUE(exists(taken(count))) << taken(count) << " was removed";

@@ -361,7 +361,7 @@ TEST_P(SaveFailure, ShowsTheReasonInFrenchAndLeavesNoFile)
     EXPECT_EQ(settings.errorBoxes.front(), expected);
     EXPECT_FALSE(QFile::exists(target));
     for (const QString& name : entriesOf(folder.path()))
-        EXPECT_FALSE(name.contains(".tmp-")) << name.toStdString();
+        EXPECT_FALSE(name.startsWith("torvane-unfinished-")) << name.toStdString();
     if (QFileInfo(folder.filePath("gone")).isDir()) {
         EXPECT_EQ(entriesOf(folder.filePath("gone")), std::vector<QString>{});
     }

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/write_failure_reason.h"
+
+#include <cerrno>
+
+namespace torvane {
+
+QString raisonEnFrancais(int errorNumber)
+{
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permission refusée");
+    case ENOSPC:
+        return QStringLiteral("plus de place sur le disque");
+    case EDQUOT:
+        return QStringLiteral("quota de disque dépassé");
+    case ENOENT:
+        return QStringLiteral("le dossier n'existe pas");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case EISDIR:
+        return QStringLiteral("un dossier porte ce nom");
+    case EROFS:
+        return QStringLiteral("le disque est en lecture seule");
+    case ENAMETOOLONG:
+        return QStringLiteral("le nom est trop long");
+    case EFBIG:
+        return QStringLiteral("le fichier est trop grand");
+    case EIO:
+        return QStringLiteral("erreur d'entrée-sortie sur le disque");
+    // What the file writer refuses on its own.
+    case ENOTSUP:
+        return QStringLiteral("c'est un périphérique bloc (un disque), qui n'est jamais écrit");
+    case ENOLINK:
+        return QStringLiteral("le lien symbolique ne mène à aucun fichier");
+    case ELOOP:
+        return QStringLiteral("les liens symboliques mènent les uns aux autres sans fin");
+    case EEXIST:
+    case EAGAIN:
+        return QStringLiteral("un autre fichier a pris ce nom pendant l'enregistrement");
+    // A FIFO, a device or a socket that does not take the bytes.
+    case ENXIO:
+        return QStringLiteral("aucun programme ne lit ce tube ou ce périphérique");
+    case ETIMEDOUT:
+        return QStringLiteral("rien n'a été lu pendant 3 secondes");
+    case EPIPE:
+        return QStringLiteral("le programme qui lisait s'est arrêté");
+    case ECONNREFUSED:
+        return QStringLiteral("aucun programme n'écoute sur ce socket");
+    default:
+        return QStringLiteral("erreur système %1").arg(errorNumber);
+    }
+}
+
+} // namespace torvane
