@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/core_texts.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -20,7 +22,7 @@ inline constexpr std::uint8_t kSerialDataBit = 0x80;
 class EPrivilege : public std::runtime_error {
 public:
     explicit EPrivilege(std::string reason = {})
-        : std::runtime_error("Instruction privilégiée")
+        : std::runtime_error(texts::kInstructionPrivilegiee)
         , reason_(std::move(reason))
     {}
 

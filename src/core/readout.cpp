@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/readout.h"
 
+#include "core/core_texts.h"
 #include "core/scope_state.h"
 
 namespace torvane {
@@ -15,7 +16,6 @@ constexpr long double kMillisecondsPerSecond = 1000.0L;
 
 constexpr const char* kTimePicture = "0.##";
 constexpr const char* kFrequencyPicture = "####";
-constexpr const char* kNoFrequency = "----";
 
 long double columnTimeMs(std::int32_t x, float msDiv)
 {
@@ -33,13 +33,15 @@ Readout mesures(std::int32_t x1, std::int32_t x2, float msDiv, const NumberForma
     const std::string s1 = FormatFloat(kTimePicture, t1, format);
     const std::string s2 = FormatFloat(kTimePicture, t2, format);
     const std::string s3 = FormatFloat(kTimePicture, d, format);
-    std::string s4 = kNoFrequency;
+    std::string s4 = texts::kNoFrequency;
     if (d != 0.0F) {
         const long double f = (1.0L / static_cast<long double>(d)) * kMillisecondsPerSecond;
         s4 = FormatFloat(kFrequencyPicture, f, format);
     }
 
-    return Readout{{"T1 = " + s1, "T2 = " + s2, "T2 - T1 =  " + s3 + " mS", "F = " + s4 + " Hz "}};
+    using namespace texts;
+    return Readout{{kReadoutT1 + s1, kReadoutT2 + s2, kReadoutDifference + s3 + kReadoutMs,
+                    kReadoutF + s4 + kReadoutHz}};
 }
 
 } // namespace torvane

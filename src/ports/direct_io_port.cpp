@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/direct_io_port.h"
 
-#include <cerrno>
+#include "ports/port_texts.h"
+
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -11,22 +12,12 @@ namespace torvane {
 
 namespace {
 
-// What the user can do about a refusal with that errno, in French.
-std::string refusalReason(int error)
+// The program's own path, for the setcap command the refusal suggests.
+std::string binaryPath()
 {
-    if (error == ENOSYS) {
-        return "Ce système n'offre pas l'accès direct aux ports d'entrée-sortie (noyau sans "
-               "ioperm, ou processeur sans instructions de port) : passez par le pilote ppdev, "
-               "torvane --parport /dev/parport0.";
-    }
     std::error_code noLink;
-    std::string binary = std::filesystem::read_symlink("/proc/self/exe", noLink).string();
-    if (binary.empty()) {
-        binary = "torvane";
-    }
-    return "L'accès direct au port 0x378 est refusé : lancez le programme avec sudo, ou donnez-lui "
-           "la capacité d'accès aux ports (sudo setcap cap_sys_rawio+ep " +
-           binary + "), ou passez par le pilote ppdev, torvane --parport /dev/parport0.";
+    const std::string binary = std::filesystem::read_symlink("/proc/self/exe", noLink).string();
+    return binary.empty() ? "torvane" : binary;
 }
 
 } // namespace
@@ -48,7 +39,7 @@ void refuseDirectIo(const IoPermission& permission, bool& reported)
         std::cerr << "torvane: direct I/O at 0x" << std::hex << kDataRegister << std::dec
                   << " refused: " << permission.refusal << '\n';
     }
-    throw EPrivilege(refusalReason(permission.error));
+    throw EPrivilege(texts::directIoRefusal(permission.error, binaryPath()));
 }
 
 template class BasicDirectIoPort<SystemDirectIoCalls>;

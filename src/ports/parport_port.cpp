@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/parport_port.h"
 
+#include "ports/port_texts.h"
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -12,46 +14,6 @@
 #include <utility>
 
 namespace torvane {
-
-namespace {
-
-// The reason in French for a device that could not be opened for reading and writing.
-std::string openRefusal(const std::string& device, int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "L'accès à " + device +
-               " est refusé : ajoutez-vous au groupe lp (sudo adduser $USER lp), puis fermez votre "
-               "session et reconnectez-vous.";
-    case ENXIO:
-    case ENODEV:
-        return "Aucun port parallèle ne répond à " + device + " sur cette machine.";
-    default:
-        return "Le périphérique " + device + " n'a pas pu être ouvert (" + std::strerror(error) +
-               ").";
-    }
-}
-
-std::string claimRefusal(const std::string& device, int error)
-{
-    if (error == ENXIO) {
-        return "Le port " + device +
-               " est refusé : un autre programme le tient en exclusivité, ou le port a disparu. "
-               "Fermez ce programme, puis relancez TORVANE.";
-    }
-    return "Le port " + device + " n'a pas pu être réservé (" + std::strerror(error) +
-           ") : attendez la fin de l'impression en cours, ou déchargez le pilote d'imprimante "
-           "(sudo modprobe -r lp).";
-}
-
-// The reason for an access that failed on a port that had been claimed.
-std::string stoppedAnswering(const std::string& device, int error)
-{
-    return "Le port " + device + " a cessé de répondre (" + std::strerror(error) + ").";
-}
-
-} // namespace
 
 ParportPort::ParportPort(std::string device, ParportCalls& calls)
     : device_(std::move(device))
@@ -80,7 +42,7 @@ std::uint8_t ParportPort::read(std::uint16_t address)
     }
     unsigned char status = 0;
     if (const int result = calls_.control(fd_, PPRSTATUS, &status); result < 0) {
-        noteFailure("PPRSTATUS", -result, stoppedAnswering(device_, -result));
+        noteFailure("PPRSTATUS", -result, texts::parportStoppedAnswering(device_, -result));
         refuse();
     }
     return status;
@@ -96,7 +58,7 @@ void ParportPort::write(std::uint16_t address, std::uint8_t value)
     }
     unsigned char data = value;
     if (const int result = calls_.control(fd_, PPWDATA, &data); result < 0) {
-        noteFailure("PPWDATA", -result, stoppedAnswering(device_, -result));
+        noteFailure("PPWDATA", -result, texts::parportStoppedAnswering(device_, -result));
         refuse();
     }
 }
@@ -110,21 +72,17 @@ void ParportPort::openAndClaim()
     const int path = calls_.openPath(device_);
     if (path < 0) {
         noteFailure("open", -path,
-                    -path == ENOENT
-                        ? "Le périphérique " + device_ +
-                              " n'existe pas : chargez le pilote ppdev (sudo modprobe ppdev) et "
-                              "vérifiez le numéro du port."
-                        : openRefusal(device_, -path));
+                    -path == ENOENT ? texts::parportMissing(device_)
+                                    : texts::parportOpenRefusal(device_, -path));
         return;
     }
     struct stat status {};
     if (const int statusResult = calls_.fileStatus(path, status); statusResult < 0) {
-        noteFailure("fstat", -statusResult, openRefusal(device_, -statusResult));
+        noteFailure("fstat", -statusResult, texts::parportOpenRefusal(device_, -statusResult));
     } else if (!S_ISCHR(status.st_mode) || major(status.st_rdev) != PP_MAJOR) {
         refusal_ = "not a character device of the ppdev driver (major " + std::to_string(PP_MAJOR) +
                    ", /dev/parportN)";
-        reason_ = device_ + " n'est pas un port parallèle du pilote ppdev : donnez un périphérique "
-                            "/dev/parportN, par exemple /dev/parport0.";
+        reason_ = texts::notAParport(device_);
     } else {
         const int result = openAndClaimAs(path, true);
         if (result >= 0) {
@@ -139,12 +97,12 @@ int ParportPort::openAndClaimAs(int pathDescriptor, bool exclusive)
 {
     const int fd = calls_.reopenReadWrite(pathDescriptor);
     if (fd < 0) {
-        noteFailure("open", -fd, openRefusal(device_, -fd));
+        noteFailure("open", -fd, texts::parportOpenRefusal(device_, -fd));
         return fd;
     }
     if (exclusive) {
         if (const int result = calls_.control(fd, PPEXCL, nullptr); result < 0) {
-            noteFailure("PPEXCL", -result, claimRefusal(device_, -result));
+            noteFailure("PPEXCL", -result, texts::parportClaimRefusal(device_, -result));
             calls_.close(fd);
             return result;
         }
@@ -163,7 +121,7 @@ int ParportPort::openAndClaimAs(int pathDescriptor, bool exclusive)
             }
             return shared;
         }
-        noteFailure("PPCLAIM", -result, claimRefusal(device_, -result));
+        noteFailure("PPCLAIM", -result, texts::parportClaimRefusal(device_, -result));
         return result;
     }
     return fd;

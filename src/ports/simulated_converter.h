@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/port.h"
 #include "core/clock.h"
+#include "core/port.h"
 #include "ports/signal_generator.h"
 
 #include <chrono>

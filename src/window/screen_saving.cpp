@@ -3,7 +3,7 @@
 
 #include "program/file_replacement.h"
 #include "widgets/canvas_image.h"
-#include "window/write_failure_reason.h"
+#include "window/window_texts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,16 +28,14 @@ QByteArray pngOf(const QImage& picture)
 
 QString impossible(const QString& path, const QString& reason)
 {
-    // French typography: no-break spaces inside the quotes and before the colon.
-    return QStringLiteral("Impossible d'enregistrer \u00AB\u00A0%1\u00A0\u00BB\u00A0: %2")
-        .arg(QDir::toNativeSeparators(path), reason);
+    return QString::fromUtf8(texts::kCannotSave).arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace
 
 QStringList saveFormatFilters()
 {
-    return {QStringLiteral("Image PNG (*.png)"), QStringLiteral("Trame CSV (*.csv)")};
+    return {QString::fromUtf8(texts::kPngFormat), QString::fromUtf8(texts::kCsvFormat)};
 }
 
 QString extensionFor(const QString& chosenFilter)
@@ -66,8 +64,7 @@ std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Fra
     } else if (extension == kCsv) {
         bytes = QByteArray::fromStdString(frameCsv(frame));
     } else {
-        return impossible(path, QStringLiteral("choisissez un nom en .png pour l'image ou en .csv "
-                                               "pour la trame"));
+        return impossible(path, QString::fromUtf8(texts::kUnknownExtension));
     }
     // The window must go on answering: a FIFO or a device that takes no bytes is given up.
     const int error =
@@ -75,7 +72,7 @@ std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Fra
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                     Waiting::Bounded);
     if (error != 0)
-        return impossible(path, raisonEnFrancais(error));
+        return impossible(path, texts::raisonEnFrancais(error));
     return std::nullopt;
 }
 

@@ -12,9 +12,8 @@
 
 namespace torvane {
 
-// The title of the save dialog, and its two formats, the picture first: a name without an
-// extension takes the one of the format chosen in the dialog.
-inline constexpr char kSaveDialogTitle[] = "Enregistrer l'écran";
+// The save dialog's two formats, the picture first: a name without an extension takes the one
+// of the format chosen in the dialog.
 QStringList saveFormatFilters();
 QString extensionFor(const QString& chosenFilter);
 QString withExtension(const QString& path, const QString& chosenFilter);

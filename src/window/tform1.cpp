@@ -21,6 +21,7 @@
 #include "window/error_box.h"
 #include "window/message_wait.h"
 #include "window/screen_saving.h"
+#include "window/window_texts.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -106,7 +107,7 @@ void TForm1::FormCreate()
 {
     etat.resetToDefaults();
     mesures(etat.curseurT1, etat.curseurT2);
-    StatusBar1->setPanelText(4, QStringLiteral(" Lecture"));
+    StatusBar1->setPanelText(4, QString::fromUtf8(texts::kLecture));
     redessineEcran();
 }
 
@@ -317,7 +318,7 @@ void TForm1::enregistreEcran()
 {
     if (dernierDossier_.isEmpty())
         dernierDossier_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    QFileDialog dialog(this, QString::fromUtf8(kSaveDialogTitle), dernierDossier_);
+    QFileDialog dialog(this, QString::fromUtf8(texts::kSaveDialogTitle), dernierDossier_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(saveFormatFilters());
     // The dialog gives a bare name the chosen format's extension before it asks about replacing.
@@ -351,11 +352,11 @@ void TForm1::CaptureClick()
     if (!etat.pause) {
         etat.pause = true;
         Memorise->setEnabled(true);
-        StatusBar1->setPanelText(4, QStringLiteral(" Pause "));
+        StatusBar1->setPanelText(4, QString::fromUtf8(texts::kPause));
     } else {
         etat.pause = false;
         Memorise->setEnabled(false);
-        StatusBar1->setPanelText(4, QStringLiteral(" Mesure "));
+        StatusBar1->setPanelText(4, QString::fromUtf8(texts::kMesure));
     }
 }
 

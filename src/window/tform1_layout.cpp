@@ -12,16 +12,21 @@
 #include "widgets/status_bar.h"
 #include "widgets/vcl_style.h"
 #include "window/tform1.h"
+#include "window/window_texts.h"
 
 namespace torvane {
 
 namespace {
 
-constexpr char kCaption[] = "Oscilloscope sur port parallèle - J.Varmonde / 05 / 2001";
 constexpr QSize kClientSize{654, 433};
 constexpr int kStatusBarHeightPx = 25;
 constexpr int kFormFontPx = 13;
 constexpr int kSmallButtonFontPx = 19;
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QPushButton* smallButton(const QString& caption, const QString& hint, QWidget* parent,
                          QRect geometry)
@@ -57,13 +62,13 @@ QSlider* trackBar(Qt::Orientation orientation, int minimum, int maximum, int pos
 
 void TForm1::createComponents()
 {
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(text(texts::kCaption));
     setFont(arialFont(kFormFontPx));
     resize(kClientSize);
 
     PaintBox1 = new LevelStripView(this);
     PaintBox1->move(8, 8);
-    PaintBox1->setToolTip(QStringLiteral("Caler la trace et mesurer le niveau de crête"));
+    PaintBox1->setToolTip(text(texts::kHintLevelStrip));
 
     Panel1 = new BevelPanel(
         {.outer = Bevel::Raised, .inner = Bevel::Lowered, .bevelWidth = 2, .singleBorder = true},
@@ -79,23 +84,23 @@ void TForm1::createComponents()
     Panel5->setGeometry(412, 8, 237, 389);
     Panel5->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    GroupBox2 = groupBox(QStringLiteral("Volts / Div"), Panel5, {88, 8, 113, 65});
-    Button4 = smallButton(QStringLiteral("-"), QStringLiteral("Diminuer le niveau"), GroupBox2,
-                          {8, 24, 25, 25});
+    GroupBox2 = groupBox(text(texts::kVoltsParDivision), Panel5, {88, 8, 113, 65});
+    Button4 =
+        smallButton(QStringLiteral("-"), text(texts::kHintDiminuer), GroupBox2, {8, 24, 25, 25});
     Panel4 = new ReadoutPanel(QStringLiteral("1"), 0, GroupBox2);
     Panel4->setGeometry(32, 24, 49, 25);
-    Button3 = smallButton(QStringLiteral("+"), QStringLiteral("Augmenter le niveau"), GroupBox2,
-                          {80, 24, 25, 25});
+    Button3 =
+        smallButton(QStringLiteral("+"), text(texts::kHintAugmenter), GroupBox2, {80, 24, 25, 25});
 
-    GroupBox1 = groupBox(QStringLiteral("mS / Div"), Panel5, {88, 112, 113, 65});
-    Button2 = smallButton(QStringLiteral("-"), QStringLiteral("Diminuer le niveau"), GroupBox1,
-                          {8, 24, 25, 25});
+    GroupBox1 = groupBox(text(texts::kMsParDivision), Panel5, {88, 112, 113, 65});
+    Button2 =
+        smallButton(QStringLiteral("-"), text(texts::kHintDiminuer), GroupBox1, {8, 24, 25, 25});
     Panel3 = new ReadoutPanel(QStringLiteral("2"), 2, GroupBox1);
     Panel3->setGeometry(32, 24, 49, 25);
-    Button1 = smallButton(QStringLiteral("+"), QStringLiteral("Augmenter le niveau"), GroupBox1,
-                          {80, 24, 25, 25});
+    Button1 =
+        smallButton(QStringLiteral("+"), text(texts::kHintAugmenter), GroupBox1, {80, 24, 25, 25});
 
-    GroupBox3 = groupBox(QStringLiteral("Position"), Panel5, {8, 8, 73, 169});
+    GroupBox3 = groupBox(text(texts::kPosition), Panel5, {8, 8, 73, 169});
     TrackBar4 =
         trackBar(Qt::Vertical, 1, 378, kPositionCentre, 5, 1, 37, GroupBox3, {16, 16, 33, 121});
     // Its minimum is at the top, and the arrow keys move the thumb the way they point.
@@ -104,30 +109,30 @@ void TForm1::createComponents()
     TrackBar4->setTickPosition(QSlider::TicksLeft);
     SpeedButton4 = new SpeedButton(QString(), GroupBox3);
     SpeedButton4->setGeometry(52, 68, 17, 17);
-    SpeedButton4->setToolTip(QStringLiteral("Position 0"));
+    SpeedButton4->setToolTip(text(texts::kHintPositionZero));
     SpeedButton4->setText(hasWingdings3() ? QStringLiteral("v") : QStringLiteral("\u25CE"));
     SpeedButton4->setFont(symbolFont(13));
     Panel6 = new ReadoutPanel(QStringLiteral("0"), 0, GroupBox3);
     Panel6->setGeometry(16, 136, 49, 25);
 
-    GroupBox4 = groupBox(QStringLiteral("Echantillonnage en Secondes"), Panel5, {8, 188, 209, 65});
+    GroupBox4 = groupBox(text(texts::kEchantillonnage), Panel5, {8, 188, 209, 65});
     TrackBar1 = trackBar(Qt::Horizontal, 0, 100, 0, 10, 10, 10, GroupBox4, {3, 24, 118, 25});
     TrackBar1->setTickPosition(QSlider::TicksAbove);
-    TrackBar1->setToolTip(QStringLiteral("Augmenter ou diminuer le temps de mesure"));
+    TrackBar1->setToolTip(text(texts::kHintEchantillonnage));
     Panel7 = new ReadoutPanel(QStringLiteral("0,1"), 1, GroupBox4);
     Panel7->setGeometry(128, 24, 65, 25);
 
-    GroupBox5 = groupBox(QStringLiteral("Synchro trace en Volts"), Panel5, {8, 264, 209, 65});
+    GroupBox5 = groupBox(text(texts::kSynchro), Panel5, {8, 264, 209, 65});
     Panel9 = new ClickablePanel({.outer = Bevel::Raised, .inner = Bevel::Lowered, .bevelWidth = 1},
                                 GroupBox5);
     Panel9->setGeometry(8, 24, 17, 25);
-    Panel9->setToolTip(QStringLiteral("Front montanf ou descendant"));
+    Panel9->setToolTip(text(texts::kHintFront));
     Panel9->setAlignment(Qt::AlignCenter);
     setLimeOnGreen(*Panel9);
     Panel9->setFont(symbolFont(16));
     TrackBar5 = trackBar(Qt::Horizontal, 0, 128, 0, 10, 1, 10, GroupBox5, {19, 24, 126, 25});
     TrackBar5->setTickPosition(QSlider::TicksAbove);
-    TrackBar5->setToolTip(QStringLiteral("Caler la trace"));
+    TrackBar5->setToolTip(text(texts::kHintSynchro));
     Panel8 = new ReadoutPanel(QStringLiteral("0"), 0, GroupBox5);
     Panel8->setGeometry(144, 24, 57, 25);
     // The edge panel overlaps the slider's left end and stands in front of it.
@@ -136,16 +141,16 @@ void TForm1::createComponents()
     SpinEdit1 = new SpinEdit(Panel5);
     SpinEdit1->setGeometry(184, 80, 41, 26);
 
-    Capture = new SpeedButton(QStringLiteral("Capture"), Panel5);
+    Capture = new SpeedButton(text(texts::kCapture), Panel5);
     Capture->setGeometry(8, 344, 73, 33);
-    Capture->setToolTip(QStringLiteral("Pause"));
+    Capture->setToolTip(text(texts::kHintCapture));
     Capture->setGlyph(capturePicture());
-    Memorise = new SpeedButton(QStringLiteral("Mém"), Panel5);
+    Memorise = new SpeedButton(text(texts::kMemorise), Panel5);
     Memorise->setGeometry(88, 344, 69, 33);
     Memorise->setGlyph(memorisePicture());
-    Quitter = new SpeedButton(QStringLiteral("Quitter"), Panel5);
+    Quitter = new SpeedButton(text(texts::kQuitter), Panel5);
     Quitter->setGeometry(164, 344, 65, 33);
-    Quitter->setToolTip(QStringLiteral("Quitter"));
+    Quitter->setToolTip(text(texts::kHintQuitter));
     Quitter->setGlyph(quitterPicture());
 
     afficheFront();

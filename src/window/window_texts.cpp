@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/write_failure_reason.h"
+#include "window/window_texts.h"
 
 #include <cerrno>
 
-namespace torvane {
+namespace torvane::texts {
 
 QString raisonEnFrancais(int errorNumber)
 {
@@ -53,4 +53,4 @@ QString raisonEnFrancais(int errorNumber)
     }
 }
 
-} // namespace torvane
+} // namespace torvane::texts

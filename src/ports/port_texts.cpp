@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ports/port_texts.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace torvane::texts {
+
+std::string parportMissing(const std::string& device)
+{
+    return "Le périphérique " + device +
+           " n'existe pas : chargez le pilote ppdev (sudo modprobe ppdev) et vérifiez le numéro "
+           "du port.";
+}
+
+std::string parportOpenRefusal(const std::string& device, int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "L'accès à " + device +
+               " est refusé : ajoutez-vous au groupe lp (sudo adduser $USER lp), puis fermez votre "
+               "session et reconnectez-vous.";
+    case ENXIO:
+    case ENODEV:
+        return "Aucun port parallèle ne répond à " + device + " sur cette machine.";
+    default:
+        return "Le périphérique " + device + " n'a pas pu être ouvert (" + std::strerror(error) +
+               ").";
+    }
+}
+
+std::string notAParport(const std::string& device)
+{
+    return device + " n'est pas un port parallèle du pilote ppdev : donnez un périphérique "
+                    "/dev/parportN, par exemple /dev/parport0.";
+}
+
+std::string parportClaimRefusal(const std::string& device, int error)
+{
+    if (error == ENXIO) {
+        return "Le port " + device +
+               " est refusé : un autre programme le tient en exclusivité, ou le port a disparu. "
+               "Fermez ce programme, puis relancez TORVANE.";
+    }
+    return "Le port " + device + " n'a pas pu être réservé (" + std::strerror(error) +
+           ") : attendez la fin de l'impression en cours, ou déchargez le pilote d'imprimante "
+           "(sudo modprobe -r lp).";
+}
+
+std::string parportStoppedAnswering(const std::string& device, int error)
+{
+    return "Le port " + device + " a cessé de répondre (" + std::strerror(error) + ").";
+}
+
+std::string directIoRefusal(int error, const std::string& binary)
+{
+    if (error == ENOSYS) {
+        return "Ce système n'offre pas l'accès direct aux ports d'entrée-sortie (noyau sans "
+               "ioperm, ou processeur sans instructions de port) : passez par le pilote ppdev, "
+               "torvane --parport /dev/parport0.";
+    }
+    return "L'accès direct au port 0x378 est refusé : lancez le programme avec sudo, ou donnez-lui "
+           "la capacité d'accès aux ports (sudo setcap cap_sys_rawio+ep " +
+           binary + "), ou passez par le pilote ppdev, torvane --parport /dev/parport0.";
+}
+
+} // namespace torvane::texts
