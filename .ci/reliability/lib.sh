@@ -1,0 +1,247 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The settings and helpers of the reliability steps, sourced by .ci/reliability.sh and by each
+# step. The driver runs every step as a process of its own: what a step sets, starts or leaves
+# behind ends with it. Every wait is bounded and fails saying what it waited for.
+# shellcheck shell=bash
+# The settings are read by the files that source this one.
+# shellcheck disable=SC2034
+# shellcheck source=scripts/deps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/deps.sh"
+cd "$torvane_root" || exit 1
+
+build_dir=${TORVANE_BUILD_DIR:-$torvane_root/build}
+fuzz_dir=${TORVANE_FUZZ_BUILD_DIR:-$torvane_root/build-fuzz}
+artefacts="$build_dir/reliability"
+binary="$build_dir/src/torvane"
+# The checker of screenshots, built beside the program by the driver.
+screen_check="$build_dir/.ci/reliability/screen-check"
+fuzz_seconds=${TORVANE_FUZZ_SECONDS:-60}
+
+# The main window: its title, and where its screen, Image1, lies in its client area: at (6, 6) in
+# Panel1, inside its frame, and Panel1 at (16, 8) in the window. The screen is screen_px square,
+# which the checker holds against the core's size.
+window_title='^Oscilloscope sur port'
+screen_left_px=22
+screen_top_px=14
+screen_px=378
+
+# The program as every window step runs it. 2.56 V is code 64, drawn at row
+# 189 - (64 × 196) div 128 = 91 of the screen.
+dc_input=(--simulate --signal dc --offset 2.56 --timing)
+
+# The checks of screen-check on the DC input's picture at the start, and after a left click that
+# moved T1 to column 300. The colours are the core's, by the names the checker gives them.
+start_picture=(
+    "at 50 50 background"
+    "at 50 190 graticule" "at 190 50 graticule"
+    "at 5 188 black" "at 189 5 black"
+    "column 114 red 100 378" "column 114 graticule 0 0"
+    "column 266 yellow 60 378" "column 266 graticule 0 0"
+    "row 91 trace-over-background 300 378" "at 50 90 background" "at 50 92 background"
+)
+picture_after_click=(
+    "column 300 red 100 378"
+    "column 114 red 0 0" "column 114 graticule 100 378"
+    "column 266 yellow 60 378"
+)
+
+step() { printf '\n== %s\n' "$*"; }
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+summary() { echo "$*" | tee -a "$artefacts/summary.txt"; }
+
+# Microseconds since the epoch, whatever the locale's decimal separator.
+now_us() {
+    local now=$EPOCHREALTIME
+    echo "${now//[!0-9]/}"
+}
+
+# Waits at most seconds by the clock for the command to succeed, trying every tenth of a second,
+# and fails saying what it waited for.
+wait_until() {
+    local seconds=$1 what=$2 deadline
+    shift 2
+    deadline=$(($(now_us) + seconds * 1000000))
+    until "$@"; do
+        [ "$(now_us)" -lt "$deadline" ] || fail "waited $seconds s for $what"
+        sleep 0.1
+    done
+}
+
+# Whether the file holds at least count lines matching pattern.
+has_lines() {
+    local file=$1 pattern=$2 count=$3 found
+    found=$(grep -c -- "$pattern" "$file" 2>/dev/null) || true
+    [ "${found:-0}" -ge "$count" ]
+}
+
+# Waits at most seconds until the file holds at least count lines matching pattern.
+wait_for_lines() {
+    local file=$1 pattern=$2 count=$3 seconds=$4 what=$5
+    wait_until "$seconds" "$what" has_lines "$file" "$pattern" "$count"
+}
+
+# Runs a command that must succeed within seconds; fails saying what it was otherwise.
+bounded() {
+    local seconds=$1 what=$2 status=0
+    shift 2
+    timeout --kill-after=5 "$seconds" "$@" || status=$?
+    case $status in
+    0) ;;
+    124 | 137) fail "$what did not end within $seconds s" ;;
+    *) fail "$what failed with status $status" ;;
+    esac
+}
+
+# Processes this step started and folders it made, ended and removed when it exits.
+started=()
+scratch_dirs=()
+end_step() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        timeout 10 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null || true
+    done
+    rm -rf "${scratch_dirs[@]}"
+}
+trap end_step EXIT
+
+# Waits at most seconds for a process this step started to end, and gives its exit status.
+wait_ended() {
+    local pid=$1 seconds=$2 what=$3 status=0
+    timeout "$seconds" tail --pid="$pid" -f /dev/null ||
+        fail "$what still running $seconds s after it was told to end"
+    wait "$pid" || status=$?
+    return "$status"
+}
+
+# Starts an X server of the step's own and makes it the display of what follows. Its display
+# number and log go to the artefacts, their names after the prefix given.
+start_xvfb() {
+    local prefix=$1
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$artefacts/${prefix}display" \
+        2>"$artefacts/${prefix}xvfb.log" &
+    started+=($!)
+    wait_for_lines "$artefacts/${prefix}display" '[0-9]' 1 20 "Xvfb to give its display number"
+    DISPLAY=":$(cat "$artefacts/${prefix}display")"
+    export DISPLAY
+}
+
+# Starts weston's headless compositor; wayland_env then reaches it, and wayland_dir holds its
+# runtime folder, where screenshots are taken.
+start_weston() {
+    # A runtime folder of mode 0700, as Wayland clients and compositors require.
+    wayland_dir=$(mktemp -d)
+    scratch_dirs+=("$wayland_dir")
+    chmod 700 "$wayland_dir"
+    mkdir "$wayland_dir/shots"
+    wayland_env=(XDG_RUNTIME_DIR="$wayland_dir" WAYLAND_DISPLAY=torvane-ci)
+    # No fading or zooming, which would change the colours of a screenshot taken meanwhile.
+    cat >"$wayland_dir/weston.ini" <<'END'
+[shell]
+startup-animation=none
+animation=none
+close-animation=none
+focus-animation=none
+END
+    # The pixman renderer draws the output, so that a screenshot shows it; --debug allows one.
+    XDG_RUNTIME_DIR="$wayland_dir" weston --config="$wayland_dir/weston.ini" \
+        --backend=headless-backend.so --use-pixman --debug --socket=torvane-ci \
+        --width=1024 --height=768 --idle-time=0 --log="$artefacts/weston.log" >/dev/null 2>&1 &
+    started+=($!)
+    wait_until 20 "weston's socket" test -S "$wayland_dir/torvane-ci"
+}
+
+# Starts the program on the DC input on the toolkit platform given, xcb or wayland (after
+# start_xvfb or start_weston), its standard error in NAME-program.log of the artefacts. Sets
+# program, its process id, window_platform and window_log for the helpers below.
+start_window() {
+    window_platform=$1
+    window_log="$artefacts/$2-program.log"
+    local display_env=()
+    [ "$window_platform" != wayland ] || display_env=("${wayland_env[@]}")
+    env "${display_env[@]}" QT_QPA_PLATFORM="$window_platform" "$binary" "${dc_input[@]}" \
+        2>"$window_log" &
+    program=$!
+    started+=("$program")
+}
+
+# Sets window to the program's X window once it exists; the words given say where it runs, and
+# further options go to xdotool search (--onlyvisible: once a window manager has mapped it).
+find_window() {
+    local where=$1
+    shift
+    window=$(timeout 20 xdotool search --sync "$@" --pid "$program" --name "$window_title" |
+        head -n 1) || fail "the window did not appear $where within 20 s"
+    [ -n "$window" ] || fail "xdotool found no window $where"
+}
+
+# Sets window_x, window_y, window_width and window_height to the window's client area on the
+# display, inside any frame, and screen_x and screen_y to the place of its screen.
+place_screen() {
+    local geometry
+    geometry=$(timeout 10 xwininfo -id "$window" | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { width = $NF } /Height:/ { height = $NF }
+        END { if (height != "") print x, y, width, height }') || true
+    [ -n "$geometry" ] || fail "xwininfo gave no geometry of window $window within 10 s"
+    read -r window_x window_y window_width window_height <<<"$geometry"
+    screen_x=$((window_x + screen_left_px))
+    screen_y=$((window_y + screen_top_px))
+}
+
+# Captures the whole display into the PNG file given.
+grab_display() {
+    case $window_platform in
+    wayland)
+        # weston's screenshooter writes the whole output into the folder it runs in.
+        rm -f "$wayland_dir"/shots/*.png
+        bounded 20 weston-screenshooter env -C "$wayland_dir/shots" "${wayland_env[@]}" \
+            weston-screenshooter
+        mv "$wayland_dir"/shots/*.png "$1"
+        ;;
+    *) bounded 20 "import of the display" import -window root "$1" ;;
+    esac
+}
+
+# Takes a screenshot into NAME.png, waiting first for two more frames of the program to be
+# drawn, and keeps its screen, at (screen_x, screen_y), as plain PPM in NAME-screen.ppm.
+screenshot() {
+    local name=$1 frames
+    frames=$(grep -c 'frame sampled' "$window_log") || true
+    wait_for_lines "$window_log" 'frame sampled' $((frames + 2)) 20 \
+        "two more frames sampled before $name.png"
+    grab_display "$artefacts/$name.png"
+    convert "$artefacts/$name.png" -crop "${screen_px}x$screen_px+$screen_x+$screen_y" +repage \
+        -depth 8 -compress none "$artefacts/$name-screen.ppm"
+}
+
+# Checks the screen of the screenshot NAME with the checks of screen-check given.
+check_screen() {
+    local name=$1
+    shift
+    "$screen_check" check "$artefacts/$name-screen.ppm" "$@" ||
+        fail "the screen of $name.png is not as expected"
+}
+
+# Clicks the left button in column 300 of the screen and checks, in the screenshot NAME, that T1
+# moved there.
+click_t1_to_column_300() {
+    local name=$1
+    bounded 10 "the click on the screen" \
+        xdotool mousemove --sync $((screen_x + 300)) $((screen_y + 50)) click 1
+    screenshot "$name"
+    check_screen "$name" "${picture_after_click[@]}"
+}
+
+# Waits at most seconds for the program to end, which it must with status 0; the words given
+# say where it ran.
+expect_clean_end() {
+    local seconds=$1 where=$2 status=0
+    wait_ended "$program" "$seconds" "the program" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status $where"
+}

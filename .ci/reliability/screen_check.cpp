@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads the screen out of a screenshot for the reliability script, in the colours the core draws
+// it with, so that the script never writes a colour again. Screenshots come as plain PPM (P3), the
+// form ImageMagick's `convert -compress none` writes; "-" reads standard input.
+//
+//   screen-check check SCREEN.ppm CHECK...  checks a kScreenPx square cut out of a screenshot:
+//       "at X Y COLOUR"             the pixel (X, Y) has the colour;
+//       "column X COLOUR MIN MAX"   MIN to MAX pixels of column X have it;
+//       "row Y COLOUR MIN MAX"      MIN to MAX pixels of row Y have it;
+//     and prints each check with what it found. Exit status 1 when one fails.
+//   screen-check find OUTPUT.ppm  prints "X Y", the screen's top-left corner in a picture of a
+//     whole display, found by its background colour.
+// COLOUR is one of the names of kColours below. Exit status 2 on a bad argument or picture.
+#include "core/canvas.h"
+#include "core/scope_state.h"
+#include "core/screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using torvane::Canvas;
+using torvane::Rgb;
+
+// The live trace as the screen shows it over the background: the sweeps draw it with the
+// not-XOR pen, whose mixing the core's canvas does.
+Rgb traceOverBackground()
+{
+    Canvas pixel(1, 1, torvane::kBackground);
+    pixel.pen =
+        torvane::Pen{torvane::kTraceColour, torvane::PenStyle::Solid, torvane::PenMode::NotXor};
+    pixel.MoveTo(0, 0);
+    pixel.LineTo(1, 0);
+    return pixel.pixel(0, 0);
+}
+
+struct NamedColour {
+    std::string_view name;
+    Rgb colour;
+};
+
+const std::array<NamedColour, 7> kColours{{
+    {"background", torvane::kBackground},
+    {"graticule", torvane::kGraticule},
+    {"black", torvane::kBlack},
+    {"red", torvane::kRed},
+    {"yellow", torvane::kYellow},
+    {"memory", torvane::kMemoryColour},
+    {"trace-over-background", traceOverBackground()},
+}};
+
+// A bad argument or an unreadable picture, as opposed to a check that fails.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Rgb colourNamed(std::string_view name)
+{
+    const auto* found =
+        std::find_if(kColours.begin(), kColours.end(),
+                     [name](const NamedColour& entry) { return entry.name == name; });
+    if (found == kColours.end()) {
+        throw UsageError("unknown colour " + std::string(name));
+    }
+    return found->colour;
+}
+
+std::string hex(Rgb colour)
+{
+    std::array<char, 7> text{};
+    std::snprintf(text.data(), text.size(), "%06X", colour & 0xFFFFFFU);
+    return text.data();
+}
+
+// The picture of a plain PPM file, in a canvas for its pixel lookup.
+Canvas readPlainPpm(const std::string& path)
+{
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path);
+        if (!file) {
+            throw UsageError("cannot open " + path);
+        }
+    }
+    std::istream& in = path == "-" ? std::cin : file;
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    if (!in || magic != "P3" || width <= 0 || height <= 0 || maximum != 255) {
+        throw UsageError(path + " is not a plain PPM of 8-bit colours");
+    }
+    Canvas picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int red = 0;
+            int green = 0;
+            int blue = 0;
+            in >> red >> green >> blue;
+            if (!in || std::max({red, green, blue}) > maximum || std::min({red, green, blue}) < 0) {
+                throw UsageError(path + " ends or goes wrong before its last pixel");
+            }
+            picture.setPixel(x, y,
+                             torvane::rgb(static_cast<std::uint8_t>(red),
+                                          static_cast<std::uint8_t>(green),
+                                          static_cast<std::uint8_t>(blue)));
+        }
+    }
+    return picture;
+}
+
+// The whole number the text writes, which must lie in 0..most.
+int number(const std::string& text, int most)
+{
+    std::size_t used = 0;
+    int value = -1;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::logic_error&) {
+        used = 0;
+    }
+    if (used != text.size() || value < 0 || value > most) {
+        throw UsageError("not a number from 0 to " + std::to_string(most) + ": " + text);
+    }
+    return value;
+}
+
+// Runs one check on the screen and prints it with what it found; true when it holds.
+bool check(const Canvas& screen, const std::string& line)
+{
+    std::istringstream words(line);
+    std::vector<std::string> word;
+    for (std::string one; words >> one;) {
+        word.push_back(one);
+    }
+    bool holds = false;
+    std::string found;
+    if (word.size() == 4 && word[0] == "at") {
+        const Rgb got =
+            screen.pixel(number(word[1], screen.width() - 1), number(word[2], screen.height() - 1));
+        const Rgb wanted = colourNamed(word[3]);
+        holds = got == wanted;
+        found = holds ? hex(got) : hex(got) + ", not " + hex(wanted);
+    } else if (word.size() == 5 && (word[0] == "column" || word[0] == "row")) {
+        const bool column = word[0] == "column";
+        const int across = number(word[1], (column ? screen.width() : screen.height()) - 1);
+        const Rgb wanted = colourNamed(word[2]);
+        const int length = column ? screen.height() : screen.width();
+        const int least = number(word[3], length);
+        const int most = number(word[4], length);
+        int count = 0;
+        for (int along = 0; along < length; ++along) {
+            count += (column ? screen.pixel(across, along) : screen.pixel(along, across)) == wanted;
+        }
+        holds = count >= least && count <= most;
+        found = std::to_string(count) + " pixels";
+    } else {
+        throw UsageError("not a check: " + line);
+    }
+    std::cout << (holds ? "ok   " : "FAIL ") << line << ": " << found << '\n';
+    return holds;
+}
+
+int checkScreen(const std::string& path, const std::vector<std::string>& checks)
+{
+    const Canvas screen = readPlainPpm(path);
+    if (screen.width() != torvane::kScreenPx || screen.height() != torvane::kScreenPx) {
+        throw UsageError(path + " is " + std::to_string(screen.width()) + " x " +
+                         std::to_string(screen.height()) + " pixels, not the screen's " +
+                         std::to_string(torvane::kScreenPx));
+    }
+    int failed = 0;
+    for (const std::string& line : checks) {
+        failed += check(screen, line) ? 0 : 1;
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+// The screen's top-left corner in a picture of the whole display, or nothing. Every pixel of the
+// screen is background but its top row, where the memorised trace lies while it is all zeros: the
+// background pixels must span the screen's width and all its rows but the top one.
+std::optional<torvane::Point> findScreen(const Canvas& output)
+{
+    int left = output.width();
+    int top = output.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < output.height(); ++y) {
+        for (int x = 0; x < output.width(); ++x) {
+            if (output.pixel(x, y) == torvane::kBackground) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right - left + 1 != torvane::kScreenPx || bottom - top + 1 != torvane::kScreenPx - 1) {
+        std::cerr << "screen-check: the background spans (" << left << ", " << top << ") to ("
+                  << right << ", " << bottom << "), not a screen of " << torvane::kScreenPx << " x "
+                  << torvane::kScreenPx << " pixels\n";
+        return std::nullopt;
+    }
+    return torvane::Point{left, bottom + 1 - torvane::kScreenPx};
+}
+
+int run(const std::vector<std::string>& arguments)
+{
+    if (arguments.size() >= 3 && arguments[0] == "check") {
+        return checkScreen(arguments[1], {arguments.begin() + 2, arguments.end()});
+    }
+    if (arguments.size() == 2 && arguments[0] == "find") {
+        const auto corner = findScreen(readPlainPpm(arguments[1]));
+        if (!corner) {
+            return 1;
+        }
+        std::cout << corner->x << ' ' << corner->y << '\n';
+        return 0;
+    }
+    throw UsageError("usage: screen-check check SCREEN.ppm CHECK... | find OUTPUT.ppm");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run({argv + 1, argv + argc});
+    } catch (const UsageError& error) {
+        std::cerr << "screen-check: " << error.what() << '\n';
+        return 2;
+    }
+}
