@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 #include <vector>
@@ -21,9 +22,11 @@ namespace torvane::testing {
 class ScriptedParport final : public ParportCalls {
 public:
     // Fails the at-th call (from 1) of that name ("openPath", "reopenReadWrite", "fileStatus",
-    // "close", or a request: "PPEXCL", "PPCLAIM", "PPRELEASE", "PPWDATA", "PPRSTATUS").
+    // "close", or a request: "PPEXCL", "PPCLAIM", "PPRELEASE", "PPWDATA", "PPRSTATUS"). The name
+    // is one of these literals, so a view: GCC 12 at -O3 takes an owned string in a table of
+    // cases for uninitialised, in the cleanup it plans for a throw half-way through the table.
     struct Failure {
-        std::string call;
+        std::string_view call;
         long at;
         int error;
     };
