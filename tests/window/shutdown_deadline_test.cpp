@@ -24,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 #include <QApplication>
@@ -273,7 +274,8 @@ class SignalWhileTheErrorBoxIsOpen : public ShutdownTest,
 
 TEST_P(SignalWhileTheErrorBoxIsOpen, ClosesTheBoxAndEndsTheProgram)
 {
-    const auto& [refusal, way] = GetParam();
+    const Refusal& refusal = std::get<0>(GetParam());
+    const StopWay& way = std::get<1>(GetParam());
     const std::unique_ptr<Port> port = refusal.open();
     ::testing::internal::CaptureStderr(); // the port's one line about the refusal
     TForm1 form(*port, {});
@@ -320,7 +322,8 @@ class WindowStopWhileTheErrorBoxIsOpen
 // closed it, the window is usable (a click on the screen moves T1) and the stop works.
 TEST_P(WindowStopWhileTheErrorBoxIsOpen, WorksOnceTheBoxIsClosed)
 {
-    const auto& [refusal, way] = GetParam();
+    const Refusal& refusal = std::get<0>(GetParam());
+    const StopWay& way = std::get<1>(GetParam());
     const std::unique_ptr<Port> port = refusal.open();
     ::testing::internal::CaptureStderr();
     TForm1 form(*port, {});
