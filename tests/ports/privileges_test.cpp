@@ -291,14 +291,19 @@ TEST_F(PrivilegesAsRoot, WithoutAnInvokingUserRootKeepsUid0ButNoCapability)
 TEST_F(PrivilegesAsRoot, EveryOtherSourceMakesTheProcessTheInvokingUserForGood)
 {
     const std::string nobodyUid = std::to_string(nobody().pw_uid);
-    const std::pair<std::map<std::string, std::string>, std::string> cases[] = {
+    struct Invoker {
+        std::map<std::string, std::string> variables;
+        std::string loginUid;
+    };
+    const Invoker invokers[] = {
         {{{"PKEXEC_UID", nobodyUid}}, kLoginUidUnset},
         {{{"DOAS_USER", "nobody"}}, kLoginUidUnset},
         {{}, nobodyUid},
     };
-    for (const auto& [variables, loginUid] : cases) {
+    for (const Invoker& invoker : invokers) {
         const std::string report = runInChild([&] {
-            if (std::string skip = startedBy(variables, loginUid.c_str()); !skip.empty()) {
+            if (std::string skip = startedBy(invoker.variables, invoker.loginUid.c_str());
+                !skip.empty()) {
                 return skip;
             }
             if (const auto failure = dropPrivileges()) {
@@ -313,8 +318,8 @@ TEST_F(PrivilegesAsRoot, EveryOtherSourceMakesTheProcessTheInvokingUserForGood)
             }
             return wrong;
         });
-        const std::string source =
-            variables.empty() ? "login uid " + loginUid : variables.begin()->first;
+        const std::string source = invoker.variables.empty() ? "login uid " + invoker.loginUid
+                                                             : invoker.variables.begin()->first;
         if (report.starts_with(kSkipMark)) {
             std::cout << "[  SKIPPED ] " << source << ": " << report.substr(kSkipMark.size())
                       << '\n';
