@@ -6,9 +6,9 @@
 
 namespace torvane {
 
-void TimedFrameDriver::sayOnStandardError(const std::string& line)
+bool TimedFrameDriver::sayOnStandardError(const std::string& line)
 {
-    std::fputs(line.c_str(), stderr);
+    return std::fputs(line.c_str(), stderr) != EOF;
 }
 
 TimedFrameDriver::TimedFrameDriver(Port& port, Clock& clock, Options options, Say say)
@@ -32,8 +32,8 @@ FrameTiming TimedFrameDriver::acquire(std::int32_t spinValue, SampleBuffer& echa
     echantillons[kSamplesPerFrame - 1] = readSample(port_, steps);
     frame.endNs = clock_.nowNs();
 
-    if (options_.timing)
-        say_(frameTimingLine(frame));
+    if (options_.timing && !say_(frameTimingLine(frame)))
+        options_.timing = false;
     spinValueSet_.reset();
     if (calibration_)
         calibrate(spinValue, frame);

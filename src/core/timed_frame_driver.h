@@ -23,9 +23,11 @@ public:
         bool timing = false;    // --timing: a line per frame
         bool calibrate = false; // --calibrate: set the spin edit over the first frames
     };
-    // Where the driver's lines go, final newline included: standard error in the program.
-    using Say = std::function<void(const std::string& line)>;
-    static void sayOnStandardError(const std::string& line);
+    // Where the driver's lines go, final newline included: standard error in the program. False
+    // when the line could not be written (the reader of a pipe has gone): the timing lines stop
+    // then, and the frames go on.
+    using Say = std::function<bool(const std::string& line)>;
+    static bool sayOnStandardError(const std::string& line);
 
     TimedFrameDriver(Port& port, Clock& clock, Options options, Say say = sayOnStandardError);
 

@@ -5,10 +5,12 @@
 #include "ports/privileges.h"
 #include "program/capture.h"
 #include "program/command_line.h"
+#include "program/standard_descriptors.h"
 #include "program/stop_signals.h"
 #include "window/tform1.h"
 #include "window/torvane_application.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include <QScreen>
@@ -16,6 +18,12 @@
 int main(int argc, char** argv)
 {
     using namespace torvane;
+
+    if (!openClosedStandardDescriptors())
+        return 1;
+    // A reader that has gone makes a write fail with EPIPE, which the program reports or gets
+    // over, instead of ending it: the window then stops its timing lines and goes on.
+    std::signal(SIGPIPE, SIG_IGN);
 
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (commandLine.exit) {

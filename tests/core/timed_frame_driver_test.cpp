@@ -44,11 +44,15 @@ private:
 struct Bench {
     explicit Bench(std::int64_t accessNs, TimedFrameDriver::Options options)
         : port(clock, accessNs)
-        , driver(port, clock, options, [this](const std::string& line) { said.push_back(line); })
+        , driver(port, clock, options, [this](const std::string& line) {
+            said.push_back(line);
+            return said.size() != failingLine;
+        })
     {}
     VirtualClock clock;
     TimedPort port;
     std::vector<std::string> said;
+    std::size_t failingLine = 0; // the line, counted from 1, that cannot be written
     TimedFrameDriver driver;
     SampleBuffer samples{};
 };
@@ -104,6 +108,17 @@ TEST(TimedFrameDriverTest, FeedsTheCalibrationAndSaysItsEndOnce)
     bench.driver.acquire(1230, bench.samples);
     EXPECT_FALSE(bench.driver.spinValueSet()) << "the spin edit is the user's again";
     EXPECT_EQ(bench.said.size(), ended.size() + 1);
+}
+
+// A pipe whose reader has gone: the line that fails is the last one tried, the frames go on.
+TEST(TimedFrameDriverTest, StopsTheTimingLinesWhenOneCannotBeWritten)
+{
+    Bench bench(1'000, {.timing = true});
+    bench.failingLine = 2;
+    for (int frame = 0; frame < 4; ++frame)
+        bench.driver.acquire(0, bench.samples);
+    EXPECT_EQ(bench.said.size(), 2U);
+    EXPECT_EQ(bench.samples[kSamplesPerFrame - 1], 128) << "the last frame was sampled";
 }
 
 TEST(TimedFrameDriverTest, ARefusedPortLeavesAtOnceSayingNothing)
