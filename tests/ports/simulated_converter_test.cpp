@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition.h"
 #include "core/clock.h"
-#include "ports/simulated_converter.h"
 #include "core/virtual_clock.h"
+#include "ports/simulated_converter.h"
 
 #include <algorithm>
 #include <cmath>

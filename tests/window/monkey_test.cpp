@@ -8,8 +8,8 @@
 // longer one); the seed of a failing run is printed with the failure.
 #include "core/acquisition.h"
 #include "core/time_base.h"
-#include "ports/simulated_converter.h"
 #include "core/virtual_clock.h"
+#include "ports/simulated_converter.h"
 #include "support/bounded_run.h"
 #include "support/french_settings.h"
 #include "widgets/clickable_panel.h"

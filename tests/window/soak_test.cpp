@@ -3,8 +3,8 @@
 // memory errors and leaks over many sweeps; in every build they check that the memory in use
 // stops growing once the window has warmed up, and print the figures.
 #include "core/acquisition.h"
-#include "ports/simulated_converter.h"
 #include "core/virtual_clock.h"
+#include "ports/simulated_converter.h"
 #include "support/bounded_run.h"
 #include "support/french_settings.h"
 #include "widgets/speed_button.h"
