@@ -23,16 +23,13 @@
 namespace torvane {
 namespace {
 
+using testing::contentsOf;
 using testing::linesOf;
+using testing::OpenFolder;
+using testing::runAsAUser;
 using testing::runToEnd;
 
 constexpr int kSamplesPerFrame = 2800;
-
-std::string contentsOf(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> entriesOf(const QString& folder)
 {
@@ -41,27 +38,6 @@ std::vector<std::string> entriesOf(const QString& folder)
         names.push_back(name.toStdString());
     return names;
 }
-
-// The program run as a user would run it: as root the test runs it as the unprivileged user,
-// from a copy that user may enter, into a folder that user may write.
-testing::Ended runAsAUser(const std::vector<std::string>& options,
-                          const std::vector<std::string>& environment = {})
-{
-    static const testing::ProgramCopy copy;
-    EXPECT_TRUE(copy.copied());
-    std::vector<std::string> argv{copy.bytes()};
-    argv.insert(argv.end(), options.begin(), options.end());
-    std::optional<testing::Identity> as;
-    if (::geteuid() == 0)
-        as = testing::Identity{testing::kNobodyUid, testing::kNogroupGid};
-    return runToEnd(argv, environment, as);
-}
-
-// A scratch folder the program may write as that user.
-class OpenFolder : public QTemporaryDir {
-public:
-    OpenFolder() { ::chmod(QFile::encodeName(path()).constData(), 0777); }
-};
 
 bool oneLine(const std::string& text)
 {

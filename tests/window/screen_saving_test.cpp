@@ -4,9 +4,12 @@
 // the program still ends cleanly when it is stopped while the save dialog stands open.
 #include "core/frame_csv.h"
 #include "program/stop_signals.h"
+#include "support/end_reader.h"
 #include "support/fake_ports.h"
+#include "support/folder_entries.h"
 #include "support/french_settings.h"
 #include "support/stop_request.h"
+#include "support/text_lines.h"
 #include "widgets/screen_view.h"
 #include "widgets/spin_edit.h"
 #include "window/screen_saving.h"
@@ -15,11 +18,18 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -30,6 +40,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -390,6 +401,268 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AFormatItDoesNotWrite", "screen.jpg", [](const QString&) {},
                     "choisissez un nom en .png pour l'image ou en .csv pour la trame"}),
     [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
+
+// What a name stands for, made in the scratch folder once the dialog has taken the name (after its
+// own checks), and what saving onto it must do: write it in place, replace the file it leads to,
+// or refuse with the reason and leave everything as it was.
+struct Made {
+    std::unique_ptr<testing::EndReader> reader; // what came out of a FIFO or a terminal
+    int held = -1;                              // a descriptor the case keeps open meanwhile
+    bool asNobody = false;                      // the save ran with the unprivileged user's rights
+    struct stat before {};                      // the file written over, as it was
+    ~Made()
+    {
+        if (held >= 0)
+            ::close(held);
+    }
+};
+
+struct TargetCase {
+    const char* name;
+    QString typed; // in the scratch folder
+    bool needsRoot;
+    std::function<void(const QString& folder, Made& made)> make;
+    std::string reason; // none: saved, without an error box
+    std::function<void(const QString& folder, Made& made)> check;
+};
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const TargetCase& target, std::ostream* out)
+{
+    *out << target.name;
+}
+
+class SaveOnto : public ScreenSaving, public ::testing::WithParamInterface<TargetCase> {};
+
+std::string bytesOf(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// A raw pseudo-terminal, read at its master: the character device anyone may make.
+std::string rawTerminal(Made& made)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return {};
+    const std::string terminal = ::ptsname(master);
+    made.held = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw{};
+    ::tcgetattr(made.held, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(made.held, TCSANOW, &raw);
+    made.reader = std::make_unique<testing::EndReader>(master);
+    return terminal;
+}
+
+// What came out at the other end: the frame, header first.
+void aFrameCameOut(Made& made)
+{
+    // A terminal's master sees its end once the case's own hold on the terminal goes too.
+    if (made.held >= 0) {
+        ::close(made.held);
+        made.held = -1;
+    }
+    const std::vector<std::string> lines = testing::linesOf(made.reader->bytes());
+    ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
+    EXPECT_EQ(lines.front(), "sample,time_ms,value,volts");
+    EXPECT_TRUE(lines.back().starts_with("2799,")) << lines.back();
+}
+
+void aScreenPictureIn(const QString& path)
+{
+    QImage saved(path, "PNG");
+    ASSERT_FALSE(saved.isNull()) << "not a PNG picture: " << path.toStdString();
+    EXPECT_EQ(saved.size(), QSize(378, 378));
+}
+
+TEST_P(SaveOnto, WritesInPlaceOrRefusesAndChangesNothing)
+{
+    if (GetParam().needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "making device nodes (mknod) needs root";
+    LevelPort port;
+    TForm1 form(port, {});
+    int pressed = 0;
+    bool accepted = false;
+    Made made;
+    std::map<std::string, char> entriesMade;
+    const QString target = folder.filePath(GetParam().typed);
+    const int status = run(form, [&] {
+        if (QFileDialog* dialog = openSaveDialog()) {
+            dialog->selectFile(target);
+            accept(dialog);
+            accepted = true;
+            GetParam().make(folder.path(), made);
+            entriesMade = testing::entriesWithKinds(bytesOf(folder.path()));
+            return false;
+        }
+        pressWhenSwept(form, Qt::Key_S, pressed);
+        // Back in the window's own message loop, not the dialog's: the save has been done.
+        if (!accepted || QThread::currentThread()->loopLevel() > 1)
+            return false;
+        form.close();
+        return true;
+    });
+    if (made.asNobody)
+        ::setfsuid(0);
+    ASSERT_FALSE(timedOut) << "the save never ended";
+    EXPECT_EQ(status, 0);
+    if (GetParam().reason.empty()) {
+        EXPECT_EQ(settings.errorBoxes, std::vector<QString>{});
+    } else {
+        ASSERT_EQ(settings.errorBoxes.size(), 1U);
+        EXPECT_EQ(settings.errorBoxes.front(),
+                  QStringLiteral("Impossible d'enregistrer \u00AB\u00A0%1\u00A0\u00BB\u00A0: %2.")
+                      .arg(target, QString::fromStdString(GetParam().reason)));
+        EXPECT_EQ(testing::entriesWithKinds(bytesOf(folder.path())), entriesMade);
+    }
+    GetParam().check(folder.path(), made);
+}
+
+// The unprivileged account every Debian system has.
+constexpr uid_t kNobody = 65534;
+
+std::string in(const QString& folder, const char* name)
+{
+    return bytesOf(folder + u'/' + QString::fromUtf8(name));
+}
+
+char kindOf(const std::string& path)
+{
+    return testing::entriesWithKinds(
+        path.substr(0, path.rfind('/')))[path.substr(path.rfind('/') + 1)];
+}
+
+std::string linkTextOf(const std::string& path)
+{
+    char text[256] = {};
+    return ::readlink(path.c_str(), text, sizeof text - 1) > 0 ? text : "";
+}
+
+void makeFifo(const QString& folder, Made&)
+{
+    ::mkfifo(in(folder, "trace.csv").c_str(), 0600);
+}
+
+void unchanged(const QString&, Made&) {}
+
+const TargetCase kTargets[] = {
+    {"AFifoWithAReader", "trace.csv", false,
+     [](const QString& folder, Made& made) {
+         makeFifo(folder, made);
+         made.reader = std::make_unique<testing::EndReader>(
+             ::open(in(folder, "trace.csv").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+     },
+     "",
+     [](const QString& folder, Made& made) {
+         aFrameCameOut(made);
+         EXPECT_EQ(kindOf(in(folder, "trace.csv")), 'p');
+     }},
+    // A copy of /dev/null: what goes in is not seen, but nothing may take its place.
+    {"ACharacterDevice", "trace.csv", true,
+     [](const QString& folder, Made&) {
+         ::mknod(in(folder, "trace.csv").c_str(), S_IFCHR | 0600, makedev(1, 3));
+     },
+     "",
+     [](const QString& folder, Made&) {
+         struct stat after {};
+         ::lstat(in(folder, "trace.csv").c_str(), &after);
+         EXPECT_TRUE(S_ISCHR(after.st_mode));
+         EXPECT_EQ(after.st_rdev, makedev(1, 3));
+         EXPECT_EQ(testing::entriesWithKinds(bytesOf(folder)).size(), 1U);
+     }},
+    // A pseudo-terminal is the character device anyone may make, and its master reads what is
+    // written: reached here through a link, as the dialog wants a name in .csv.
+    {"ALinkToATerminal", "trace.csv", false,
+     [](const QString& folder, Made& made) {
+         ::symlink(rawTerminal(made).c_str(), in(folder, "trace.csv").c_str());
+     },
+     "",
+     [](const QString& folder, Made& made) {
+         aFrameCameOut(made);
+         EXPECT_EQ(kindOf(in(folder, "trace.csv")), 'l');
+     }},
+    {"ALinkToAFileElsewhere", "screen.png", false,
+     [](const QString& folder, Made&) {
+         QDir(folder).mkdir("files");
+         std::ofstream(in(folder, "files/screen.png")) << "an older picture\n";
+         ::symlink("files/screen.png", in(folder, "screen.png").c_str());
+     },
+     "",
+     [](const QString& folder, Made&) {
+         aScreenPictureIn(folder + "/files/screen.png");
+         EXPECT_EQ(linkTextOf(in(folder, "screen.png")), "files/screen.png") << "the link is gone";
+         EXPECT_EQ(testing::entriesWithKinds(in(folder, "files")),
+                   (std::map<std::string, char>{{"screen.png", '-'}}));
+     }},
+    {"ANameAsLongAsNamesGo", QString(251, u'n') + ".png", false, unchanged, "",
+     [](const QString& folder, Made&) {
+         const QString name = QString(251, u'n') + ".png";
+         aScreenPictureIn(folder + u'/' + name);
+         EXPECT_EQ(testing::entriesWithKinds(bytesOf(folder)),
+                   (std::map<std::string, char>{{name.toStdString(), '-'}}));
+     }},
+    // Root may write anywhere: the save then runs with the unprivileged user's rights.
+    {"AFileInAFolderTheUserMayNotWrite", "screen.png", false,
+     [](const QString& folder, Made& made) {
+         const std::string file = in(folder, "screen.png");
+         std::ofstream(file) << std::string(100000, '.');
+         ::chmod(file.c_str(), 0666);
+         ::stat(file.c_str(), &made.before);
+         ::chmod(bytesOf(folder).c_str(), 0555);
+         if (::geteuid() == 0) {
+             ::setfsuid(kNobody);
+             made.asNobody = true;
+         }
+     },
+     "",
+     [](const QString& folder, Made& made) {
+         ::chmod(bytesOf(folder).c_str(), 0700);
+         aScreenPictureIn(folder + "/screen.png");
+         struct stat after {};
+         ::stat(in(folder, "screen.png").c_str(), &after);
+         EXPECT_EQ(after.st_ino, made.before.st_ino) << "the file was replaced";
+         EXPECT_LT(after.st_size, made.before.st_size) << "the older bytes are still there";
+         EXPECT_EQ(testing::entriesWithKinds(bytesOf(folder)).size(), 1U);
+     }},
+    {"ALinkToNoFile", "screen.png", false,
+     [](const QString& folder, Made&) {
+         ::symlink("elsewhere.png", in(folder, "screen.png").c_str());
+     },
+     "le lien symbolique ne mène à aucun fichier",
+     [](const QString& folder, Made&) {
+         EXPECT_EQ(linkTextOf(in(folder, "screen.png")), "elsewhere.png");
+     }},
+    // A loop device's numbers: it is never opened.
+    {"ADisk", "screen.png", true,
+     [](const QString& folder, Made&) {
+         ::mknod(in(folder, "screen.png").c_str(), S_IFBLK | 0600, makedev(7, 250));
+     },
+     "c'est un périphérique bloc (un disque), qui n'est jamais écrit", unchanged},
+    {"AFolder", "screen.png", false,
+     [](const QString& folder, Made&) { QDir(folder).mkdir("screen.png"); },
+     "un dossier porte ce nom",
+     [](const QString& folder, Made&) {
+         EXPECT_EQ(testing::entriesWithKinds(in(folder, "screen.png")),
+                   (std::map<std::string, char>{}));
+     }},
+    // The window does not wait for a reader that may never come.
+    {"AFifoWithoutAReader", "trace.csv", false, makeFifo,
+     "aucun programme ne lit ce tube ou ce périphérique", unchanged},
+    // Nor for one that stops reading: a pipe of one page, which the frame overfills.
+    {"AFifoWhoseReaderTakesNothing", "trace.csv", false,
+     [](const QString& folder, Made& made) {
+         makeFifo(folder, made);
+         made.held = ::open(in(folder, "trace.csv").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         ::fcntl(made.held, F_SETPIPE_SZ, 4096);
+     },
+     "rien n'a été lu pendant 3 secondes", unchanged},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, SaveOnto, ::testing::ValuesIn(kTargets),
+                         [](const ::testing::TestParamInfo<TargetCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 using testing::Stop;
 

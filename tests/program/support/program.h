@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
+#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -158,6 +159,39 @@ inline Ended runToEnd(const std::vector<std::string>& argv,
     ended.exited = open == 0 && WIFEXITED(status);
     ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ended;
+}
+
+// The program run as a user would run it: as root the test runs it as the unprivileged user,
+// from a copy that user may enter, into a folder that user may write.
+inline Ended runAsAUser(const std::vector<std::string>& options,
+                        const std::vector<std::string>& environment = {})
+{
+    static const ProgramCopy copy;
+    if (!copy.copied())
+        return {};
+    std::vector<std::string> argv{copy.bytes()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    std::optional<Identity> as;
+    if (::geteuid() == 0)
+        as = Identity{kNobodyUid, kNogroupGid};
+    return runToEnd(argv, environment, as);
+}
+
+// A scratch folder the program may write as that user.
+class OpenFolder : public QTemporaryDir {
+public:
+    OpenFolder() { ::chmod(QFile::encodeName(path()).constData(), 0777); }
+};
+
+inline std::string contentsOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // The processes whose parent is pid.
