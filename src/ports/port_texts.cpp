@@ -6,11 +6,21 @@
 
 namespace torvane::texts {
 
+namespace {
+
+// The last words of the reasons for a missing or unusable device: a machine without the converter
+// still has the simulated one.
+constexpr char kWithoutAConverter[] =
+    " Sur une machine sans convertisseur, lancez torvane --simulate.";
+
+} // namespace
+
 std::string parportMissing(const std::string& device)
 {
     return "Le périphérique " + device +
            " n'existe pas : chargez le pilote ppdev (sudo modprobe ppdev) et vérifiez le numéro "
-           "du port.";
+           "du port." +
+           kWithoutAConverter;
 }
 
 std::string parportOpenRefusal(const std::string& device, int error)
@@ -23,17 +33,20 @@ std::string parportOpenRefusal(const std::string& device, int error)
                "session et reconnectez-vous.";
     case ENXIO:
     case ENODEV:
-        return "Aucun port parallèle ne répond à " + device + " sur cette machine.";
+        return "Aucun port parallèle ne répond à " + device + " sur cette machine." +
+               kWithoutAConverter;
     default:
         return "Le périphérique " + device + " n'a pas pu être ouvert (" + std::strerror(error) +
-               ").";
+               ")." + kWithoutAConverter;
     }
 }
 
 std::string notAParport(const std::string& device)
 {
-    return device + " n'est pas un port parallèle du pilote ppdev : donnez un périphérique "
-                    "/dev/parportN, par exemple /dev/parport0.";
+    return device +
+           " n'est pas un port parallèle du pilote ppdev : donnez un périphérique "
+           "/dev/parportN, par exemple /dev/parport0." +
+           kWithoutAConverter;
 }
 
 std::string parportClaimRefusal(const std::string& device, int error)

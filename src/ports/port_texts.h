@@ -9,6 +9,8 @@ namespace torvane::texts {
 
 // The ppdev device `device`: missing, refused when opened for reading and writing (errno),
 // not a ppdev device, not claimed (errno), no longer answering after it was claimed (errno).
+// The reasons for a device that is missing or unusable, not merely forbidden or busy, end by
+// naming --simulate, for a machine without the converter.
 std::string parportMissing(const std::string& device);
 std::string parportOpenRefusal(const std::string& device, int error);
 std::string notAParport(const std::string& device);

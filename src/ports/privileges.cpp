@@ -214,7 +214,8 @@ std::optional<std::string> dropPrivileges()
         }
         if (getuid() == 0) {
             std::cerr << "torvane: running as root without any capability: no invoking user "
-                         "other than root (SUDO_UID, PKEXEC_UID, DOAS_USER, login uid)\n";
+                         "other than root (SUDO_UID, PKEXEC_UID, DOAS_USER, login uid), so the "
+                         "window runs as root and every file it writes belongs to root\n";
         }
     }
     if (auto error = clearCapabilities()) {

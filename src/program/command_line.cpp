@@ -187,8 +187,15 @@ double number(const QCommandLineParser& parser, const QString& option, const Ran
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value) || !range.contains(value)) {
-        throw UsageError{
-            QStringLiteral("--%1 must be %2, not '%3'").arg(option, range.description, text)};
+        QString refusal =
+            QStringLiteral("--%1 must be %2, not '%3'").arg(option, range.description, text);
+        // A French or German desktop writes the decimals after a comma; the options never do.
+        QString pointed = text;
+        pointed.replace(u',', u'.');
+        bool pointedOk = false;
+        if (text.count(u',') == 1 && std::isfinite(pointed.toDouble(&pointedOk)) && pointedOk)
+            refusal += QStringLiteral(": write the decimals with a point, as in '%1'").arg(pointed);
+        throw UsageError{refusal};
     }
     return value;
 }

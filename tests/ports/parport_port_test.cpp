@@ -113,8 +113,9 @@ struct Refusal {
     std::vector<ScriptedParport::Failure> failures;
     mode_t mode;
     dev_t device;
-    std::string printed; // after "torvane: parallel port /dev/parport0 refused: "
-    std::string reason;  // how the reason begins
+    std::string printed;   // after "torvane: parallel port /dev/parport0 refused: "
+    std::string reason;    // how the reason begins
+    bool unusable = false; // the device is missing or no port: the reason ends with --simulate
 };
 
 const Refusal kRefusals[] = {
@@ -123,7 +124,8 @@ const Refusal kRefusals[] = {
      S_IFCHR,
      makedev(99, 0),
      "open: No such file or directory",
-     "Le périphérique /dev/parport0 n'existe pas : chargez le pilote ppdev"},
+     "Le périphérique /dev/parport0 n'existe pas : chargez le pilote ppdev",
+     true},
     {"AFolderOnTheWayMayNotBeSearched",
      {{"openPath", 1, EACCES}},
      S_IFCHR,
@@ -135,25 +137,29 @@ const Refusal kRefusals[] = {
      S_IFCHR,
      makedev(99, 0),
      "fstat: Input/output error",
-     "Le périphérique /dev/parport0 n'a pas pu être ouvert"},
+     "Le périphérique /dev/parport0 n'a pas pu être ouvert",
+     true},
     {"ARegularFile",
      {},
      S_IFREG,
      0,
      "not a character device of the ppdev driver (major 99, /dev/parportN)",
-     "/dev/parport0 n'est pas un port parallèle du pilote ppdev"},
+     "/dev/parport0 n'est pas un port parallèle du pilote ppdev",
+     true},
     {"AnotherCharacterDevice",
      {},
      S_IFCHR,
      makedev(1, 3),
      "not a character device of the ppdev driver (major 99, /dev/parportN)",
-     "/dev/parport0 n'est pas un port parallèle"},
+     "/dev/parport0 n'est pas un port parallèle",
+     true},
     {"ABlockDeviceOfTheSameNumber",
      {},
      S_IFBLK,
      makedev(99, 0),
      "not a character device of the ppdev driver (major 99, /dev/parportN)",
-     "/dev/parport0 n'est pas un port parallèle"},
+     "/dev/parport0 n'est pas un port parallèle",
+     true},
     {"NotInTheLpGroup",
      {{"reopenReadWrite", 1, EACCES}},
      S_IFCHR,
@@ -166,7 +172,8 @@ const Refusal kRefusals[] = {
      S_IFCHR,
      makedev(99, 7),
      "open: No such device or address",
-     "Aucun port parallèle ne répond à /dev/parport0"},
+     "Aucun port parallèle ne répond à /dev/parport0",
+     true},
     {"ExclusiveFlagRefused",
      {{"PPEXCL", 1, EINVAL}},
      S_IFCHR,
@@ -217,6 +224,10 @@ TEST_P(Refusals, LeaveNothingOpenAndRefuseEveryAccessWithTheReason)
             } catch (const EPrivilege& error) {
                 EXPECT_STREQ(error.what(), "Instruction privilégiée");
                 EXPECT_TRUE(error.reason().starts_with(refusal.reason)) << error.reason();
+                EXPECT_EQ(error.reason().ends_with(" Sur une machine sans convertisseur, lancez "
+                                                   "torvane --simulate."),
+                          refusal.unusable)
+                    << error.reason();
             }
         }
         EXPECT_TRUE(device.accesses.empty());

@@ -62,6 +62,10 @@ const BadCommandLine kBadCommandLines[] = {
     {"NegativeAmplitude", {"--simulate", "--amplitude=-1"}, "--amplitude"},
     {"OffsetInBytesThatAreNoText", {"--simulate", "--offset", "\xc3\x28"}, "--offset"},
     {"OffsetWithAComma", {"--simulate", "--offset", "2,56"}, "--offset"},
+    {"AmplitudeWithADecimalComma",
+     {"--simulate", "--amplitude", "1,5"},
+     "--amplitude must be a number of volts from 0 to 5.12, not '1,5': write the decimals with a "
+     "point, as in '1.5'"},
     {"OffsetWithAControlCharacter", {"--simulate", "--offset", "2\x01"}, "--offset"},
     {"AccessTimeTooLong", {"--simulate", "--access-time", "1000001"}, "--access-time"},
     {"AccessTimeOfAMillisecond", {"--simulate", "--access-time", "1000"}, "--access-time"},

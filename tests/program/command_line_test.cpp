@@ -185,6 +185,12 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
         {{"--simulate", "--amplitude", "-0.1"}, "--amplitude must be"},
         {{"--simulate", "--offset", "6"}, "--offset must be a number of volts from 0 to 5.12"},
         {{"--simulate", "--offset", "2,5"}, "--offset must be"},
+        {{"--simulate", "--amplitude", "1,5"},
+         "--amplitude must be a number of volts from 0 to 5.12, not '1,5': write the decimals "
+         "with a point, as in '1.5'"},
+        {{"--simulate", "--frequency", "0,5"},
+         "not '0,5': write the decimals with a point, as in "
+         "'0.5'"},
         {{"--simulate", "--offset", "1\n2"},
          "--offset must be a number of volts from 0 to 5.12, not '1?2'"},
         {{"--simulate", "--access-time", "-1"},

@@ -113,6 +113,8 @@ bool loginUidSettable(const std::string& uid)
 }
 
 const char kRootNotice[] = "torvane: running as root without any capability";
+const char kRootNoticeMeaning[] =
+    "so the window runs as root and every file it writes belongs to root\n";
 
 struct RootStart {
     const char* name;
@@ -148,6 +150,7 @@ TEST_P(StartedAsRoot, HoldsNoCapabilityOnceItsWindowRuns)
     EXPECT_EQ(privilegesLeft(pid, expected.uid, expected.gid), "");
     if (expected.uid == 0) {
         EXPECT_EQ(printed.count(kRootNotice), 1) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(kRootNoticeMeaning)) << printed.toStdString();
     } else {
         EXPECT_EQ(groupsOf(pid), nobodysGroups()) << statusField(pid, "Groups");
         EXPECT_FALSE(printed.contains(kRootNotice)) << printed.toStdString();
