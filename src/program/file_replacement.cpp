@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -51,49 +49,11 @@ bool isStream(mode_t mode)
     return S_ISCHR(mode) || S_ISFIFO(mode);
 }
 
-// A reader that goes away must not end a window with SIGPIPE: the write fails with EPIPE instead.
-// The signal is held back on this thread while it writes, and one that the write raised is taken
-// back before it is let through again.
-class SigpipeHeldBack {
-public:
-    SigpipeHeldBack()
-    {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe, &before_);
-    }
-    ~SigpipeHeldBack()
-    {
-        if (raised && !alreadyPending_) {
-            sigset_t pipe;
-            sigemptyset(&pipe);
-            sigaddset(&pipe, SIGPIPE);
-            const timespec now{0, 0};
-            while (sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-    }
-    SigpipeHeldBack(const SigpipeHeldBack&) = delete;
-    SigpipeHeldBack& operator=(const SigpipeHeldBack&) = delete;
-
-    bool raised = false;
-
-private:
-    sigset_t before_{};
-    bool alreadyPending_ = false;
-};
-
 // Writes all of bytes, waiting at most kLongestStall each time the other end takes nothing. A
 // chunk no larger than PIPE_BUF, once poll() says there is room, goes at once even on a blocking
 // descriptor shared with others (whose blocking mode is not ours to change).
 int writeWithin(int fd, std::string_view bytes)
 {
-    SigpipeHeldBack held;
     while (!bytes.empty()) {
         pollfd room{fd, POLLOUT, 0};
         const int ready = ::poll(&room, 1, static_cast<int>(kLongestStall.count()));
@@ -104,8 +64,6 @@ int writeWithin(int fd, std::string_view bytes)
         const ssize_t written =
             ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
         if (written < 0) {
-            if (errno == EPIPE)
-                held.raised = true;
             if (errno != EINTR && errno != EAGAIN)
                 return errno;
             continue;
