@@ -7,8 +7,8 @@
 #include "program/command_line.h"
 #include "program/standard_descriptors.h"
 #include "program/stop_signals.h"
+#include "window/display_connection.h"
 #include "window/tform1.h"
-#include "window/torvane_application.h"
 
 #include <csignal>
 #include <cstdio>
@@ -48,13 +48,13 @@ int main(int argc, char** argv)
     }
 
     // The application object takes Qt's own options from argv, which the parser left for it.
-    TorvaneApplication application(argc, argv);
+    const std::unique_ptr<TorvaneApplication> application = reachDisplay(argc, argv);
     TForm1 form(*port, commandLine);
     StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &application,
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, application.get(),
                      &QApplication::closeAllWindows);
     // A session logout ends the program as its close box does: nothing is kept between runs.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+    QObject::connect(application.get(), &QGuiApplication::commitDataRequest, application.get(),
                      &QApplication::closeAllWindows);
 
     form.showCentred();
