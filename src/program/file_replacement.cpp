@@ -163,7 +163,7 @@ void FileReplacement::openInPlaceFromMemory()
     if (fd_ < 0)
         fail();
     else if (!sameFile(fd_, seen, isRegular))
-        fail(EAGAIN);
+        fail(EEXIST);
 }
 
 void FileReplacement::openStream(const struct stat& seen)
@@ -176,7 +176,7 @@ void FileReplacement::openStream(const struct stat& seen)
     if (fd_ < 0)
         fail();
     else if (!sameFile(fd_, seen, isStream))
-        fail(EAGAIN); // something else took the name between the look and the opening
+        fail(EEXIST); // something else took the name between the look and the opening
 }
 
 void FileReplacement::connectSocket()

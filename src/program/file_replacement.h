@@ -35,6 +35,8 @@ inline constexpr std::chrono::milliseconds kLongestStall{3000};
 //   /dev/stderr, /dev/fd/N, /proc/self/fd/N are written where they stand.
 // - a block device, a folder, a link that leads to no file: refused, nothing written (the error
 //   numbers are those of WriteTarget).
+// EEXIST tells that something else took the name while it was written, or that every new name
+// beside it is taken.
 class FileReplacement {
 public:
     explicit FileReplacement(std::string path, Waiting waiting = Waiting::AsAShell);

@@ -37,7 +37,6 @@ QString raisonEnFrancais(int errorNumber)
     case ELOOP:
         return QStringLiteral("les liens symboliques mènent les uns aux autres sans fin");
     case EEXIST:
-    case EAGAIN:
         return QStringLiteral("un autre fichier a pris ce nom pendant l'enregistrement");
     // A FIFO, a device or a socket that does not take the bytes.
     case ENXIO:
@@ -48,6 +47,8 @@ QString raisonEnFrancais(int errorNumber)
         return QStringLiteral("le programme qui lisait s'est arrêté");
     case ECONNREFUSED:
         return QStringLiteral("aucun programme n'écoute sur ce socket");
+    case EAGAIN:
+        return QStringLiteral("le programme qui écoute sur ce socket ne prend plus personne");
     default:
         return QStringLiteral("erreur système %1").arg(errorNumber);
     }
