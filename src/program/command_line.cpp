@@ -35,6 +35,7 @@ const QString kTiming = QStringLiteral("timing");
 const QString kCalibrate = QStringLiteral("calibrate");
 const QString kCapture = QStringLiteral("capture");
 const QString kFrames = QStringLiteral("frames");
+const QString kMeasurements = QStringLiteral("measurements");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -147,6 +148,9 @@ void addOptions(QCommandLineParser& parser)
         {kTiming,
          QStringLiteral("Prints each frame's sampling time and mean time per sample on standard "
                         "error.")},
+        {kMeasurements,
+         QStringLiteral("Opens the measurement window at start, beside the main window "
+                        "(Ctrl+M opens and closes it).")},
     });
     addCaptureOptions(parser);
 }
@@ -324,7 +328,12 @@ CommandLine parseCommandLine(const QStringList& arguments)
             throw UsageError{*refusal};
         result.port = portChoice(parser);
         result.timing = parser.isSet(kTiming);
+        result.measurements = parser.isSet(kMeasurements);
         readCaptureOptions(parser, result);
+        if (result.measurements && result.capture) {
+            throw UsageError{QStringLiteral("--measurements opens a window, and --capture has "
+                                            "none: choose one")};
+        }
     } catch (const UsageError& error) {
         result.exit = usageExit(error.message);
     }

@@ -31,6 +31,7 @@ struct CommandLine {
     bool calibrate = false;               // --calibrate: the program sets SpinEdit1 itself
     std::optional<std::string> capture{}; // --capture FILE: frames to FILE ("-": standard output)
     int frames = 1;                       // --frames N, with --capture
+    bool measurements = false;            // --measurements: the measurement window at start
     std::optional<ExitRequest> exit{};
 };
 

@@ -71,7 +71,8 @@ bool ScreenView::eventFilter(QObject* watched, QEvent* event)
 
 void ScreenView::press(const QMouseEvent& event, QPoint pixel)
 {
-    emit mousePressed(event.button(), std::clamp(pixel.x(), 0, canvas_.width() - 1),
+    emit mousePressed(event.button(), event.modifiers(),
+                      std::clamp(pixel.x(), 0, canvas_.width() - 1),
                       std::clamp(pixel.y(), 0, canvas_.height() - 1));
 }
 

@@ -11,7 +11,8 @@ namespace torvane {
 
 // The screen, sizePx × sizePx pixels: shows the canvas that every screen drawing goes into, pixel
 // for pixel. On a HiDPI screen each canvas pixel becomes a block of whole device pixels, never
-// smoothed. A press gives the pixel under the pointer, within the screen.
+// smoothed. A press gives the pixel under the pointer, within the screen, with the keyboard's
+// modifiers of that moment.
 class ScreenView final : public QWidget {
     Q_OBJECT
 
@@ -26,7 +27,7 @@ public:
     void updateIfChanged();
 
 signals:
-    void mousePressed(Qt::MouseButton button, int x, int y);
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -19,6 +19,7 @@
 #include "widgets/status_bar.h"
 #include "widgets/vcl_style.h"
 #include "window/error_box.h"
+#include "window/measures_window.h"
 #include "window/message_wait.h"
 #include "window/screen_saving.h"
 #include "window/window_texts.h"
@@ -64,6 +65,7 @@ TForm1::TForm1(Port& port, const CommandLine& commandLine, QWidget* parent)
     : QWidget(parent)
     , numberFormat_(numberFormatOf(QLocale()))
     , frames_(port, clock_, {.timing = commandLine.timing, .calibrate = commandLine.calibrate})
+    , mesuresAuDemarrage_(commandLine.measurements)
 {
     Form1 = this;
     createComponents();
@@ -99,6 +101,8 @@ void TForm1::connectHandlers()
             &TForm1::enregistreEcran);
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             &TForm1::copieEcran);
+    connect(new QShortcut(Qt::CTRL | Qt::Key_M, this), &QShortcut::activated, this,
+            &TForm1::basculeFenetreMesures);
 }
 
 // ---- Start-up and shutdown -------------------------------------------------------------------
@@ -119,6 +123,8 @@ void TForm1::showCentred()
     show();
     // Without a window manager nothing else would activate the window.
     activateWindow();
+    if (mesuresAuDemarrage_)
+        ouvreFenetreMesures();
 }
 
 void TForm1::FormActivate()
@@ -189,6 +195,8 @@ void TForm1::closeEvent(QCloseEvent* event)
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
+    if (canClose && fenetreMesures_)
+        fenetreMesures_->close();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -221,6 +229,7 @@ void TForm1::sweep()
         Image1->updateIfChanged();
     else
         Image1->update();
+    afficheMesures();
     QCoreApplication::processEvents();
 }
 
@@ -243,7 +252,8 @@ void TForm1::acquisition()
 {
     const std::int32_t valeur = SpinEdit1->value();
     attendre(etat.periodeEch * kMsPerPauseStep);
-    frames_.acquire(valeur, etat.echantillons);
+    derniereTrame_ = frames_.acquire(valeur, etat.echantillons);
+    mesuresTrame_.reset();
     if (const auto reglage = frames_.spinValueSet())
         SpinEdit1->setValue(*reglage);
 }
@@ -269,6 +279,7 @@ void TForm1::TrackBar5Change()
     synchronisation();
     dessineMarqueur(PaintBox1->canvas(), y);
     PaintBox1->update();
+    afficheMesures();
 }
 
 void TForm1::PaintBox1MouseDown(Qt::MouseButton, int, int)
@@ -374,7 +385,7 @@ void TForm1::memoire()
 
 void TForm1::redessineEcran()
 {
-    dessineFond(Image1->canvas(), etat);
+    dessineFond(Image1->canvas(), etat, curseursTension);
     Image1->update();
 }
 
@@ -385,6 +396,7 @@ void TForm1::choixCalibre(std::int32_t n)
     if (n >= 1 && n <= 10)
         etat.calibre = n;
     Panel4->setText(text(IntToStr(etat.calibre)));
+    suitCurseursTension();
 }
 
 void TForm1::Button3Click()
@@ -401,6 +413,7 @@ void TForm1::TrackBar4Change()
 {
     etat.positionZero = (TrackBar4->value() + kPositionCentre) / 2;
     Panel6->setText(text(IntToStr(kPositionCentre - etat.positionZero)));
+    suitCurseursTension();
 }
 
 void TForm1::SpeedButton4Click()
@@ -429,6 +442,7 @@ void TForm1::Button1Click()
     choixBaseTemps(etat.baseTemps);
     mesures(etat.curseurT1, etat.curseurT2);
     redessineEcran();
+    afficheMesures();
 }
 
 void TForm1::Button2Click()
@@ -438,18 +452,29 @@ void TForm1::Button2Click()
     choixBaseTemps(etat.baseTemps);
     mesures(etat.curseurT1, etat.curseurT2);
     redessineEcran();
+    afficheMesures();
 }
 
 // ---- Time cursors and readout ----------------------------------------------------------------
 
-void TForm1::image1MouseDown(Qt::MouseButton button, int x, int)
+void TForm1::image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
+    // While the voltage cursors are shown, Shift with the left or right button sets V1 or V2 to
+    // the clicked row's level instead.
+    const bool cursor = button == Qt::LeftButton || button == Qt::RightButton;
+    if (curseursTension.shown && shift.testFlag(Qt::ShiftModifier) && cursor) {
+        (button == Qt::LeftButton ? curseursTension.niveauV1 : curseursTension.niveauV2) =
+            niveauDeLaLigne(y, etat);
+        curseursTensionChanges(curseursTension);
+        return;
+    }
     if (button == Qt::LeftButton)
         etat.curseurT1 = x;
     else if (button == Qt::RightButton)
         etat.curseurT2 = x;
     mesures(etat.curseurT1, etat.curseurT2);
     redessineEcran();
+    afficheMesures();
 }
 
 void TForm1::mesures(std::int32_t x1, std::int32_t x2)

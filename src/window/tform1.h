@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/frame_timing.h"
+#include "core/measurements.h"
 #include "core/number_format.h"
 #include "core/port.h"
 #include "core/scope_state.h"
 #include "core/timed_frame_driver.h"
 #include "core/trigger.h"
+#include "core/voltage_cursors.h"
 #include "ports/monotonic_clock.h"
 #include "program/command_line.h"
 
 #include <cstdint>
+#include <optional>
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -22,6 +26,7 @@ namespace torvane {
 
 class ClickablePanel;
 class LevelStripView;
+class MeasuresWindow;
 class ReadoutPanel;
 class ScreenView;
 class SpeedButton;
@@ -71,6 +76,8 @@ public:
     // The shared state of the scope, and the trigger edge that Panel9 shows.
     ScopeState etat;
     Front front = kFrontAuDemarrage;
+    // The voltage cursors that the measurement window shows and sets.
+    VoltageCursors curseursTension;
 
     // One sweep of the display loop: acquire unless frozen, trigger, erase and redraw the trace,
     // then process pending messages once.
@@ -89,7 +96,7 @@ public:
     void quitterClick();
     void CaptureClick();
     void MemoriseClick();
-    void image1MouseDown(Qt::MouseButton button, int x, int y);
+    void image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
     void PaintBox1MouseMove(int x, int y);
     void PaintBox1MouseUp(Qt::MouseButton button, int x, int y);
@@ -105,6 +112,12 @@ public:
     // Ctrl+S and Ctrl+C: the screen picture or the frame to a file, the picture to the clipboard.
     void enregistreEcran();
     void copieEcran();
+    // Ctrl+M: opens the measurement window, or closes it when it is open. Opened the first time,
+    // it stands beside this window.
+    void basculeFenetreMesures();
+    void ouvreFenetreMesures();
+    // The measurement window, once it has been opened.
+    MeasuresWindow* fenetreMesures() const;
 
     // Methods of the window.
     void attendre(std::int32_t ms);
@@ -130,6 +143,12 @@ private:
     void runDisplayLoop();
     void redessineEcran();
     void afficheFront();
+    // The measurement window's values for the frame and the cursors as they are now, when it is
+    // open (in tform1_measures.cpp).
+    void afficheMesures();
+    void curseursTensionChanges(const VoltageCursors& curseurs);
+    // The cursor lines move with the trace: a change of scale or position redraws them.
+    void suitCurseursTension();
 
     NumberFormat numberFormat_;
     bool displayLoopStarted_ = false;
@@ -137,6 +156,10 @@ private:
     TimedFrameDriver frames_;
     QString dernierDossier_;           // where the save dialog opens, once it has been used
     QPointer<QFileDialog> saveDialog_; // while it stands open
+    bool mesuresAuDemarrage_;          // --measurements
+    QPointer<MeasuresWindow> fenetreMesures_;
+    std::optional<FrameTiming> derniereTrame_;  // the timing of the frame in echantillons
+    std::optional<FrameMeasures> mesuresTrame_; // its measurements, once worked out
 };
 
 // The one main window of the program.

@@ -5,7 +5,8 @@
 
 // Every text of the main window that the user reads, in French as the front panel has always
 // been: captions and hints of the components, the acquisition states of the status bar, the save
-// dialog and the reasons it gives. UTF-8; the window turns them into QStrings.
+// dialog and the reasons it gives, the measurement window. UTF-8; the window turns them into
+// QStrings.
 namespace torvane::texts {
 
 inline constexpr char kCaption[] = "Oscilloscope sur port parallèle - J.Varmonde / 05 / 2001";
@@ -43,6 +44,32 @@ inline constexpr char kCannotSave[] =
     "Impossible d'enregistrer \u00AB\u00A0%1\u00A0\u00BB\u00A0: %2";
 inline constexpr char kUnknownExtension[] =
     "choisissez un nom en .png pour l'image ou en .csv pour la trame";
+// The measurement window: its title, its groups, the labels of its values, and the interval
+// between samples the times are measured with: the frame's own, or the one the time base presumes
+// when the frame was not timed (%1, in microseconds).
+inline constexpr char kMesures[] = "Mesures";
+inline constexpr char kGroupeTension[] = "Tension";
+inline constexpr char kGroupeTemps[] = "Temps";
+inline constexpr char kGroupeCurseurs[] = "Curseurs";
+inline constexpr char kVmax[] = "Vmax";
+inline constexpr char kVmin[] = "Vmin";
+inline constexpr char kVcc[] = "Vcc";
+inline constexpr char kVmoy[] = "Vmoy";
+inline constexpr char kVeff[] = "Veff";
+inline constexpr char kFrequence[] = "Fréquence";
+inline constexpr char kPeriode[] = "Période";
+inline constexpr char kRapportCyclique[] = "Rapport cyclique";
+inline constexpr char kEchantillon[] = "Échantillon";
+inline constexpr char kVT1[] = "V(T1)";
+inline constexpr char kVT2[] = "V(T2)";
+inline constexpr char kDeltaV[] = "ΔV";
+inline constexpr char kCurseursDeTension[] = "Curseurs de tension";
+inline constexpr char kV1[] = "V1";
+inline constexpr char kV2[] = "V2";
+inline constexpr char kV2MoinsV1[] = "V2 − V1";
+inline constexpr char kIntervalleMesure[] = "%1 µs mesurés";
+inline constexpr char kIntervalleSuppose[] = "%1 µs supposés";
+
 // Why a file could not be written, from the error number the file writer gives: "permission
 // refusée", "plus de place sur le disque"...
 QString raisonEnFrancais(int errorNumber);

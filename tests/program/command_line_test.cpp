@@ -27,6 +27,18 @@ TEST(CommandLine, WithoutOptionsThePortIsReachedDirectly)
     EXPECT_FALSE(line.timing);
 }
 
+TEST(CommandLine, MeasurementsOpensTheWindowAtStart)
+{
+    EXPECT_FALSE(parse({"--simulate"}).measurements);
+    const CommandLine line = parse({"--simulate", "--measurements"});
+    ASSERT_FALSE(line.exit);
+    EXPECT_TRUE(line.measurements);
+    const CommandLine help = parse({"--help"});
+    ASSERT_TRUE(help.exit);
+    EXPECT_NE(help.exit->text.find("--measurements"), std::string::npos);
+    EXPECT_NE(help.exit->text.find("Ctrl+M"), std::string::npos);
+}
+
 TEST(CommandLine, ParportNamesTheDevice)
 {
     const CommandLine line = parse({"--parport", "/dev/parport1", "--timing"});
@@ -213,6 +225,8 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
         {{"-platform"}, "Missing value after '-platform'"},
         {{"-reverse=yes"}, "Unexpected value after '-reverse'"},
         {{"-platform", "offscreen", "--bogus"}, "Unknown option 'bogus'"},
+        {{"--measurements", "--capture", "-"},
+         "--measurements opens a window, and --capture has none: choose one"},
     };
     for (const auto& c : cases) {
         const std::string given = c.options.join(' ').toStdString();

@@ -19,23 +19,35 @@ namespace torvane::testing {
 
 // One mouse event as the window system delivers it, at `at` in the widget.
 inline void mouseThroughTheWindow(QWidget* widget, QEvent::Type type, Qt::MouseButton button,
-                                  Qt::MouseButtons held, QPoint at)
+                                  Qt::MouseButtons held, QPoint at,
+                                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWindow* window = widget->window()->windowHandle();
     const QPointF inWindow = widget->mapTo(widget->window(), QPointF(at));
     static ulong timestamp = 0;
     qt_handleMouseEvent(window, inWindow, window->mapToGlobal(inWindow), held, button, type,
-                        Qt::NoModifier, static_cast<int>(timestamp += 1000));
+                        modifiers, static_cast<int>(timestamp += 1000));
 }
 
-// A click as the window system delivers it, at `at` in the widget (its centre when not given).
+// A click as the window system delivers it, at `at` in the widget (its centre when not given),
+// with the keyboard's modifiers held.
 inline void clickThroughTheWindow(QWidget* widget, Qt::MouseButton button = Qt::LeftButton,
-                                  QPoint at = QPoint(-1, -1))
+                                  QPoint at = QPoint(-1, -1),
+                                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     if (at == QPoint(-1, -1))
         at = widget->rect().center();
-    mouseThroughTheWindow(widget, QEvent::MouseButtonPress, button, button, at);
-    mouseThroughTheWindow(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, at);
+    mouseThroughTheWindow(widget, QEvent::MouseButtonPress, button, button, at, modifiers);
+    mouseThroughTheWindow(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, at, modifiers);
+}
+
+// A key pressed and released as the window system delivers it to the widget's window.
+inline void keyThroughTheWindow(QWidget* widget, Qt::Key key,
+                                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow* window = widget->window()->windowHandle();
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers);
 }
 
 // A drag with the left button from `from` to `to` in the widget, in a few moves.

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's side of the measurement window: opening and closing it, its values at each
+// frame and after each handler that changes what it shows, and the voltage cursors it sets.
+#include "core/measures_readout.h"
+#include "core/sample_interval_calibration.h"
+#include "widgets/screen_view.h"
+#include "window/measures_window.h"
+#include "window/tform1.h"
+#include "window/window_placement.h"
+#include "window/window_texts.h"
+
+#include <QScreen>
+
+namespace torvane {
+
+namespace {
+
+constexpr char kIntervalPicture[] = "0.00";
+
+} // namespace
+
+MeasuresWindow* TForm1::fenetreMesures() const
+{
+    return fenetreMesures_;
+}
+
+void TForm1::basculeFenetreMesures()
+{
+    if (fenetreMesures_ && fenetreMesures_->isVisible())
+        fenetreMesures_->close();
+    else
+        ouvreFenetreMesures();
+}
+
+void TForm1::ouvreFenetreMesures()
+{
+    if (!fenetreMesures_) {
+        fenetreMesures_ = new MeasuresWindow(this);
+        fenetreMesures_->afficheCurseurs(curseursTension);
+        connect(fenetreMesures_, &MeasuresWindow::curseursChanges, this,
+                &TForm1::curseursTensionChanges);
+        afficheMesures();
+        fenetreMesures_->adjustSize();
+        // The window manager's frame round this window is taken to be the same round that one.
+        const QSize frame = frameGeometry().size() - geometry().size();
+        fenetreMesures_->move(placeBeside(frameGeometry(), fenetreMesures_->size() + frame,
+                                          screen()->availableGeometry()));
+    }
+    fenetreMesures_->show();
+    afficheMesures();
+}
+
+void TForm1::afficheMesures()
+{
+    if (!fenetreMesures_ || !fenetreMesures_->isVisible())
+        return;
+    const double usPerSample =
+        derniereTrame_ ? derniereTrame_->usPerSample() : kPresumedUsPerSample;
+    if (!mesuresTrame_)
+        mesuresTrame_ = mesureTrame(Frame(etat.echantillons.data(), kSamplesPerFrame), usPerSample);
+    const MeasuresShown shown{.trame = *mesuresTrame_,
+                              .vT1V = tensionEnColonne(etat, etat.curseurT1),
+                              .vT2V = tensionEnColonne(etat, etat.curseurT2),
+                              .curseurs = curseursTension};
+    const QString interval =
+        QString::fromStdString(FormatFloat(kIntervalPicture, usPerSample, numberFormat_));
+    const QString echantillon =
+        QString::fromUtf8(derniereTrame_ ? texts::kIntervalleMesure : texts::kIntervalleSuppose)
+            .arg(interval);
+    fenetreMesures_->affiche(measuresReadout(shown, numberFormat_), echantillon);
+}
+
+void TForm1::curseursTensionChanges(const VoltageCursors& curseurs)
+{
+    const bool redraw = curseurs.shown || curseursTension.shown;
+    curseursTension = curseurs;
+    if (fenetreMesures_)
+        fenetreMesures_->afficheCurseurs(curseursTension);
+    if (redraw)
+        redessineEcran();
+    afficheMesures();
+}
+
+void TForm1::suitCurseursTension()
+{
+    if (curseursTension.shown)
+        redessineEcran();
+}
+
+} // namespace torvane

@@ -1,0 +1,417 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The measurement window on the real main window, its display loop running on the simulated
+// converter's 250 Hz sine: opened and closed by every means, its values, the trace under the
+// time cursors, and the voltage cursors drawn and set by Shift+click.
+#include "core/measurements.h"
+#include "core/measures_readout.h"
+#include "core/trace_mapping.h"
+#include "core/voltage_cursors.h"
+#include "ports/monotonic_clock.h"
+#include "ports/simulated_converter.h"
+#include "support/bounded_run.h"
+#include "support/french_settings.h"
+#include "support/window_system.h"
+#include "widgets/readout_panel.h"
+#include "widgets/screen_view.h"
+#include "widgets/speed_button.h"
+#include "window/measures_window.h"
+#include "window/tform1.h"
+#include "window/window_placement.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One step of a scripted run: called at every turn of the message pumping until it returns true.
+struct Step {
+    std::string what;
+    std::function<bool()> done;
+};
+
+// Runs the window with its display loop through the steps in turn, then closes it with
+// "Quitter"; the run's exit status. A step still not done after 20 s fails the run, naming it.
+int runSteps(TForm1& form, std::vector<Step> steps)
+{
+    std::size_t next = 0;
+    bool inStep = false;
+    auto stepBegun = Clock::now();
+    QTimer poller;
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        if (inStep || !form.displayLoopStarted())
+            return;
+        inStep = true;
+        if (next == steps.size()) {
+            poller.stop();
+            testing::clickThroughTheWindow(form.Quitter);
+        } else if (steps[next].done()) {
+            ++next;
+            stepBegun = Clock::now();
+        } else if (Clock::now() - stepBegun > std::chrono::seconds(20)) {
+            ADD_FAILURE() << "waited 20 s for: " << steps[next].what;
+            poller.stop();
+            testing::endTheRun(form);
+        }
+        inStep = false;
+    });
+    form.showCentred();
+    poller.start(0);
+    return testing::execBounded(form, std::chrono::seconds(120), "the scripted run to end");
+}
+
+// A key for one of the windows, which the window system gives the keyboard first, as a user's
+// click on it would.
+void keyTo(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    window.activateWindow();
+    testing::keyThroughTheWindow(&window, key, modifiers);
+}
+
+// A click on a check box's own box.
+void clickTheBox(QWidget* box)
+{
+    testing::clickThroughTheWindow(box, Qt::LeftButton, {6, box->height() / 2});
+}
+
+// A step that waits for `span` from its first call on.
+Step pause(std::chrono::milliseconds span)
+{
+    auto until = std::make_shared<std::optional<Clock::time_point>>();
+    return {"a pause", [until, span] {
+                if (!*until)
+                    *until = Clock::now() + span;
+                return Clock::now() >= **until;
+            }};
+}
+
+double numberIn(const QString& text)
+{
+    QString digits = text.section(' ', 0, 0);
+    digits.replace(',', '.');
+    return digits.toDouble();
+}
+
+std::vector<Rgb> pixelsOf(const Canvas& canvas)
+{
+    return {canvas.bits(), canvas.bits() + canvas.width() * canvas.height()};
+}
+
+class MeasuresWindowTest : public ::testing::Test {
+protected:
+    testing::FrenchSettings settings;
+    SimulatedConverter converter{SignalSettings{}, kDefaultAccessTime,
+                                 std::make_unique<MonotonicClock>()};
+    CommandLine commandLine;
+};
+
+TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
+{
+    TForm1 form(converter, commandLine);
+    std::vector<Rgb> screenBefore;
+    QImage mainBefore;
+    MeasuresWindow* window = nullptr;
+    const int status = runSteps(
+        form,
+        {
+            {"the first frames", [&] { return form.etat.echantillons[0] != 0; }},
+            pause(std::chrono::milliseconds(400)),
+            {"Capture",
+             [&] {
+                 testing::clickThroughTheWindow(form.Capture);
+                 return form.etat.pause;
+             }},
+            pause(std::chrono::milliseconds(200)),
+            {"the frozen screen",
+             [&] {
+                 screenBefore = pixelsOf(form.Image1->canvas());
+                 mainBefore = testing::shownWindow(&form);
+                 return true;
+             }},
+            {"Ctrl+M",
+             [&] {
+                 keyTo(form, Qt::Key_M, Qt::ControlModifier);
+                 window = form.fenetreMesures();
+                 return window != nullptr && window->isVisible();
+             }},
+            pause(std::chrono::milliseconds(200)),
+            {"the measures of the frozen sine",
+             [&] {
+                 EXPECT_EQ(window->windowTitle(), "Mesures");
+                 EXPECT_FALSE(window->isModal());
+                 EXPECT_EQ(window->Vmax->text(), "4,56 V");
+                 EXPECT_EQ(window->Vmin->text(), "0,56 V");
+                 EXPECT_EQ(window->Vcc->text(), "4,00 V");
+                 // The simulated converter's input runs on the clock: a frame the busy machine
+                 // held up for a moment has its samples less evenly spread.
+                 const FrameMeasures frame = mesureTrame(
+                     Frame(form.etat.echantillons.data(), kSamplesPerFrame), 2000.0 / 38);
+                 const NumberFormat french{",", "\u00A0"};
+                 EXPECT_EQ(window->Vmoy->text().toStdString(), voltsText(frame.vmoyV, french));
+                 EXPECT_EQ(window->Veff->text().toStdString(), voltsText(frame.veffV, french));
+                 EXPECT_NEAR(numberIn(window->Vmoy->text()), 2.56, 0.05);
+                 EXPECT_NEAR(numberIn(window->Veff->text()), 2.92, 0.05);
+                 // The times with the frame's measured interval, which the window shows.
+                 const FrameMeasures timed =
+                     mesureTrame(Frame(form.etat.echantillons.data(), kSamplesPerFrame),
+                                 numberIn(window->Echantillon->text()));
+                 EXPECT_TRUE(timed.frequenceHz && timed.rapportCycliquePct);
+                 EXPECT_NEAR(numberIn(window->Frequence->text()), timed.frequenceHz.value_or(0),
+                             timed.frequenceHz.value_or(0) * 5e-4);
+                 EXPECT_NEAR(numberIn(window->RapportCyclique->text()),
+                             timed.rapportCycliquePct.value_or(0), 0.06);
+                 EXPECT_NEAR(numberIn(window->Frequence->text()), 250.0, 250.0 * 0.15);
+                 EXPECT_TRUE(window->Frequence->text().endsWith(" Hz"));
+                 EXPECT_NEAR(numberIn(window->Periode->text()) *
+                                 numberIn(window->Frequence->text()),
+                             1000.0, 1.0);
+                 EXPECT_TRUE(window->Periode->text().endsWith(" ms"));
+                 EXPECT_NEAR(numberIn(window->RapportCyclique->text()), 50.0, 2.0);
+                 EXPECT_TRUE(window->RapportCyclique->text().endsWith(" %"));
+                 EXPECT_TRUE(window->Echantillon->text().endsWith(" µs mesurés"))
+                     << window->Echantillon->text().toStdString();
+                 // Beside the main window where the screen has room (the offscreen screen of
+                 // 800 × 600 has none), inside its available area.
+                 const QRect available = form.screen()->availableGeometry();
+                 EXPECT_TRUE(available.contains(window->frameGeometry()));
+                 EXPECT_EQ(
+                     window->frameGeometry().topLeft(),
+                     placeBeside(form.frameGeometry(), window->frameGeometry().size(), available));
+                 return true;
+             }},
+            {"the screen as it was, the cursors hidden",
+             [&] {
+                 EXPECT_EQ(pixelsOf(form.Image1->canvas()), screenBefore);
+                 EXPECT_EQ(testing::shownWindow(&form), mainBefore);
+                 return true;
+             }},
+            {"clicks for T1 and T2",
+             [&] {
+                 testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {100, 40});
+                 testing::clickThroughTheWindow(form.Image1, Qt::RightButton, {250, 300});
+                 return form.etat.curseurT1 == 100 && form.etat.curseurT2 == 250;
+             }},
+            {"the trace under each cursor",
+             [&] {
+                 const TraceMapping mapping(form.etat);
+                 const auto volts = [&](int column) {
+                     return form.etat.echantillons[mapping.sampleInColumn(column)] * 0.04;
+                 };
+                 const NumberFormat french{",", "\u00A0"};
+                 EXPECT_EQ(window->VT1->text().toStdString(), voltsText(volts(100), french));
+                 EXPECT_EQ(window->VT2->text().toStdString(), voltsText(volts(250), french));
+                 EXPECT_EQ(window->DeltaV->text().toStdString(),
+                           voltsText(volts(250) - volts(100), french));
+                 return true;
+             }},
+        });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(window != nullptr && window->isVisible());
+}
+
+// The voltage cursors: drawn across the screen once checked, set by Shift+click at the clicked
+// row's level, kept at their voltage when the scale changes, gone again once unchecked.
+TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
+{
+    TForm1 form(converter, commandLine);
+    MeasuresWindow* window = nullptr;
+    const auto v1Pixels = [&](int row) {
+        int count = 0;
+        for (int x = 0; x < kScreenPx; ++x)
+            count += form.Image1->canvas().pixel(x, row) == kCursorV1Colour ? 1 : 0;
+        return count;
+    };
+    const auto v2Pixels = [&](int row) {
+        int count = 0;
+        for (int x = 0; x < kScreenPx; ++x)
+            count += form.Image1->canvas().pixel(x, row) == kCursorV2Colour ? 1 : 0;
+        return count;
+    };
+    // Dashes of 8 in 12 and dots of 1 in 3 across the 378 columns, less what the trace covers.
+    constexpr int kMostV1 = 252;
+    constexpr int kMostV2 = 126;
+    const int t1Before = 114;
+    const int v1Row = 151; // 1.00 V at 1 V a division, position 189
+    const int v2Row = 36;  // 4.00 V
+    const int status = runSteps(
+        form,
+        {
+            {"Ctrl+M",
+             [&] {
+                 keyTo(form, Qt::Key_M, Qt::ControlModifier);
+                 window = form.fenetreMesures();
+                 return window != nullptr && window->isVisible();
+             }},
+            {"no cursor line while unchecked",
+             [&] {
+                 EXPECT_EQ(v1Pixels(v1Row), 0);
+                 EXPECT_EQ(v2Pixels(v2Row), 0);
+                 return true;
+             }},
+            {"the box checked",
+             [&] {
+                 clickTheBox(window->CurseursTension);
+                 return form.curseursTension.shown;
+             }},
+            pause(std::chrono::milliseconds(200)),
+            {"both lines at 1 V and 4 V",
+             [&] {
+                 EXPECT_GT(v1Pixels(v1Row), kMostV1 * 9 / 10);
+                 EXPECT_LE(v1Pixels(v1Row), kMostV1);
+                 EXPECT_GT(v2Pixels(v2Row), kMostV2 * 9 / 10);
+                 EXPECT_EQ(window->DeltaV12->text(), "3,00 V");
+                 return true;
+             }},
+            {"Shift+left click on row 100",
+             [&] {
+                 testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {300, 100},
+                                                Qt::ShiftModifier);
+                 return form.curseursTension.niveauV1 != 25;
+             }},
+            {"V1 at the row's level, T1 where it was",
+             [&] {
+                 const std::int32_t niveau = niveauDeLaLigne(100, form.etat);
+                 EXPECT_EQ(form.curseursTension.niveauV1, niveau);
+                 EXPECT_DOUBLE_EQ(window->V1->value(), niveau * 0.04);
+                 EXPECT_EQ(form.etat.curseurT1, t1Before);
+                 EXPECT_GT(v1Pixels(ligneDuNiveauTension(niveau, form.etat)), kMostV1 * 9 / 10);
+                 EXPECT_EQ(v1Pixels(v1Row), 0);
+                 return true;
+             }},
+            {"Shift+right click on row 300",
+             [&] {
+                 testing::clickThroughTheWindow(form.Image1, Qt::RightButton, {20, 300},
+                                                Qt::ShiftModifier);
+                 return form.curseursTension.niveauV2 != 100;
+             }},
+            {"V2 at that row's level",
+             [&] {
+                 EXPECT_EQ(form.curseursTension.niveauV2, niveauDeLaLigne(300, form.etat));
+                 EXPECT_EQ(form.etat.curseurT2, 266);
+                 return true;
+             }},
+            {"a level typed in the window",
+             [&] {
+                 window->V2->setValue(2.0);
+                 return form.curseursTension.niveauV2 == 50;
+             }},
+            {"\"+\" of Volts / Div",
+             [&] {
+                 testing::clickThroughTheWindow(form.Button3);
+                 return form.etat.calibre == 2;
+             }},
+            {"the lines moved with the trace",
+             [&] {
+                 EXPECT_GT(v2Pixels(ligneDuNiveauTension(50, form.etat)), kMostV2 * 9 / 10);
+                 EXPECT_EQ(ligneDuNiveauTension(50, form.etat), 189 - 76 / 2);
+                 return true;
+             }},
+            {"a click without Shift",
+             [&] {
+                 testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {57, 200});
+                 return form.etat.curseurT1 == 57;
+             }},
+            {"the box unchecked",
+             [&] {
+                 clickTheBox(window->CurseursTension);
+                 return !form.curseursTension.shown;
+             }},
+            pause(std::chrono::milliseconds(100)),
+            {"no line left",
+             [&] {
+                 EXPECT_EQ(v1Pixels(ligneDuNiveauTension(form.curseursTension.niveauV1, form.etat)),
+                           0);
+                 EXPECT_EQ(v2Pixels(ligneDuNiveauTension(50, form.etat)), 0);
+                 return true;
+             }},
+            {"Shift+click with the cursors hidden moves T1",
+             [&] {
+                 testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {80, 100},
+                                                Qt::ShiftModifier);
+                 return form.etat.curseurT1 == 80;
+             }},
+        });
+    EXPECT_EQ(status, 0);
+}
+
+// Escape, Ctrl+M on either window and the close box close it; Ctrl+M opens it again where it
+// stood; the program's close closes it too, and the program ends.
+TEST_F(MeasuresWindowTest, ClosedByEveryMeans)
+{
+    TForm1 form(converter, commandLine);
+    MeasuresWindow* window = nullptr;
+    QPoint placed;
+    const auto open = [&](const char* what) {
+        return Step{what, [&] {
+                        if (window == nullptr || !window->isVisible())
+                            keyTo(form, Qt::Key_M, Qt::ControlModifier);
+                        window = form.fenetreMesures();
+                        return window != nullptr && window->isVisible();
+                    }};
+    };
+    const int status =
+        runSteps(form, {
+                           open("Ctrl+M"),
+                           {"its place",
+                            [&] {
+                                placed = window->pos();
+                                return true;
+                            }},
+                           {"Escape",
+                            [&] {
+                                keyTo(*window, Qt::Key_Escape);
+                                return !window->isVisible();
+                            }},
+                           open("Ctrl+M again"),
+                           {"the same place", [&] { return window->pos() == placed; }},
+                           {"Ctrl+M on the main window",
+                            [&] {
+                                keyTo(form, Qt::Key_M, Qt::ControlModifier);
+                                return !window->isVisible();
+                            }},
+                           open("Ctrl+M a third time"),
+                           {"Ctrl+M on the measurement window",
+                            [&] {
+                                keyTo(*window, Qt::Key_M, Qt::ControlModifier);
+                                return !window->isVisible();
+                            }},
+                           open("Ctrl+M a fourth time"),
+                           {"its close box",
+                            [&] {
+                                window->close();
+                                return !window->isVisible();
+                            }},
+                           {"the scope still running",
+                            [&] { return form.displayLoopStarted() && !form.etat.arret; }},
+                           open("Ctrl+M before the end"),
+                       });
+    EXPECT_EQ(status, 0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// --measurements: the window opens with the main window.
+TEST_F(MeasuresWindowTest, OpenedAtStartByTheCommandLine)
+{
+    commandLine.measurements = true;
+    TForm1 form(converter, commandLine);
+    const int status = runSteps(form, {{"the window at start", [&] {
+                                            return form.fenetreMesures() != nullptr &&
+                                                   form.fenetreMesures()->isVisible();
+                                        }}});
+    EXPECT_EQ(status, 0);
+}
+
+} // namespace
+} // namespace torvane
