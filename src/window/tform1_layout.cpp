@@ -14,6 +14,8 @@
 #include "window/tform1.h"
 #include "window/window_texts.h"
 
+#include <utility>
+
 namespace torvane {
 
 namespace {
@@ -56,6 +58,44 @@ QSlider* trackBar(Qt::Orientation orientation, int minimum, int maximum, int pos
     slider->setTickInterval(tickEvery);
     slider->setGeometry(geometry);
     return slider;
+}
+
+// Each component carries its member's name, as the classic form's components did, so that a test
+// finds it by name.
+void nameComponents(TForm1& form)
+{
+    const std::pair<QWidget*, const char*> components[] = {
+        {form.Panel1, "Panel1"},
+        {form.StatusBar1, "StatusBar1"},
+        {form.Image1, "Image1"},
+        {form.Panel5, "Panel5"},
+        {form.GroupBox2, "GroupBox2"},
+        {form.Panel4, "Panel4"},
+        {form.Button3, "Button3"},
+        {form.Button4, "Button4"},
+        {form.GroupBox1, "GroupBox1"},
+        {form.Panel3, "Panel3"},
+        {form.Button1, "Button1"},
+        {form.Button2, "Button2"},
+        {form.GroupBox3, "GroupBox3"},
+        {form.TrackBar4, "TrackBar4"},
+        {form.GroupBox4, "GroupBox4"},
+        {form.TrackBar1, "TrackBar1"},
+        {form.Panel6, "Panel6"},
+        {form.GroupBox5, "GroupBox5"},
+        {form.TrackBar5, "TrackBar5"},
+        {form.Panel7, "Panel7"},
+        {form.Panel8, "Panel8"},
+        {form.Panel9, "Panel9"},
+        {form.Capture, "Capture"},
+        {form.Quitter, "Quitter"},
+        {form.PaintBox1, "PaintBox1"},
+        {form.Memorise, "Memorise"},
+        {form.SpeedButton4, "SpeedButton4"},
+        {form.SpinEdit1, "SpinEdit1"},
+    };
+    for (const auto& [component, name] : components)
+        component->setObjectName(QLatin1StringView(name));
 }
 
 } // namespace
@@ -164,6 +204,7 @@ void TForm1::createComponents()
     setTabOrder(TrackBar5, SpinEdit1);
     Button3->setFocus();
 
+    nameComponents(*this);
     placeStatusBar();
 }
 

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -171,206 +172,246 @@ TEST_F(FormCreation, GivesTheDefaultsAndShowsTheStartReadout)
     EXPECT_FALSE(form.displayLoopStarted());
 }
 
+// How a component is coloured: the button face under the window's text colour, a readout's lime
+// on green, the status bar's red text from the first readout on; or by its own kind of control.
+enum class Colours { ButtonFace, LimeOnGreen, RedText, OwnKind };
+
+// The text font of the window and most components, the symbol font of the edge and centring
+// captions (where Wingdings 3 is missing, DejaVu Sans has the arrows and symbols shown instead).
+enum class Family { Arial, Symbols };
+
 struct Component {
     const char* name;
-    std::function<QWidget*(TForm1&)> widget;
-    std::function<QWidget*(TForm1&)> parent;
+    const char* parent; // nullptr: the window itself
     QRect geometry;
-    QString caption;
+    QString caption; // null where the component has none of its own to check
     QString hint;
+    Family family;
+    int fontPx;
+    Qt::Alignment alignment; // of the caption; none where the control places it itself
+    Colours colours;
 };
 
+Qt::Alignment alignmentOf(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->alignment();
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+        return box->alignment();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return spin->alignment();
+    return {};
+}
+
+// Every component, found by its name, in its place with its caption, hint, font, alignment and
+// colours. How their captions look on the screen: captions_test.cpp.
 TEST_F(FormCreation, LaysOutEveryComponentOfTheFrontPanel)
 {
     SteadyPort port;
     TForm1 form(port, {});
-    auto window = [](TForm1& f) -> QWidget* { return &f; };
-    auto panel5 = [](TForm1& f) -> QWidget* { return f.Panel5; };
+    using enum Colours;
+    using enum Family;
+    constexpr Qt::Alignment kNone;
+    constexpr Qt::Alignment kCentred = Qt::AlignCenter;
     const std::vector<Component> components{
         {"PaintBox1",
-         [](TForm1& f) -> QWidget* { return f.PaintBox1; },
-         window,
+         nullptr,
          {8, 8, 9, 385},
          "",
-         "Caler la trace et mesurer le niveau de crête"},
-        {"Panel1",
-         [](TForm1& f) -> QWidget* { return f.Panel1; },
-         window,
-         {16, 8, 390, 390},
-         "",
-         ""},
+         "Caler la trace et mesurer le niveau de crête",
+         Arial,
+         13,
+         kNone,
+         OwnKind},
+        {"Panel1", nullptr, {16, 8, 390, 390}, "", "", Arial, 13, kNone, ButtonFace},
         // At (4, 4) in the client area inside Panel1's sunken edge of 2 pixels: the screen fills
         // that area, 6 pixels from each side of the panel.
-        {"Image1",
-         [](TForm1& f) -> QWidget* { return f.Image1; },
-         [](TForm1& f) -> QWidget* { return f.Panel1; },
-         {6, 6, 378, 378},
-         "",
-         ""},
-        {"StatusBar1",
-         [](TForm1& f) -> QWidget* { return f.StatusBar1; },
-         window,
-         {0, 408, 654, 25},
-         "",
-         ""},
-        {"Panel5",
-         [](TForm1& f) -> QWidget* { return f.Panel5; },
-         window,
-         {412, 8, 237, 389},
-         "",
-         ""},
+        {"Image1", "Panel1", {6, 6, 378, 378}, "", "", Arial, 13, kNone, OwnKind},
+        {"StatusBar1", nullptr, {0, 408, 654, 25}, "", "", Arial, 12, kNone, RedText},
+        {"Panel5", nullptr, {412, 8, 237, 389}, "", "", Arial, 13, kNone, ButtonFace},
         {"GroupBox2",
-         [](TForm1& f) -> QWidget* { return f.GroupBox2; },
-         panel5,
+         "Panel5",
          {88, 8, 113, 65},
          "Volts / Div",
-         ""},
+         "",
+         Arial,
+         13,
+         Qt::AlignLeft,
+         ButtonFace},
         {"Button4",
-         [](TForm1& f) -> QWidget* { return f.Button4; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox2; },
+         "GroupBox2",
          {8, 24, 25, 25},
          "-",
-         "Diminuer le niveau"},
-        {"Panel4",
-         [](TForm1& f) -> QWidget* { return f.Panel4; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox2; },
-         {32, 24, 49, 25},
-         "1",
-         ""},
+         "Diminuer le niveau",
+         Arial,
+         19,
+         kNone,
+         OwnKind},
+        {"Panel4", "GroupBox2", {32, 24, 49, 25}, "1", "", Arial, 21, kCentred, LimeOnGreen},
         {"Button3",
-         [](TForm1& f) -> QWidget* { return f.Button3; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox2; },
+         "GroupBox2",
          {80, 24, 25, 25},
          "+",
-         "Augmenter le niveau"},
+         "Augmenter le niveau",
+         Arial,
+         19,
+         kNone,
+         OwnKind},
         {"GroupBox1",
-         [](TForm1& f) -> QWidget* { return f.GroupBox1; },
-         panel5,
+         "Panel5",
          {88, 112, 113, 65},
          "mS / Div",
-         ""},
+         "",
+         Arial,
+         13,
+         Qt::AlignLeft,
+         ButtonFace},
         {"Button2",
-         [](TForm1& f) -> QWidget* { return f.Button2; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox1; },
+         "GroupBox1",
          {8, 24, 25, 25},
          "-",
-         "Diminuer le niveau"},
-        {"Panel3",
-         [](TForm1& f) -> QWidget* { return f.Panel3; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox1; },
-         {32, 24, 49, 25},
-         "2",
-         ""},
+         "Diminuer le niveau",
+         Arial,
+         19,
+         kNone,
+         OwnKind},
+        {"Panel3", "GroupBox1", {32, 24, 49, 25}, "2", "", Arial, 21, kCentred, LimeOnGreen},
         {"Button1",
-         [](TForm1& f) -> QWidget* { return f.Button1; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox1; },
+         "GroupBox1",
          {80, 24, 25, 25},
          "+",
-         "Augmenter le niveau"},
+         "Augmenter le niveau",
+         Arial,
+         19,
+         kNone,
+         OwnKind},
         {"GroupBox3",
-         [](TForm1& f) -> QWidget* { return f.GroupBox3; },
-         panel5,
+         "Panel5",
          {8, 8, 73, 169},
          "Position",
-         ""},
-        {"TrackBar4",
-         [](TForm1& f) -> QWidget* { return f.TrackBar4; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox3; },
-         {16, 16, 33, 121},
          "",
-         ""},
+         Arial,
+         13,
+         Qt::AlignLeft,
+         ButtonFace},
+        {"TrackBar4", "GroupBox3", {16, 16, 33, 121}, "", "", Arial, 13, kNone, OwnKind},
         {"SpeedButton4",
-         [](TForm1& f) -> QWidget* { return f.SpeedButton4; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox3; },
+         "GroupBox3",
          {52, 68, 17, 17},
          QString(),
-         "Position 0"},
-        {"Panel6",
-         [](TForm1& f) -> QWidget* { return f.Panel6; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox3; },
-         {16, 136, 49, 25},
-         "0",
-         ""},
+         "Position 0",
+         Symbols,
+         13,
+         kNone,
+         OwnKind},
+        {"Panel6", "GroupBox3", {16, 136, 49, 25}, "0", "", Arial, 21, kCentred, LimeOnGreen},
         {"GroupBox4",
-         [](TForm1& f) -> QWidget* { return f.GroupBox4; },
-         panel5,
+         "Panel5",
          {8, 188, 209, 65},
          "Echantillonnage en Secondes",
-         ""},
+         "",
+         Arial,
+         13,
+         Qt::AlignLeft,
+         ButtonFace},
         {"TrackBar1",
-         [](TForm1& f) -> QWidget* { return f.TrackBar1; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox4; },
+         "GroupBox4",
          {3, 24, 118, 25},
          "",
-         "Augmenter ou diminuer le temps de mesure"},
-        {"Panel7",
-         [](TForm1& f) -> QWidget* { return f.Panel7; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox4; },
-         {128, 24, 65, 25},
-         "0,1",
-         ""},
+         "Augmenter ou diminuer le temps de mesure",
+         Arial,
+         13,
+         kNone,
+         OwnKind},
+        {"Panel7", "GroupBox4", {128, 24, 65, 25}, "0,1", "", Arial, 21, kCentred, LimeOnGreen},
         {"GroupBox5",
-         [](TForm1& f) -> QWidget* { return f.GroupBox5; },
-         panel5,
+         "Panel5",
          {8, 264, 209, 65},
          "Synchro trace en Volts",
-         ""},
+         "",
+         Arial,
+         13,
+         Qt::AlignLeft,
+         ButtonFace},
         {"Panel9",
-         [](TForm1& f) -> QWidget* { return f.Panel9; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox5; },
+         "GroupBox5",
          {8, 24, 17, 25},
          QString(),
-         "Front montanf ou descendant"},
+         "Front montanf ou descendant",
+         Symbols,
+         16,
+         kCentred,
+         LimeOnGreen},
         {"TrackBar5",
-         [](TForm1& f) -> QWidget* { return f.TrackBar5; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox5; },
+         "GroupBox5",
          {19, 24, 126, 25},
          "",
-         "Caler la trace"},
-        {"Panel8",
-         [](TForm1& f) -> QWidget* { return f.Panel8; },
-         [](TForm1& f) -> QWidget* { return f.GroupBox5; },
-         {144, 24, 57, 25},
-         "0",
-         ""},
+         "Caler la trace",
+         Arial,
+         13,
+         kNone,
+         OwnKind},
+        {"Panel8", "GroupBox5", {144, 24, 57, 25}, "0", "", Arial, 21, kCentred, LimeOnGreen},
         {"SpinEdit1",
-         [](TForm1& f) -> QWidget* { return f.SpinEdit1; },
-         panel5,
+         "Panel5",
          {184, 80, 41, 26},
          "",
-         ""},
-        {"Capture",
-         [](TForm1& f) -> QWidget* { return f.Capture; },
-         panel5,
-         {8, 344, 73, 33},
-         "Capture",
-         "Pause"},
-        {"Memorise",
-         [](TForm1& f) -> QWidget* { return f.Memorise; },
-         panel5,
-         {88, 344, 69, 33},
-         "Mém",
-         ""},
-        {"Quitter",
-         [](TForm1& f) -> QWidget* { return f.Quitter; },
-         panel5,
-         {164, 344, 65, 33},
-         "Quitter",
-         "Quitter"},
+         "",
+         Arial,
+         13,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         OwnKind},
+        {"Capture", "Panel5", {8, 344, 73, 33}, "Capture", "Pause", Arial, 13, kNone, OwnKind},
+        {"Memorise", "Panel5", {88, 344, 69, 33}, "Mém", "", Arial, 13, kNone, OwnKind},
+        {"Quitter", "Panel5", {164, 344, 65, 33}, "Quitter", "Quitter", Arial, 13, kNone, OwnKind},
     };
+    const QString symbols =
+        QFontDatabase::families().contains("Wingdings 3") ? "Wingdings 3" : "DejaVu Sans";
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
     for (const Component& component : components) {
         SCOPED_TRACE(component.name);
-        QWidget* widget = component.widget(form);
-        EXPECT_EQ(widget->parentWidget(), component.parent(form));
+        const QList<QWidget*> named = form.findChildren<QWidget*>(component.name);
+        ASSERT_EQ(named.size(), 1) << "components of that name";
+        const QWidget* widget = named.front();
+        const QWidget* parent =
+            component.parent == nullptr ? &form : form.findChild<QWidget*>(component.parent);
+        EXPECT_EQ(widget->parentWidget(), parent);
         EXPECT_EQ(widget->geometry(), component.geometry);
         if (!component.caption.isNull()) {
             EXPECT_EQ(captionOf(widget), component.caption);
         }
         EXPECT_EQ(widget->toolTip(), component.hint);
+        EXPECT_EQ(widget->font().family(), component.family == Arial ? "Arial" : symbols);
+        EXPECT_EQ(widget->font().pixelSize(), component.fontPx);
+        if (component.alignment != kNone) {
+            EXPECT_EQ(alignmentOf(widget), component.alignment);
+        }
+        const QPalette& colours = widget->palette();
+        switch (component.colours) {
+        case ButtonFace:
+            EXPECT_EQ(colours.color(QPalette::Window), buttonFace);
+            EXPECT_EQ(colours.color(QPalette::WindowText), windowText);
+            break;
+        case LimeOnGreen:
+            EXPECT_EQ(colours.color(QPalette::Window), QColor::fromRgb(kGreen));
+            EXPECT_EQ(colours.color(QPalette::WindowText), QColor::fromRgb(kLime));
+            EXPECT_TRUE(widget->autoFillBackground()) << "the green is not painted";
+            break;
+        case RedText:
+            EXPECT_EQ(colours.color(QPalette::WindowText), QColor::fromRgb(kRed));
+            break;
+        case OwnKind:
+            break;
+        }
     }
 
     EXPECT_EQ(form.windowTitle(), "Oscilloscope sur port parallèle - J.Varmonde / 05 / 2001");
     EXPECT_EQ(form.size(), QSize(654, 433));
+    EXPECT_EQ(form.font().family(), "Arial");
+    EXPECT_EQ(form.font().pixelSize(), 13);
+    EXPECT_EQ(form.palette().color(QPalette::Window), buttonFace);
+    EXPECT_EQ(form.palette().color(QPalette::WindowText), windowText);
     EXPECT_EQ(form.Image1->cursor().shape(), Qt::CrossCursor);
     EXPECT_TRUE(form.Memorise->isEnabled());
 }
