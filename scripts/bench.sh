@@ -8,9 +8,8 @@ set -euo pipefail
 source "$(dirname "$0")/deps.sh"
 torvane_install_missing_packages
 build_dir="$torvane_root/build"
-cmake -S "$torvane_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTORVANE_SANITIZE=OFF -DTORVANE_BUILD_BENCH=ON
-cmake --build "$build_dir" -j "$(nproc)" --target torvane-bench
+torvane_configure "$build_dir" -DTORVANE_SANITIZE=OFF -DTORVANE_BUILD_BENCH=ON
+cmake --build "$build_dir" --target torvane-bench
 export QT_QPA_PLATFORM=offscreen
 "$build_dir/bench/torvane-bench" "$@"
 # The processor share runs the real program on a real X server; a run of chosen benchmarks

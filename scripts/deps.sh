@@ -69,12 +69,25 @@ torvane_generate_locales() {
     "${sudo[@]}" locale-gen
 }
 
-# Configures and builds into $1 with any further CMake arguments.
-torvane_build() {
+# Builds and tests use every processor unless CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL
+# say otherwise, as on a machine shared with others.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
+# Configures $1 with any further CMake arguments, which may name another build type. Warnings are
+# errors here, for the project's own builds; a user's plain CMake build only warns, so that a
+# newer compiler cannot break it.
+torvane_configure() {
     local build_dir=$1
     shift
-    cmake -S "$torvane_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$build_dir" -j "$(nproc)"
+    cmake -S "$torvane_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTORVANE_WERROR=ON "$@"
+}
+
+# Configures and builds into $1 with any further CMake arguments.
+torvane_build() {
+    torvane_configure "$@"
+    cmake --build "$1"
 }
 
 torvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

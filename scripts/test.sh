@@ -10,4 +10,4 @@ build_dir="$torvane_root/build"
 [ "$sanitize" = ON ] && build_dir="$torvane_root/build-sanitize"
 torvane_build "$build_dir" -DTORVANE_SANITIZE="$sanitize" -DTORVANE_BUILD_TESTS=ON -DTORVANE_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure

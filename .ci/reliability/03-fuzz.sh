@@ -7,10 +7,9 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 step "fuzzing: each target for $fuzz_seconds s"
-cmake -S "$torvane_root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DTORVANE_FUZZ=ON -DTORVANE_BUILD_TESTS=OFF \
-    -DTORVANE_BUILD_BENCH=OFF
-cmake --build "$fuzz_dir" -j "$(nproc)" --target spin_text_fuzz command_line_fuzz
+torvane_configure "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ -DTORVANE_FUZZ=ON \
+    -DTORVANE_BUILD_TESTS=OFF -DTORVANE_BUILD_BENCH=OFF
+cmake --build "$fuzz_dir" --target spin_text_fuzz command_line_fuzz
 targets=(spin_text command_line)
 fuzzers=()
 for target in "${targets[@]}"; do
