@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Installs the Debian packages that building, running and testing need, when some are missing.
 # Sourced by the other scripts; runs apt-get through sudo when not root.
 torvane_packages=(
@@ -11,8 +12,18 @@ torvane_packages=(
     libcap2-bin                      # setcap: the test of a binary given file capabilities
 )
 
+# What CI's checks of the sources need on top, for .ci/lint.sh. Used by the scripts that source
+# this file.
+# shellcheck disable=SC2034
+torvane_check_packages=(
+    clang-format                     # that .clang-format is applied to every C++ file
+    shellcheck                       # the shell scripts
+)
+
 # What packaging, checking the desktop files and remaking the pictures need on top, for CI and
-# docs/make-screenshot.sh. The Debian package's own build needs are in debian/control.
+# docs/make-screenshot.sh. The Debian package's own build needs are in debian/control. Used by
+# the scripts that source this file.
+# shellcheck disable=SC2034
 torvane_packaging_packages=(
     build-essential                  # make and the compiler set every Debian package build assumes
     dpkg-dev debhelper               # dpkg-buildpackage and dh, debhelper compat 13
