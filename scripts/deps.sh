@@ -12,10 +12,11 @@ torvane_packages=(
     libcap2-bin                      # setcap: the test of a binary given file capabilities
 )
 
-# What CI's checks of the sources need on top, for .ci/lint.sh. Used by the scripts that source
-# this file.
+# What CI's checks of the sources need on top, for .ci/build-types.sh and .ci/lint.sh. Used by
+# the scripts that source this file.
 # shellcheck disable=SC2034
 torvane_check_packages=(
+    clang                            # the second compiler, which CI builds Release and Debug with
     clang-format                     # that .clang-format is applied to every C++ file
     shellcheck                       # the shell scripts
 )
