@@ -495,5 +495,165 @@ TEST_F(FrontPanel, EqualCursorsShowNoFrequencyAndStillRedraw)
     EXPECT_TRUE(errorBoxes.empty());
 }
 
+// Each event of a level drag, and the keys after it, in turn: what the level, the slider, the
+// marker on the strip and the level readout show after it. The marker follows the pointer itself,
+// also below the level-0 row where the slider stops at 0: at row 196 the level is -1, whose own
+// row would be 195. Panel8 waits for the next search.
+TEST_F(FrontPanel, EachEventOfAStripDragLeavesTheLevelTheSliderAndTheMarkerInTurn)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int level;
+        int slider;
+        bool dragging;
+        int markerRow; // where the marker's tip stands; -1 while none has been drawn
+        QString readout;
+    };
+    const auto noMove = [&](int y) {
+        stripEvent(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, y);
+    };
+    const std::vector<Step> steps{
+        {"a move over the strip before any press", [&] { noMove(50); }, 0, 0, false, -1, "0"},
+        {"a left press at row 100",
+         [&] { stripEvent(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 100); }, 0, 0,
+         true, -1, "0"},
+        {"a move to row 97",
+         [&] { stripEvent(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, 97); }, 64, 64, true, 97,
+         "0"},
+        {"a move to row 196, below the level-0 row",
+         [&] { stripEvent(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, 196); }, -1, 0, true,
+         196, "0"},
+        {"the release",
+         [&] { stripEvent(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 196); }, -1, 0,
+         false, 196, "0"},
+        {"a move to row 150 after the release", [&] { noMove(150); }, -1, 0, false, 196, "0"},
+        // The press gave the slider the focus: its keys move it, and it searches and redraws.
+        {"Page Up on the slider the press focused",
+         [&] { QTest::keyClick(form->focusWidget(), Qt::Key_PageUp); }, 10, 10, false,
+         ((128 - 10) * 194) / 128, "0,40"},
+    };
+    const Canvas& strip = form->PaintBox1->canvas();
+    int lastMarker = -1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(form->etat.niveauSynchro, step.level);
+        EXPECT_EQ(form->TrackBar5->value(), step.slider);
+        EXPECT_EQ(form->etat.glisseNiveau, step.dragging);
+        EXPECT_EQ(form->Panel8->text(), step.readout);
+        if (step.markerRow >= 0) {
+            EXPECT_EQ(strip.pixel(7, step.markerRow), kLime) << "the marker's tip";
+        }
+        for (const int row : {50, 100, 150}) {
+            EXPECT_NE(strip.pixel(7, row), kLime) << "a marker at row " << row;
+        }
+        if (lastMarker >= 0 && lastMarker != step.markerRow) {
+            EXPECT_EQ(strip.pixel(7, lastMarker), kBlack) << "the last marker is cleared";
+        }
+        lastMarker = step.markerRow;
+    }
+    EXPECT_EQ(form->focusWidget(), form->TrackBar5);
+}
+
+// Each control driven by the user to its ends and beyond: it stops there, and what it sets and
+// shows are the values at that end.
+TEST_F(FrontPanel, EachControlDrivenToItsEndsStopsThereAndShowsItsLimit)
+{
+    const auto key = [](QWidget* widget, Qt::Key k, int times = 1) {
+        for (int press = 0; press < times; ++press)
+            QTest::keyClick(widget, k);
+    };
+    struct End {
+        const char* what;
+        std::function<void(TForm1&)> drive;
+        std::function<void(const TForm1&)> check;
+    };
+    const std::vector<End> ends{
+        // Its minimum stands at the top, where the Up key and Page Up take it.
+        {"Position slider to the top",
+         [&](TForm1& f) {
+             key(f.TrackBar4, Qt::Key_PageUp, 40);
+             key(f.TrackBar4, Qt::Key_Up);
+         },
+         [](const TForm1& f) {
+             EXPECT_EQ(f.TrackBar4->value(), 1);
+             EXPECT_EQ(f.etat.positionZero, 95);
+             EXPECT_EQ(f.Panel6->text(), "94");
+         }},
+        {"Position slider to the bottom",
+         [&](TForm1& f) {
+             key(f.TrackBar4, Qt::Key_End);
+             key(f.TrackBar4, Qt::Key_Down);
+         },
+         [](const TForm1& f) {
+             EXPECT_EQ(f.TrackBar4->value(), 378);
+             EXPECT_EQ(f.etat.positionZero, 283);
+             EXPECT_EQ(f.Panel6->text(), "-94");
+         }},
+        {"Pause slider to its longest",
+         [&](TForm1& f) {
+             key(f.TrackBar1, Qt::Key_PageUp, 11);
+             key(f.TrackBar1, Qt::Key_Right);
+         },
+         [](const TForm1& f) {
+             EXPECT_EQ(f.TrackBar1->value(), 100);
+             EXPECT_EQ(f.etat.periodeEch, 100);
+             EXPECT_EQ(f.Panel7->text(), "1,00");
+         }},
+        {"Pause slider back to none",
+         [&](TForm1& f) {
+             key(f.TrackBar1, Qt::Key_Home);
+             key(f.TrackBar1, Qt::Key_Left);
+         },
+         [](const TForm1& f) {
+             EXPECT_EQ(f.TrackBar1->value(), 0);
+             EXPECT_EQ(f.etat.periodeEch, 0);
+             EXPECT_EQ(f.Panel7->text(), "0,00");
+         }},
+        {"Trigger slider to its highest level",
+         [&](TForm1& f) {
+             key(f.TrackBar5, Qt::Key_End);
+             key(f.TrackBar5, Qt::Key_Right);
+         },
+         [](const TForm1& f) {
+             EXPECT_EQ(f.etat.niveauSynchro, 128);
+             EXPECT_EQ(f.Panel8->text(), "5,12");
+             EXPECT_EQ(f.PaintBox1->canvas().pixel(7, 0), kLime) << "the marker at the top row";
+         }},
+        {"Trigger slider back to level 0",
+         [&](TForm1& f) {
+             key(f.TrackBar5, Qt::Key_PageDown, 13);
+             key(f.TrackBar5, Qt::Key_Left);
+         },
+         [](const TForm1& f) {
+             EXPECT_EQ(f.etat.niveauSynchro, 0);
+             EXPECT_EQ(f.Panel8->text(), "0,00");
+             EXPECT_EQ(f.PaintBox1->canvas().pixel(7, 194), kLime) << "the marker at row 194";
+         }},
+        // At 8 ms a division, T1 on the screen's first column and T2 on its last.
+        {"Cursors to the screen's edges",
+         [](TForm1& f) {
+             f.Button2->click();
+             f.Button2->click();
+             QTest::mouseClick(f.Image1, Qt::LeftButton, {}, QPoint(0, 200));
+             QTest::mouseClick(f.Image1, Qt::RightButton, {}, QPoint(377, 200));
+         },
+         [](const TForm1& f) {
+             EXPECT_EQ(f.etat.curseurT1, 0);
+             EXPECT_EQ(f.etat.curseurT2, 377);
+             EXPECT_EQ(f.StatusBar1->panelText(0), "T1 = 0");
+             EXPECT_EQ(f.StatusBar1->panelText(1), "T2 = 79,37");
+             EXPECT_EQ(f.StatusBar1->panelText(2), "T2 - T1 =  79,37 mS");
+             EXPECT_EQ(f.StatusBar1->panelText(3), "F = 13 Hz ");
+         }},
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.what);
+        end.drive(*form);
+        end.check(*form);
+    }
+}
+
 } // namespace
 } // namespace torvane
