@@ -99,6 +99,7 @@ TEST_F(PanelBevels, EachPanelHasTheBevelsOfTheLayout)
     const auto panel3 = [](TForm1& f) -> QWidget* { return f.Panel3; };
     const auto panel7 = [](TForm1& f) -> QWidget* { return f.Panel7; };
     const auto panel9 = [](TForm1& f) -> QWidget* { return f.Panel9; };
+    const auto panel5 = [](TForm1& f) -> QWidget* { return f.Panel5; };
     using C = Colour;
     // In each ring, the top and left lines have one colour and the right and bottom lines,
     // with the top-right and bottom-left corners, the other.
@@ -152,6 +153,15 @@ TEST_F(PanelBevels, EachPanelHasTheBevelsOfTheLayout)
         {"Panel7", panel7, {2, 2}, C::Panel},
         {"Panel7", panel7, {62, 22}, C::Panel},
         {"Panel7", panel7, {3, 3}, C::Panel},
+        // Panel5, 237 × 389, which holds the front panel: a panel's raised bevel of 1.
+        {"Panel5", panel5, {0, 0}, C::Highlight},
+        {"Panel5", panel5, {118, 0}, C::Highlight},
+        {"Panel5", panel5, {0, 194}, C::Highlight},
+        {"Panel5", panel5, {236, 194}, C::Shadow},
+        {"Panel5", panel5, {118, 388}, C::Shadow},
+        {"Panel5", panel5, {236, 388}, C::Shadow},
+        {"Panel5", panel5, {1, 1}, C::Panel},
+        {"Panel5", panel5, {235, 387}, C::Panel},
         // Panel9, 17 × 25: raised bevel of 1, lowered bevel of 1, then the panel's green.
         {"Panel9", panel9, {0, 0}, C::Highlight},
         {"Panel9", panel9, {8, 0}, C::Highlight},
