@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -238,8 +237,9 @@ TEST(CaptureToStandardOutputWithoutAReader, EndsWithStatusOneAndOneLine)
     const std::string printed = readUntil(errors[0]);
     ::close(errors[0]);
     EXPECT_EQ(endOf(program.pid), 1);
-    EXPECT_EQ(printed,
-              "torvane: cannot write standard output: " + std::string(std::strerror(EPIPE)) + "\n");
+    // The capture runs without an application object, so under the C library's own locale: its
+    // lines are English whatever the desktop's language.
+    EXPECT_EQ(printed, "torvane: cannot write standard output: Broken pipe\n");
 }
 
 } // namespace
