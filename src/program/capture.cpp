@@ -3,49 +3,98 @@
 
 #include "core/acquisition.h"
 #include "core/frame_csv.h"
+#include "core/measure_csv.h"
+#include "core/measurements.h"
 #include "core/scope_state.h"
 #include "core/timed_frame_driver.h"
 #include "ports/monotonic_clock.h"
 #include "program/file_replacement.h"
 #include "program/stop_signals.h"
+#include "program/write_target.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace torvane {
 
 namespace {
 
-// Standard output or a file replaced whole at the end.
+// How the file takes the frames: whole at the end, or growing line by line as they come.
+enum class Growth { Whole, LineByLine };
+
+// Standard output, a file replaced whole at the end, or, line by line, a regular file written in
+// place as a shell's redirection would, so that a reader following it sees each line as it comes.
+// Devices, FIFOs and sockets are written in place either way.
 class Output {
 public:
-    explicit Output(const std::string& file)
+    Output(const std::string& file, Growth growth)
     {
-        if (file != "-")
-            replacement_ = std::make_unique<FileReplacement>(file);
+        if (file == "-") {
+            fd_ = STDOUT_FILENO;
+            return;
+        }
+        if (growth == Growth::LineByLine) {
+            const WriteTarget target = findWriteTarget(file);
+            if (target.errorNumber != 0) {
+                errorNumber_ = target.errorNumber;
+                return;
+            }
+            if (target.kind == WriteTarget::Kind::NewFile ||
+                target.kind == WriteTarget::Kind::RegularFile) {
+                ownFd_ = ::open(target.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                                kNewFileMode);
+                fd_ = ownFd_;
+                errorNumber_ = fd_ < 0 ? errno : 0;
+                return;
+            }
+        }
+        replacement_ = std::make_unique<FileReplacement>(file);
     }
+    ~Output()
+    {
+        if (ownFd_ >= 0)
+            ::close(ownFd_);
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
 
     bool write(std::string_view bytes)
     {
         if (replacement_)
             return replacement_->write(bytes);
-        errorNumber_ = writeAll(STDOUT_FILENO, bytes);
+        errorNumber_ = writeAll(fd_, bytes);
         return errorNumber_ == 0;
     }
 
-    bool commit() { return !replacement_ || replacement_->commit(); }
+    bool commit()
+    {
+        if (replacement_)
+            return replacement_->commit();
+        if (ownFd_ >= 0 && ::close(std::exchange(ownFd_, -1)) != 0) {
+            errorNumber_ = errno;
+            return false;
+        }
+        return true;
+    }
 
     int errorNumber() const { return replacement_ ? replacement_->errorNumber() : errorNumber_; }
 
 private:
+    // As any new file: the umask applies.
+    static constexpr mode_t kNewFileMode = 0666;
+
     std::unique_ptr<FileReplacement> replacement_;
+    int fd_ = -1;
+    int ownFd_ = -1; // the regular file written line by line
     int errorNumber_ = 0;
 };
 
@@ -73,7 +122,7 @@ int cannotWrite(const CommandLine& commandLine, int errorNumber)
 
 int runCapture(Port& port, const CommandLine& commandLine)
 {
-    Output output(*commandLine.capture);
+    Output output(*commandLine.capture, commandLine.measure ? Growth::LineByLine : Growth::Whole);
     if (output.errorNumber() != 0)
         return cannotWrite(commandLine, output.errorNumber());
     const StopSignalCatch stopSignals;
@@ -87,24 +136,37 @@ int runCapture(Port& port, const CommandLine& commandLine)
     std::int32_t spinValue = 0; // SpinEdit1 at its start
     const auto sample = [&] {
         std::this_thread::sleep_for(pause);
-        frames.acquire(spinValue, etat.echantillons);
+        const FrameTiming timing = frames.acquire(spinValue, etat.echantillons);
         if (const auto calibrated = frames.spinValueSet())
             spinValue = *calibrated;
+        return timing;
     };
 
     try {
         // The calibration's frames come first and are not written.
         while (frames.calibrating() && !stopSignals.requested())
             sample();
+        // --frames 0 takes frames until a stop signal.
+        const bool untilStopped = commandLine.frames == 0;
         const FrameColumn column =
-            commandLine.frames > 1 ? FrameColumn::With : FrameColumn::Without;
+            commandLine.frames != 1 ? FrameColumn::With : FrameColumn::Without;
         // The header goes out with the first frame: a refused port writes nothing at all.
-        std::string lines = frameCsvHeader(column);
+        std::string lines = commandLine.measure ? measureCsvHeader() : frameCsvHeader(column);
         int captured = 0;
-        while (captured < commandLine.frames && !stopSignals.requested()) {
-            sample();
-            appendFrameCsv(lines, Frame(etat.echantillons.data(), kSamplesPerFrame), column,
-                           captured);
+        std::int64_t firstStartNs = 0;
+        while ((untilStopped || captured < commandLine.frames) && !stopSignals.requested()) {
+            const FrameTiming timing = sample();
+            const Frame frame(etat.echantillons.data(), kSamplesPerFrame);
+            if (captured == 0)
+                firstStartNs = timing.startNs;
+            if (commandLine.measure) {
+                appendMeasureCsv(lines, {.frame = captured,
+                                         .sinceFirstNs = timing.startNs - firstStartNs,
+                                         .measures = mesureTrame(frame, timing.usPerSample()),
+                                         .lateSamples = std::nullopt});
+            } else {
+                appendFrameCsv(lines, frame, column, captured);
+            }
             if (!output.write(lines))
                 return cannotWrite(commandLine, output.errorNumber());
             lines.clear();
@@ -113,7 +175,10 @@ int runCapture(Port& port, const CommandLine& commandLine)
         // Stopped before the first frame: the header alone.
         if (!lines.empty() && !output.write(lines))
             return cannotWrite(commandLine, output.errorNumber());
-        if (captured < commandLine.frames)
+        if (untilStopped)
+            std::fprintf(stderr, "torvane: capture stopped by a signal after %d frames\n",
+                         captured);
+        else if (captured < commandLine.frames)
             std::fprintf(stderr, "torvane: capture stopped by a signal after %d of %d frames\n",
                          captured, commandLine.frames);
     } catch (const EPrivilege&) {

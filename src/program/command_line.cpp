@@ -36,6 +36,7 @@ const QString kCalibrate = QStringLiteral("calibrate");
 const QString kCapture = QStringLiteral("capture");
 const QString kFrames = QStringLiteral("frames");
 const QString kMeasurements = QStringLiteral("measurements");
+const QString kMeasure = QStringLiteral("measure");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -100,9 +101,14 @@ void addCaptureOptions(QCommandLineParser& parser)
                         "comma-separated values (- for standard output), then exits."),
          QStringLiteral("FILE")},
         {kFrames,
-         QStringLiteral("The number of frames --capture takes, 1 to %1 (default 1).")
+         QStringLiteral("The number of frames --capture takes, 1 to %1 (default 1), or 0 to take "
+                        "frames until SIGINT, SIGTERM or SIGHUP.")
              .arg(kMaxCaptureFrames),
          QStringLiteral("N"), QStringLiteral("1")},
+        {kMeasure,
+         QStringLiteral("With --capture, writes instead of the samples one line per frame, as it "
+                        "ends: frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,"
+                        "duty_percent,late_samples.")},
     });
 }
 
@@ -276,6 +282,9 @@ void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
         if (parser.isSet(kFrames))
             throw UsageError{QStringLiteral("--frames counts the frames of --capture: it needs "
                                             "--capture")};
+        if (parser.isSet(kMeasure))
+            throw UsageError{QStringLiteral("--measure writes the measurements of --capture's "
+                                            "frames: it needs --capture")};
         return;
     }
     result.capture = parser.value(kCapture).toStdString();
@@ -284,8 +293,10 @@ void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
     const QString text = parser.value(kFrames);
     bool ok = false;
     result.frames = text.toInt(&ok);
-    if (!ok || result.frames < 1 || result.frames > kMaxCaptureFrames) {
-        throw UsageError{QStringLiteral("--frames must be a whole number from 1 to %1, not '%2'")
+    result.measure = parser.isSet(kMeasure);
+    if (!ok || result.frames < 0 || result.frames > kMaxCaptureFrames) {
+        throw UsageError{QStringLiteral("--frames must be a whole number from 0 (until a stop "
+                                        "signal) to %1, not '%2'")
                              .arg(kMaxCaptureFrames)
                              .arg(text)};
     }

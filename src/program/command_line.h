@@ -30,14 +30,17 @@ struct CommandLine {
     bool timing = false;                  // --timing: one line per frame on standard error
     bool calibrate = false;               // --calibrate: the program sets SpinEdit1 itself
     std::optional<std::string> capture{}; // --capture FILE: frames to FILE ("-": standard output)
-    int frames = 1;                       // --frames N, with --capture
+    int frames = 1;                       // --frames N, with --capture; 0: until a stop signal
+    bool measure = false;                 // --measure: one line of measurements per frame
     bool measurements = false;            // --measurements: the measurement window at start
     std::optional<ExitRequest> exit{};
 };
 
 // Reads the options: --simulate with --signal, --frequency, --amplitude, --offset and
 // --access-time for the simulated converter; --parport DEVICE; --timing; --calibrate; --capture
-// FILE with --frames N (1 to kMaxCaptureFrames); --help; --version. With neither --simulate nor
+// FILE with --frames N (0, until a stop signal, to kMaxCaptureFrames) and --measure;
+// --measurements;
+// --help; --version. With neither --simulate nor
 // --parport the port is reached directly. Qt's own options are accepted
 // and left in place for the application object, which takes them when it is built. --help and
 // --version exit with status 0 and their text on standard output. Every mistake (an unknown

@@ -39,6 +39,15 @@ TEST(CommandLine, MeasurementsOpensTheWindowAtStart)
     EXPECT_NE(help.exit->text.find("Ctrl+M"), std::string::npos);
 }
 
+TEST(CommandLine, MeasureAndFramesZeroGoWithCapture)
+{
+    const CommandLine line = parse({"--capture", "log.csv", "--measure", "--frames", "0"});
+    ASSERT_FALSE(line.exit);
+    EXPECT_TRUE(line.measure);
+    EXPECT_EQ(line.frames, 0);
+    EXPECT_FALSE(parse({"--capture", "-"}).measure);
+}
+
 TEST(CommandLine, ParportNamesTheDevice)
 {
     const CommandLine line = parse({"--parport", "/dev/parport1", "--timing"});
@@ -225,6 +234,11 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
         {{"-platform"}, "Missing value after '-platform'"},
         {{"-reverse=yes"}, "Unexpected value after '-reverse'"},
         {{"-platform", "offscreen", "--bogus"}, "Unknown option 'bogus'"},
+        {{"--measure"},
+         "--measure writes the measurements of --capture's frames: it needs "
+         "--capture"},
+        {{"--capture", "-", "--frames", "-1"},
+         "--frames must be a whole number from 0 (until a stop signal) to 1000000, not '-1'"},
         {{"--measurements", "--capture", "-"},
          "--measurements opens a window, and --capture has none: choose one"},
     };

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program as a data logger: --capture FILE --measure writes one line of measurements
+// per frame, each as its frame ends, and --frames 0 takes frames until a stop signal.
+#include "support/program.h"
+#include "support/text_lines.h"
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+using testing::contentsOf;
+using testing::linesOf;
+using testing::runAsAUser;
+
+constexpr char kHeader[] =
+    "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,duty_percent,late_samples";
+constexpr std::size_t kColumns = 11;
+constexpr int kSamplesPerFrame = 2800;
+
+std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma = line.find(','); comma != std::string::npos;
+         comma = line.find(',', start)) {
+        fields.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+double number(const std::string& field)
+{
+    return std::stod(field);
+}
+
+// Starts the program; its standard output is read by the test.
+void start(QProcess& program, const QStringList& arguments)
+{
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    program.start(TORVANE_BINARY, arguments);
+    EXPECT_TRUE(program.waitForStarted(10000)) << "the program did not start within 10 s";
+}
+
+// Waits at most 20 s until the condition holds; false if it never did.
+bool waitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// SIGINT, then the end: status 0; what it said on standard error.
+std::string interruptAndExpectTheEnd(QProcess& program)
+{
+    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    if (!program.waitForFinished(10000)) {
+        ADD_FAILURE() << "the capture did not end after SIGINT";
+        return {};
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    return program.readAllStandardError().toStdString();
+}
+
+std::string stoppedAfter(std::size_t frames)
+{
+    return "torvane: capture stopped by a signal after " + std::to_string(frames) + " frames\n";
+}
+
+TEST(MeasureCapture, OneLineOfMeasuresPerFrameOfTheSimulatedSine)
+{
+    const testing::Ended ended =
+        runAsAUser({"--simulate", "--capture", "-", "--measure", "--frames", "3"});
+    ASSERT_TRUE(ended.exited) << ended.err;
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    const std::vector<std::string> lines = linesOf(ended.out);
+    ASSERT_EQ(lines.size(), 4U) << ended.out;
+    EXPECT_EQ(lines[0], kHeader);
+    double lastTime = -1;
+    for (std::size_t frame = 0; frame < 3; ++frame) {
+        const std::string& line = lines[frame + 1];
+        SCOPED_TRACE(line);
+        const std::vector<std::string> fields = fieldsOf(line);
+        ASSERT_EQ(fields.size(), kColumns);
+        EXPECT_EQ(fields[0], std::to_string(frame));
+        // Seconds since the first frame, six decimals; a frame lasts some 150 ms.
+        EXPECT_EQ(fields[1].size(), fields[1].find('.') + 7);
+        const double time = number(fields[1]);
+        EXPECT_EQ(frame == 0, time == 0.0);
+        EXPECT_GT(time, lastTime + 0.1);
+        lastTime = time;
+        // The 250 Hz sine of 2 V around 2.56 V, sampled in steps of 0.04 V.
+        EXPECT_EQ(fields[2], "0.56");
+        EXPECT_EQ(fields[3], "4.56");
+        EXPECT_EQ(fields[4], "4.00");
+        EXPECT_NEAR(number(fields[5]), 2.56, 0.05);
+        EXPECT_NEAR(number(fields[6]), 2.92, 0.05);
+        // The simulated input runs on the clock: a frame that a busy machine held up has
+        // its samples less evenly spread, and reads a frequency a little off.
+        EXPECT_NEAR(number(fields[7]), 250.0, 250.0 * 0.2);
+        EXPECT_EQ(fields[7].size(), fields[7].find('.') + 2);
+        EXPECT_NEAR(number(fields[8]) * number(fields[7]), 1000.0, 1.0);
+        EXPECT_EQ(fields[8].size(), fields[8].find('.') + 4);
+        EXPECT_NEAR(number(fields[9]), 50.0, 2.0);
+    }
+}
+
+// A DC level has no period: its frequency, period and duty cycle are empty fields.
+TEST(MeasureCapture, WhatCannotBeMeasuredIsAnEmptyField)
+{
+    const testing::Ended ended = runAsAUser(
+        {"--simulate", "--signal", "dc", "--offset", "1", "--capture", "-", "--measure"});
+    ASSERT_TRUE(ended.exited) << ended.err;
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    const std::vector<std::string> lines = linesOf(ended.out);
+    ASSERT_EQ(lines.size(), 2U) << ended.out;
+    const std::vector<std::string> fields = fieldsOf(lines[1]);
+    ASSERT_EQ(fields.size(), kColumns) << lines[1];
+    EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + 7),
+              (std::vector<std::string>{"0", "0.000000", "1.00", "1.00", "0.00", "1.00", "1.00"}));
+    EXPECT_EQ(fields[7], "");
+    EXPECT_EQ(fields[8], "");
+    EXPECT_EQ(fields[9], "");
+}
+
+// --frames 0 into a file: each line is in the file as soon as its frame ends, as a reader that
+// follows the file sees it, and SIGINT ends the log with every line whole.
+TEST(MeasureCapture, FramesZeroLogsIntoAFileUntilSigint)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("log.csv");
+    QProcess program;
+    start(program, {"--simulate", "--capture", file, "--measure", "--frames", "0"});
+    ASSERT_TRUE(waitFor([&] { return linesOf(contentsOf(file.toStdString())).size() >= 3; }))
+        << "no two lines in the file within 20 s: " << contentsOf(file.toStdString());
+    ASSERT_EQ(program.state(), QProcess::Running);
+    const std::string err = interruptAndExpectTheEnd(program);
+    const std::string log = contentsOf(file.toStdString());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n');
+    const std::vector<std::string> lines = linesOf(log);
+    EXPECT_EQ(lines[0], kHeader);
+    EXPECT_NE(err.find(stoppedAfter(lines.size() - 1)), std::string::npos) << err;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(fieldsOf(lines[i]).size(), kColumns) << lines[i];
+        EXPECT_EQ(fieldsOf(lines[i])[0], std::to_string(i - 1));
+    }
+}
+
+// Into a pipe, each line comes as its frame ends, long before the capture does.
+TEST(MeasureCapture, APipeSeesEachLineAtOnce)
+{
+    QProcess program;
+    start(program, {"--simulate", "--capture", "-", "--measure", "--frames", "0"});
+    QByteArray out;
+    ASSERT_TRUE(waitFor([&] {
+        program.waitForReadyRead(10);
+        out += program.readAllStandardOutput();
+        return linesOf(out.toStdString()).size() >= 2;
+    })) << "no line of a frame came through the pipe within 20 s";
+    ASSERT_EQ(program.state(), QProcess::Running);
+    const std::string err = interruptAndExpectTheEnd(program);
+    out += program.readAllStandardOutput();
+    EXPECT_EQ(linesOf(out.toStdString())[0], kHeader);
+    EXPECT_NE(err.find(stoppedAfter(linesOf(out.toStdString()).size() - 1)), std::string::npos)
+        << err;
+    EXPECT_EQ(out.back(), '\n');
+}
+
+// Without --measure, --frames 0 takes whole frames of samples until the signal.
+TEST(MeasureCapture, FramesZeroTakesSamplesUntilSigint)
+{
+    QProcess program;
+    start(program, {"--simulate", "--capture", "-", "--frames", "0"});
+    QByteArray out;
+    ASSERT_TRUE(waitFor([&] {
+        program.waitForReadyRead(10);
+        out += program.readAllStandardOutput();
+        return linesOf(out.toStdString()).size() > 2 * kSamplesPerFrame;
+    })) << "no two frames within 20 s";
+    const std::string err = interruptAndExpectTheEnd(program);
+    out += program.readAllStandardOutput();
+    const std::vector<std::string> lines = linesOf(out.toStdString());
+    EXPECT_EQ(lines[0], "frame,sample,time_ms,value,volts");
+    EXPECT_EQ((lines.size() - 1) % kSamplesPerFrame, 0U) << "a frame was cut short";
+    EXPECT_NE(err.find(stoppedAfter((lines.size() - 1) / kSamplesPerFrame)), std::string::npos)
+        << err;
+}
+
+} // namespace
+} // namespace torvane
