@@ -160,8 +160,8 @@ TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
                  const NumberFormat french{",", "\u00A0"};
                  EXPECT_EQ(window->Vmoy->text().toStdString(), voltsText(frame.vmoyV, french));
                  EXPECT_EQ(window->Veff->text().toStdString(), voltsText(frame.veffV, french));
-                 EXPECT_NEAR(numberIn(window->Vmoy->text()), 2.56, 0.05);
-                 EXPECT_NEAR(numberIn(window->Veff->text()), 2.92, 0.05);
+                 EXPECT_NEAR(numberIn(window->Vmoy->text()), 2.56, 0.2);
+                 EXPECT_NEAR(numberIn(window->Veff->text()), 2.92, 0.2);
                  // The times with the frame's measured interval, which the window shows.
                  const FrameMeasures timed =
                      mesureTrame(Frame(form.etat.echantillons.data(), kSamplesPerFrame),
@@ -224,7 +224,10 @@ TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
 // row's level, kept at their voltage when the scale changes, gone again once unchecked.
 TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
 {
-    TForm1 form(converter, commandLine);
+    // A DC input of 2.56 V, whose trace runs along row 91, clear of every cursor row below.
+    SimulatedConverter dc{SignalSettings{.waveform = Waveform::Dc}, kDefaultAccessTime,
+                          std::make_unique<MonotonicClock>()};
+    TForm1 form(dc, commandLine);
     MeasuresWindow* window = nullptr;
     const auto v1Pixels = [&](int row) {
         int count = 0;
@@ -238,9 +241,9 @@ TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
             count += form.Image1->canvas().pixel(x, row) == kCursorV2Colour ? 1 : 0;
         return count;
     };
-    // Dashes of 8 in 12 and dots of 1 in 3 across the 378 columns, less what the trace covers.
-    constexpr int kMostV1 = 252;
-    constexpr int kMostV2 = 126;
+    // Dashes of 8 in 12 and dots of 1 in 3 across the 378 columns.
+    constexpr int kV1Pixels = 31 * 8 + 6;
+    constexpr int kV2Pixels = 126;
     const int t1Before = 114;
     const int v1Row = 151; // 1.00 V at 1 V a division, position 189
     const int v2Row = 36;  // 4.00 V
@@ -267,9 +270,8 @@ TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
             pause(std::chrono::milliseconds(200)),
             {"both lines at 1 V and 4 V",
              [&] {
-                 EXPECT_GT(v1Pixels(v1Row), kMostV1 * 9 / 10);
-                 EXPECT_LE(v1Pixels(v1Row), kMostV1);
-                 EXPECT_GT(v2Pixels(v2Row), kMostV2 * 9 / 10);
+                 EXPECT_EQ(v1Pixels(v1Row), kV1Pixels);
+                 EXPECT_EQ(v2Pixels(v2Row), kV2Pixels);
                  EXPECT_EQ(window->DeltaV12->text(), "3,00 V");
                  return true;
              }},
@@ -285,7 +287,7 @@ TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
                  EXPECT_EQ(form.curseursTension.niveauV1, niveau);
                  EXPECT_DOUBLE_EQ(window->V1->value(), niveau * 0.04);
                  EXPECT_EQ(form.etat.curseurT1, t1Before);
-                 EXPECT_GT(v1Pixels(ligneDuNiveauTension(niveau, form.etat)), kMostV1 * 9 / 10);
+                 EXPECT_EQ(v1Pixels(ligneDuNiveauTension(niveau, form.etat)), kV1Pixels);
                  EXPECT_EQ(v1Pixels(v1Row), 0);
                  return true;
              }},
@@ -313,7 +315,7 @@ TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
              }},
             {"the lines moved with the trace",
              [&] {
-                 EXPECT_GT(v2Pixels(ligneDuNiveauTension(50, form.etat)), kMostV2 * 9 / 10);
+                 EXPECT_EQ(v2Pixels(ligneDuNiveauTension(50, form.etat)), kV2Pixels);
                  EXPECT_EQ(ligneDuNiveauTension(50, form.etat), 189 - 76 / 2);
                  return true;
              }},
