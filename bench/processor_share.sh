@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on the simulated converter at the defaults, on a real X server (Xvfb): the
-# share of one processor core it takes over 10 s live, then over 10 s frozen with "Capture", and
-# the X server's share beside it, from the processor time the kernel counts for each process
+# share of one processor core it takes over 10 s live, then over 10 s frozen with "Capture", then
+# over 10 s live with the measurement window open, and the X server's share beside it, from the processor time the kernel counts for each process
 # (utime + stime in /proc/PID/stat). Usage: bench/processor_share.sh path/to/torvane
 set -euo pipefail
 source "$(dirname "$0")/../scripts/deps.sh"
@@ -79,7 +79,17 @@ read -r frozen_program frozen_xserver < <(measure)
 [ "$(grep -c 'frame sampled' "$work/program.log")" -eq "$frames" ] ||
     fail "the click on Capture did not freeze the display"
 
+# Live again, with the measurement window open beside the main window (Ctrl+M).
+xdotool mousemove --sync $((X + 456)) $((Y + 368)) click 1
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+m
+timeout 20 xdotool search --sync --pid "$program" --name '^Mesures$' >/dev/null ||
+    fail "Ctrl+M did not open the measurement window"
+wait_for_lines "$work/program.log" 'frame sampled' $((frames + 5)) ||
+    fail "the display loop did not resume"
+read -r measures_program measures_xserver < <(measure)
+
 echo
 echo "The real program on Xvfb, simulated converter at the defaults:"
 bar_line live "$live_program" "$live_xserver" "$max_live_percent"
 bar_line frozen "$frozen_program" "$frozen_xserver" "$max_frozen_percent"
+bar_line "live, Mesures open" "$measures_program" "$measures_xserver" "$max_live_percent"
