@@ -8,6 +8,7 @@
 #include "widgets/screen_view.h"
 #include "widgets/status_bar.h"
 #include "window/error_box.h"
+#include "window/measures_window.h"
 #include "window/tform1.h"
 
 #include <array>
@@ -32,6 +33,7 @@ struct DesktopTexts {
     const char* name;
     const char* cLocale;
     const char* qtLocale;
+    const char* separator; // the decimal separator of the measurement window
     Readout start;
     Readout afterClickAt50; // T1 moved to column 50
     // Panel3 after "+" three times, then "-" five times: the six time bases.
@@ -44,6 +46,7 @@ const DesktopTexts kDesktops[] = {
     {"French",
      "fr_FR.UTF-8",
      "fr_FR",
+     ",",
      {"T1 = 6", "T2 = 14", "T2 - T1 =  8 mS", "F = 125 Hz "},
      {"T1 = 2,63", "T2 = 14", "T2 - T1 =  11,37 mS", "F = 88 Hz "},
      {"1", "0,5", "0,25", "0,5", "1", "2", "4", "8"},
@@ -52,6 +55,7 @@ const DesktopTexts kDesktops[] = {
     {"German",
      "de_DE.UTF-8",
      "de_DE",
+     ",",
      {"T1 = 6", "T2 = 14", "T2 - T1 =  8 mS", "F = 125 Hz "},
      {"T1 = 2,63", "T2 = 14", "T2 - T1 =  11,37 mS", "F = 88 Hz "},
      {"1", "0,5", "0,25", "0,5", "1", "2", "4", "8"},
@@ -60,6 +64,7 @@ const DesktopTexts kDesktops[] = {
     {"English",
      "en_US.UTF-8",
      "en_US",
+     ".",
      {"T1 = 6", "T2 = 14", "T2 - T1 =  8 mS", "F = 125 Hz "},
      {"T1 = 2.63", "T2 = 14", "T2 - T1 =  11.37 mS", "F = 88 Hz "},
      {"1", "0.5", "0.25", "0.5", "1", "2", "4", "8"},
@@ -130,6 +135,32 @@ TEST_P(DesktopLocale, ShowsTheReadoutsWithTheDesktopsDecimalSeparatorOnly)
     form->TrackBar5->setValue(25);
     EXPECT_EQ(form->Panel8->text().toStdString(), texts.levelAt25);
     EXPECT_TRUE(errorBoxes.empty()) << errorBoxes.front().toStdString();
+}
+
+// The measurement window of a steady input: every value with the desktop's separator.
+TEST_P(DesktopLocale, ShowsTheMeasuresWithTheDesktopsDecimalSeparator)
+{
+    const QString separator = QString::fromLatin1(GetParam().separator);
+    form->sweep();
+    form->ouvreFenetreMesures();
+    const MeasuresWindow* window = form->fenetreMesures();
+    ASSERT_NE(window, nullptr);
+    const std::int32_t sample = form->etat.echantillons[0];
+    const QString volts = QStringLiteral("%1%2%3 V")
+                              .arg(sample * 4 / 100)
+                              .arg(separator)
+                              .arg(sample * 4 % 100, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(window->Vmax->text(), volts);
+    EXPECT_EQ(window->Vmoy->text(), volts);
+    EXPECT_EQ(window->Vcc->text(), "0" + separator + "00 V");
+    EXPECT_EQ(window->Frequence->text(), "----");
+    EXPECT_EQ(window->V1->text(), "1" + separator + "00 V");
+    EXPECT_EQ(window->DeltaV12->text(), "3" + separator + "00 V");
+    EXPECT_TRUE(window->Echantillon->text().contains(separator))
+        << window->Echantillon->text().toStdString();
+    EXPECT_TRUE(window->Echantillon->text().endsWith(" µs mesurés"));
+    form->basculeFenetreMesures();
+    EXPECT_FALSE(window->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopLocale, ::testing::ValuesIn(kDesktops),
