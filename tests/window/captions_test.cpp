@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,12 @@ QRect expectedInk(QSize size, QRect area, const QString& text, const QFont& font
 
 std::string describe(QRect box)
 {
-    return "(" + std::to_string(box.left()) + ", " + std::to_string(box.top()) + ") " +
-           std::to_string(box.width()) + " x " + std::to_string(box.height());
+    return QStringLiteral("(%1, %2) %3 x %4")
+        .arg(box.left())
+        .arg(box.top())
+        .arg(box.width())
+        .arg(box.height())
+        .toStdString();
 }
 
 QFont arial(int heightPx)
