@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace torvane {
 
@@ -17,8 +19,15 @@ int resultOrError(int result)
 
 class SystemParportCalls final : public ParportCalls {
 public:
+    SystemParportCalls() = default;
+    explicit SystemParportCalls(PathLookupIdentity lookingUpAs)
+        : lookingUpAs_(std::move(lookingUpAs))
+    {}
+
     int openPath(const std::string& path) override
     {
+        if (lookingUpAs_)
+            return openPathAs(path, *lookingUpAs_);
         return resultOrError(::open(path.c_str(), O_PATH | O_CLOEXEC));
     }
 
@@ -42,6 +51,9 @@ public:
     }
 
     int close(int descriptor) override { return resultOrError(::close(descriptor)); }
+
+private:
+    std::optional<PathLookupIdentity> lookingUpAs_;
 };
 
 } // namespace
@@ -50,6 +62,11 @@ ParportCalls& ParportCalls::system()
 {
     static SystemParportCalls calls;
     return calls;
+}
+
+std::unique_ptr<ParportCalls> ParportCalls::systemLookingUpAs(PathLookupIdentity user)
+{
+    return std::make_unique<SystemParportCalls>(std::move(user));
 }
 
 } // namespace torvane

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ports/path_lookup.h"
+
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -24,6 +27,11 @@ public:
 
     // The real calls.
     static ParportCalls& system();
+    // The real calls, the path looked up with the user's file-system identity (openPathAs): a
+    // program started as root through sudo, pkexec or doas refuses a path in a folder the user
+    // may not search the same way whether a file stands there or not. The device is opened and
+    // controlled with the process's own rights.
+    static std::unique_ptr<ParportCalls> systemLookingUpAs(PathLookupIdentity user);
 
 protected:
     ParportCalls() = default;

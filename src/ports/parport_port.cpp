@@ -22,6 +22,12 @@ ParportPort::ParportPort(std::string device, ParportCalls& calls)
     openAndClaim();
 }
 
+ParportPort::ParportPort(std::string device, std::unique_ptr<ParportCalls> calls)
+    : ParportPort(std::move(device), *calls)
+{
+    ownCalls_ = std::move(calls);
+}
+
 ParportPort::~ParportPort()
 {
     if (claimed_) {

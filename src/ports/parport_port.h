@@ -4,6 +4,7 @@
 #include "core/port.h"
 #include "ports/parport_calls.h"
 
+#include <memory>
 #include <string>
 
 namespace torvane {
@@ -22,6 +23,8 @@ namespace torvane {
 class ParportPort final : public Port {
 public:
     explicit ParportPort(std::string device, ParportCalls& calls = ParportCalls::system());
+    // The port reached through calls it keeps for its lifetime.
+    ParportPort(std::string device, std::unique_ptr<ParportCalls> calls);
     ~ParportPort() override;
     ParportPort(const ParportPort&) = delete;
     ParportPort& operator=(const ParportPort&) = delete;
@@ -41,6 +44,7 @@ private:
 
     std::string device_;
     ParportCalls& calls_;
+    std::unique_ptr<ParportCalls> ownCalls_; // what calls_ names, when the port keeps it
     int fd_ = -1;
     bool claimed_ = false;
     std::string refusal_;

@@ -7,10 +7,14 @@
 
 namespace torvane {
 
-std::unique_ptr<Port> openPort(const PortChoice& choice)
+std::unique_ptr<Port> openPort(const PortChoice& choice,
+                               const std::optional<PathLookupIdentity>& lookingUpAs)
 {
     switch (choice.backend) {
     case PortBackend::Parport:
+        if (lookingUpAs)
+            return std::make_unique<ParportPort>(choice.device,
+                                                 ParportCalls::systemLookingUpAs(*lookingUpAs));
         return std::make_unique<ParportPort>(choice.device);
     case PortBackend::Simulate:
         return std::make_unique<SimulatedConverter>(choice.signal, choice.accessTime,

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "core/port.h"
+#include "ports/path_lookup.h"
 #include "ports/signal_generator.h"
 #include "ports/simulated_converter.h"
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace torvane {
@@ -29,6 +31,9 @@ struct PortChoice {
 // every access, and before dropping privileges: direct I/O asks for its permission here, ppdev
 // opens and claims its device here. A refusal does not fail here: the port throws EPrivilege at
 // its first access.
-std::unique_ptr<Port> openPort(const PortChoice& choice);
+// With lookingUpAs, the ppdev device's path is looked up with that user's file-system identity
+// (ParportCalls::systemLookingUpAs).
+std::unique_ptr<Port> openPort(const PortChoice& choice,
+                               const std::optional<PathLookupIdentity>& lookingUpAs = {});
 
 } // namespace torvane

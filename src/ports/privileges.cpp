@@ -144,6 +144,14 @@ std::optional<std::string> verifyNoCapability()
     return std::nullopt;
 }
 
+// The invoking user of a process that runs as root, from its environment and its login uid.
+InvokingUserSearch searchFromRoot()
+{
+    std::string loginUid;
+    std::getline(std::ifstream("/proc/self/loginuid"), loginUid);
+    return findInvokingUser(std::getenv, loginUid);
+}
+
 } // namespace
 
 std::optional<std::string> setIdInstallRefusal()
@@ -195,12 +203,18 @@ InvokingUserSearch findInvokingUser(const EnvironmentLookup& environment, std::s
     return {};
 }
 
+std::optional<InvokingUser> userToBecome()
+{
+    if (getuid() != 0) {
+        return std::nullopt;
+    }
+    return searchFromRoot().user;
+}
+
 std::optional<std::string> dropPrivileges()
 {
     if (getuid() == 0) {
-        std::string loginUid;
-        std::getline(std::ifstream("/proc/self/loginuid"), loginUid);
-        const InvokingUserSearch search = findInvokingUser(std::getenv, loginUid);
+        const InvokingUserSearch search = searchFromRoot();
         if (!search.problem.empty()) {
             return search.problem;
         }

@@ -40,6 +40,11 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 InvokingUserSearch findInvokingUser(const EnvironmentLookup& environment,
                                     std::string_view loginUid);
 
+// The user that dropPrivileges will make of a process started as root; nothing when the process
+// does not run as root, when no invoking user is found, or when the search found a problem
+// (dropPrivileges then says which).
+std::optional<InvokingUser> userToBecome();
+
 // Gives up every privilege the GUI does not need, once the port is open or its permission held,
 // and before the GUI exists. Started as root, the process becomes the invoking user
 // (findInvokingUser): that user's supplementary groups, then group, then user id, for real,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: read the command line, reach the port, give up every privilege the window
 // does not need, then create the main window and run it, or capture frames without a window.
+#include "ports/path_lookup.h"
 #include "ports/port_choice.h"
 #include "ports/privileges.h"
 #include "program/capture.h"
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include <QScreen>
 
@@ -25,18 +27,24 @@ int main(int argc, char** argv)
     // over, instead of ending it: the window then stops its timing lines and goes on.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Nothing of a set-id install is trusted, not even the command line's parser.
+    if (const auto refusal = setIdInstallRefusal()) {
+        std::fprintf(stderr, "torvane: %s\n", refusal->c_str());
+        return 1;
+    }
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (commandLine.exit) {
         std::fputs(commandLine.exit->text.c_str(), commandLine.exit->toStderr ? stderr : stdout);
         return commandLine.exit->status;
     }
-    if (const auto refusal = setIdInstallRefusal()) {
-        std::fprintf(stderr, "torvane: %s\n", refusal->c_str());
-        return 1;
-    }
 
-    // The port permission is asked for on this thread, the one that later runs the window.
-    const std::unique_ptr<Port> port = openPort(commandLine.port);
+    // The port permission is asked for on this thread, the one that later runs the window. A
+    // device path is looked up as the user the process is to become: its refusal tells him
+    // nothing of a folder he may not search.
+    std::optional<PathLookupIdentity> lookingUpAs;
+    if (const std::optional<InvokingUser> user = userToBecome())
+        lookingUpAs = pathLookupIdentityOf(*user);
+    const std::unique_ptr<Port> port = openPort(commandLine.port, lookingUpAs);
     if (const auto failure = dropPrivileges()) {
         std::fprintf(stderr, "torvane: %s\n", failure->c_str());
         return 1;

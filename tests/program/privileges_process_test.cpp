@@ -219,17 +219,20 @@ TEST_P(InstalledSetId, RefusesToRunWithAClearMessage)
     ASSERT_EQ(::chown(copy.bytes().c_str(), 0, 0), 0);
     ASSERT_EQ(::chmod(copy.bytes().c_str(), GetParam().mode), 0);
 
-    const testing::Ended ended =
-        testing::runToEnd({copy.bytes(), "--simulate"}, {"QT_QPA_PLATFORM=offscreen"},
-                          Identity{kNobodyUid, kNogroupGid});
-    ASSERT_TRUE(ended.exited) << "ended by a signal, not by the refusal: " << ended.err;
-    EXPECT_NE(ended.status, 0);
-    EXPECT_EQ(ended.out, "");
-    const std::string refusal = programErrors(ended.err);
-    EXPECT_TRUE(refusal.starts_with("torvane: refusing to run set-user-ID or set-group-ID "
-                                    "(real uid 65534"))
-        << ended.err;
-    EXPECT_EQ(refusal.find('\n'), refusal.size() - 1) << "not one line: " << ended.err;
+    // Before the command line is read: help and mistakes are refused alike.
+    for (const char* option : {"--simulate", "--help", "--no-such-option"}) {
+        const testing::Ended ended =
+            testing::runToEnd({copy.bytes(), option}, {"QT_QPA_PLATFORM=offscreen"},
+                              Identity{kNobodyUid, kNogroupGid});
+        ASSERT_TRUE(ended.exited) << "ended by a signal, not by the refusal: " << ended.err;
+        EXPECT_EQ(ended.status, 1) << option;
+        EXPECT_EQ(ended.out, "") << option;
+        const std::string refusal = programErrors(ended.err);
+        EXPECT_TRUE(refusal.starts_with("torvane: refusing to run set-user-ID or set-group-ID "
+                                        "(real uid 65534"))
+            << option << ": " << ended.err;
+        EXPECT_EQ(refusal.find('\n'), refusal.size() - 1) << "not one line: " << ended.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(UserOrGroup, InstalledSetId,
@@ -238,6 +241,50 @@ INSTANTIATE_TEST_SUITE_P(UserOrGroup, InstalledSetId,
                          [](const ::testing::TestParamInfo<SetIdInstall>& install) {
                              return std::string(install.param.name);
                          });
+
+using ParportThroughSudo = AsRoot;
+
+// The device path is looked up as the user: in a folder he may not search, a file that stands
+// there and one that does not are refused alike. A path he may look up is checked as before.
+TEST_F(ParportThroughSudo, TellsNothingOfAFolderTheUserMayNotSearch)
+{
+    QTemporaryDir folder; // root's alone
+    ASSERT_TRUE(folder.isValid());
+    const QString standing = folder.filePath("printout");
+    QFile file(standing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // The refusal of the device, as the program prints it at the first access of its window.
+    const auto refusalOf = [](const QString& device) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("SUDO_UID", QString::number(kNobodyUid));
+        environment.insert("SUDO_GID", QString::number(kNogroupGid));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setReadChannel(QProcess::StandardError);
+        program.start(TORVANE_BINARY, {"--parport", device});
+        const QByteArray start = "torvane: parallel port " + device.toUtf8() + " refused: ";
+        QByteArray errors;
+        bool refused =
+            program.waitForStarted(10000) && testing::readErrorsUntil(program, errors, start);
+        // The rest of the line, which the program writes at once.
+        while (refused && !errors.mid(errors.indexOf(start)).contains('\n')) {
+            refused = program.waitForReadyRead(20000);
+            errors += program.readAllStandardError();
+        }
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        program.waitForFinished(20000);
+        if (!refused)
+            return "waited 20 s for the refusal: " + errors.toStdString();
+        const QByteArray line = errors.mid(errors.indexOf(start) + start.size());
+        return line.left(line.indexOf('\n')).toStdString();
+    };
+    EXPECT_EQ(refusalOf(standing), "open: Permission denied");
+    EXPECT_EQ(refusalOf(folder.filePath("missing")), "open: Permission denied");
+    EXPECT_EQ(refusalOf("/dev/null"),
+              "not a character device of the ppdev driver (major 99, /dev/parportN)");
+}
 
 using GivenAFileCapability = AsRoot;
 
