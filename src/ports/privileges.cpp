@@ -13,8 +13,10 @@
 #include <pwd.h>
 #include <string_view>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace torvane {
 
@@ -144,6 +146,37 @@ std::optional<std::string> verifyNoCapability()
     return std::nullopt;
 }
 
+// The session's variables of the user the process has become, where sudo and its kin leave
+// root's: the home folder (the save dialog's start, ~/.Xauthority for the display), the names and
+// the shell from the account entry, each removed when the user has none; and the runtime folder
+// removed unless it is the user's own, which the toolkit would otherwise refuse or write into.
+void takeUsersEnvironment(uid_t uid)
+{
+    const passwd* account = getpwuid(uid);
+    // An empty shell field means the system's shell.
+    const char* shell =
+        account == nullptr ? nullptr : (*account->pw_shell != '\0' ? account->pw_shell : "/bin/sh");
+    const std::pair<const char*, const char*> variables[] = {
+        {"HOME", account != nullptr ? account->pw_dir : nullptr},
+        {"USER", account != nullptr ? account->pw_name : nullptr},
+        {"LOGNAME", account != nullptr ? account->pw_name : nullptr},
+        {"SHELL", shell},
+    };
+    for (const auto& [variable, value] : variables) {
+        if (value != nullptr) {
+            setenv(variable, value, 1);
+        } else {
+            unsetenv(variable);
+        }
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr) {
+        struct stat folder {};
+        if (stat(runtime, &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != uid) {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+    }
+}
+
 // The invoking user of a process that runs as root, from its environment and its login uid.
 InvokingUserSearch searchFromRoot()
 {
@@ -225,6 +258,7 @@ std::optional<std::string> dropPrivileges()
             if (auto error = verifyUser(search.user->uid, search.user->gid)) {
                 return error;
             }
+            takeUsersEnvironment(search.user->uid);
         }
         if (getuid() == 0) {
             std::cerr << "torvane: running as root without any capability: no invoking user "

@@ -48,7 +48,9 @@ std::optional<InvokingUser> userToBecome();
 // Gives up every privilege the GUI does not need, once the port is open or its permission held,
 // and before the GUI exists. Started as root, the process becomes the invoking user
 // (findInvokingUser): that user's supplementary groups, then group, then user id, for real,
-// effective and saved ids alike, checked so that root cannot be taken back. With no invoking user
+// effective and saved ids alike, checked so that root cannot be taken back; HOME, USER, LOGNAME
+// and SHELL then come from that user's account entry (removed when there is none), and
+// XDG_RUNTIME_DIR is removed unless it names a folder of that user's. With no invoking user
 // it stays uid 0 and says so in one line on standard error. Then every capability is cleared
 // (effective, permitted, inheritable, ambient) and no later program it starts may gain any
 // (no_new_privs). The port permission and an open port device survive: the kernel checks them

@@ -329,6 +329,59 @@ TEST_F(PrivilegesAsRoot, EveryOtherSourceMakesTheProcessTheInvokingUserForGood)
     }
 }
 
+// What the variable holds, "(unset)" when it is not set.
+std::string variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "(unset)";
+}
+
+// sudo keeps root's HOME, USER, LOGNAME and SHELL, and may pass root's runtime folder on: after
+// the drop they are the user's, from the account entry, or gone when the user has none; the
+// runtime folder stays only when it is the user's.
+TEST_F(PrivilegesAsRoot, AfterTheDropTheSessionVariablesAreTheUsers)
+{
+    ASSERT_EQ(getpwuid(kUserId), nullptr) << "user " << kUserId << " exists here";
+    const passwd account = nobody();
+    const std::string home = account.pw_dir;
+    const std::string shell = *account.pw_shell != '\0' ? account.pw_shell : "/bin/sh";
+    char rootsFolder[] = "/tmp/torvane-runtime-XXXXXX";
+    char usersFolder[] = "/tmp/torvane-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(rootsFolder), nullptr);
+    ASSERT_NE(mkdtemp(usersFolder), nullptr);
+    ASSERT_EQ(chown(usersFolder, account.pw_uid, account.pw_gid), 0);
+    struct Start {
+        uid_t uid;
+        const char* runtime;
+        std::string expected; // HOME USER LOGNAME SHELL XDG_RUNTIME_DIR
+    };
+    const Start starts[] = {
+        {account.pw_uid, rootsFolder, home + " nobody nobody " + shell + " (unset)"},
+        {account.pw_uid, usersFolder, home + " nobody nobody " + shell + " " + usersFolder},
+        {kUserId, rootsFolder, "(unset) (unset) (unset) (unset) (unset)"},
+    };
+    for (const Start& start : starts) {
+        const std::string report = runInChild([&] {
+            for (const auto& [name, value] :
+                 {std::pair{"HOME", "/root"}, std::pair{"USER", "root"},
+                  std::pair{"LOGNAME", "root"}, std::pair{"SHELL", "/bin/bash"},
+                  std::pair{"XDG_RUNTIME_DIR", start.runtime}}) {
+                setenv(name, value, 1);
+            }
+            setSudoIds(std::to_string(start.uid).c_str(),
+                       std::to_string(start.uid == kUserId ? kGroupId : account.pw_gid).c_str());
+            if (const auto failure = dropPrivileges()) {
+                return *failure;
+            }
+            return variable("HOME") + " " + variable("USER") + " " + variable("LOGNAME") + " " +
+                   variable("SHELL") + " " + variable("XDG_RUNTIME_DIR");
+        });
+        EXPECT_EQ(report, start.expected) << "user " << start.uid << ", " << start.runtime;
+    }
+    rmdir(rootsFolder);
+    rmdir(usersFolder);
+}
+
 // A user running a binary given cap_sys_rawio with setcap: the capability goes, the user stays.
 TEST_F(PrivilegesAsRoot, AUserHoldingAFileCapabilityLosesIt)
 {

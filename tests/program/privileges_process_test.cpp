@@ -135,6 +135,11 @@ TEST_P(StartedAsRoot, HoldsNoCapabilityOnceItsWindowRuns)
         environment.remove(variable);
     for (const auto& [name, value] : GetParam().variables)
         environment.insert(name, value);
+    // Root's runtime folder, as a session of root's passes it on: the user's toolkit would refuse
+    // it, saying that it is not the user's.
+    QTemporaryDir rootsRuntime;
+    ASSERT_TRUE(rootsRuntime.isValid());
+    environment.insert("XDG_RUNTIME_DIR", rootsRuntime.path());
     QProcess program;
     program.setChildProcessModifier([&loginUid] {
         const int file = ::open("/proc/self/loginuid", O_WRONLY);
@@ -154,6 +159,7 @@ TEST_P(StartedAsRoot, HoldsNoCapabilityOnceItsWindowRuns)
     } else {
         EXPECT_EQ(groupsOf(pid), nobodysGroups()) << statusField(pid, "Groups");
         EXPECT_FALSE(printed.contains(kRootNotice)) << printed.toStdString();
+        EXPECT_FALSE(printed.contains("is not owned by UID")) << printed.toStdString();
     }
     expectCleanEnd(program);
 }
