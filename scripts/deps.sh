@@ -5,6 +5,7 @@
 torvane_packages=(
     cmake ninja-build g++ pkgconf
     qt6-base-dev libgl-dev           # Qt 6 Widgets, Test
+    qt6-translations-l10n            # the toolkit's own dialogs in the desktop's language
     libgtest-dev libbenchmark-dev    # tests and benchmarks
     fonts-liberation                 # metric-compatible with Arial, the front panel's font
     fonts-dejavu-core                # the arrows of the edge panel when Wingdings 3 is absent

@@ -2,6 +2,7 @@
 #include "window/torvane_application.h"
 
 #include "window/error_box.h"
+#include "window/toolkit_translations.h"
 
 #include <exception>
 
@@ -17,6 +18,7 @@ TorvaneApplication::TorvaneApplication(int& argc, char** argv)
     // The installed desktop entry and icon, when the icon theme has them.
     setDesktopFileName(QStringLiteral("torvane"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("torvane")));
+    installToolkitTranslations(*this, QLocale::system());
 }
 
 bool TorvaneApplication::notify(QObject* receiver, QEvent* event)
