@@ -8,17 +8,22 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <sched.h>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -290,6 +295,130 @@ TEST_F(ParportThroughSudo, TellsNothingOfAFolderTheUserMayNotSearch)
     EXPECT_EQ(refusalOf(folder.filePath("missing")), "open: Permission denied");
     EXPECT_EQ(refusalOf("/dev/null"),
               "not a character device of the ppdev driver (major 99, /dev/parportN)");
+}
+
+using ADisplayOfTheUsers = AsRoot;
+
+// Starts Xvfb on a free display that admits only the cookie of `serverAuthority`; gives its
+// number, or -1. The server ends with the test's kill in the destructor.
+class CookieXServer {
+public:
+    explicit CookieXServer(const QString& serverAuthority)
+    {
+        int numbers[2];
+        if (::pipe(numbers) != 0)
+            return;
+        const std::string authority = serverAuthority.toStdString();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(numbers[1], 3);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDERR_FILENO);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-auth", authority.c_str(), "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(numbers[1]);
+        std::string read;
+        pollfd waiting{numbers[0], POLLIN, 0};
+        char buffer[32];
+        while (read.find('\n') == std::string::npos && ::poll(&waiting, 1, 20000) > 0) {
+            const ssize_t got = ::read(numbers[0], buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            read.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(numbers[0]);
+        if (read.find('\n') != std::string::npos)
+            number_ = std::stoi(read);
+    }
+    ~CookieXServer()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    CookieXServer(const CookieXServer&) = delete;
+    CookieXServer& operator=(const CookieXServer&) = delete;
+
+    int number() const { return number_; }
+
+private:
+    pid_t pid_ = -1;
+    int number_ = -1;
+};
+
+bool xauthAdd(const QString& file, const QString& display, const QString& cookie)
+{
+    QProcess xauth;
+    xauth.start("xauth", {"-f", file, "add", display, ".", cookie});
+    return xauth.waitForFinished(10000) && xauth.exitStatus() == QProcess::NormalExit &&
+           xauth.exitCode() == 0;
+}
+
+// The seen case: the X cookie lives only in the user's ~/.Xauthority (startx, several display
+// managers) and sudo keeps HOME=/root. The user is nobody with a home of the test's, given in a
+// private copy of the account file that only the program's own mount namespace sees.
+TEST_F(ADisplayOfTheUsers, IsReachedWithTheCookieInTheUsersHome)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+        QStandardPaths::findExecutable("xauth").isEmpty())
+        GTEST_SKIP() << "needs Xvfb and xauth (xvfb, xauth)";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString home = scratch.filePath("home");
+    ASSERT_TRUE(QDir().mkdir(home));
+    const QString cookie = "0123456789abcdef0123456789abcdef";
+    const QString serverAuthority = scratch.filePath("server-authority");
+    ASSERT_TRUE(xauthAdd(serverAuthority, ":0", cookie));
+    const CookieXServer server(serverAuthority);
+    ASSERT_GE(server.number(), 0) << "Xvfb did not start";
+    const QString display = ":" + QString::number(server.number());
+    const QString usersAuthority = home + "/.Xauthority";
+    ASSERT_TRUE(xauthAdd(usersAuthority, display, cookie));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), kNobodyUid, kNogroupGid), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(usersAuthority).constData(), kNobodyUid, kNogroupGid), 0);
+    ::chmod(QFile::encodeName(scratch.path()).constData(), 0755);
+
+    // The account file with nobody at home there.
+    QFile accounts("/etc/passwd");
+    ASSERT_TRUE(accounts.open(QIODevice::ReadOnly));
+    QByteArray entries = accounts.readAll();
+    const QByteArray nobody = "nobody:x:65534:65534:nobody:/nonexistent:";
+    ASSERT_TRUE(entries.contains(nobody)) << "nobody's entry is not Debian's";
+    entries.replace(nobody, "nobody:x:65534:65534:nobody:" + QFile::encodeName(home) + ":");
+    const QString ownAccounts = scratch.filePath("passwd");
+    QFile written(ownAccounts);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(entries) == entries.size());
+    written.close();
+    const std::string accountsPath = ownAccounts.toStdString();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"XAUTHORITY", "WAYLAND_DISPLAY", "PKEXEC_UID", "DOAS_USER"})
+        environment.remove(variable);
+    environment.insert("SUDO_UID", QString::number(kNobodyUid));
+    environment.insert("SUDO_GID", QString::number(kNogroupGid));
+    environment.insert("HOME", "/root");
+    environment.insert("DISPLAY", display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    QProcess program;
+    program.setChildProcessModifier([&accountsPath] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(accountsPath.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(125);
+    });
+    program.setProcessEnvironment(environment);
+    program.setReadChannel(QProcess::StandardError);
+    program.start(TORVANE_BINARY, kSampling);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QByteArray printed;
+    const bool sampled = testing::readErrorsUntil(program, printed, "frame sampled");
+    if (!sampled && program.state() == QProcess::NotRunning && program.exitCode() == 125)
+        GTEST_SKIP() << "no private mount namespace here";
+    ASSERT_TRUE(sampled) << "the window did not reach the display: " << printed.toStdString();
+    expectCleanEnd(program);
 }
 
 using GivenAFileCapability = AsRoot;
