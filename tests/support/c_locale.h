@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/ci.h"
+
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
@@ -19,8 +21,7 @@ inline constexpr const char* kDesktopLocales[] = {"fr_FR.UTF-8", "de_DE.UTF-8", 
 // some, and the tests that need one then skip.
 inline bool desktopLocalesInstalled()
 {
-    const char* ci = std::getenv("TORVANE_CI");
-    return ci != nullptr && std::string_view(ci) != "" && std::string_view(ci) != "0";
+    return runningInCi();
 }
 
 // Sets every category of the C library's locale, as the application object does from the
