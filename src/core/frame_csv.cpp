@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/frame_csv.h"
 
+#include "core/frame_units.h"
 #include "core/plain_number.h"
 
 #include <charconv>
@@ -9,12 +10,9 @@ namespace torvane {
 
 namespace {
 
-// The time base presumes 19 samples a millisecond: sample i lies at i / 19 ms.
-constexpr std::int64_t kSamplesPerMs = 19;
+// Sample i lies at i / kSamplesPerMs ms.
 constexpr int kTimeDecimals = 6;
 constexpr std::int64_t kMillionths = 1'000'000;
-// 0.04 V a step: a value is 4 hundredths of a volt per unit.
-constexpr std::int64_t kCentivoltsPerStep = 4;
 constexpr int kVoltDecimals = 2;
 
 void appendInteger(std::string& out, std::int64_t value)

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/frame_reading.h"
+
+#include <string_view>
+
+namespace torvane {
+
+// The first frame of a file of comma-separated values as this program writes them (frame_csv.h),
+// with or without the frame column; the lines may end in CR LF, as a spreadsheet saves them. The
+// samples must follow each other from 0, at 19 a millisecond within 1 %, up to 2800 of them; each
+// value must be a whole number, and is limited to 1..128. The volts column is not read: the
+// value is the exact one. Reading stops at the first line of another frame, so that `text` may be
+// the beginning of a longer file that holds that line.
+FrameReading readFrameCsv(std::string_view text);
+
+} // namespace torvane

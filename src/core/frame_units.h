@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace torvane {
+
+// The units in which a frame is stored, which every file that holds one shares.
+
+// Every time base presumes one sample every 2/38 ms: 19 a millisecond, 19,000 a second.
+inline constexpr std::int64_t kSamplesPerMs = 19;
+inline constexpr std::int64_t kSamplesPerSecond = kSamplesPerMs * 1000;
+
+// The converter's values run from 1 to 128 in steps of 0.04 V, 4 hundredths of a volt.
+inline constexpr std::int32_t kLowestValue = 1;
+inline constexpr std::int32_t kHighestValue = 128;
+inline constexpr std::int64_t kCentivoltsPerStep = 4;
+inline constexpr double kVoltsPerStep = 0.04;
+
+} // namespace torvane
