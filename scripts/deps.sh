@@ -6,11 +6,13 @@ torvane_packages=(
     cmake ninja-build g++ pkgconf
     qt6-base-dev libgl-dev           # Qt 6 Widgets, Test
     qt6-translations-l10n            # the toolkit's own dialogs in the desktop's language
+    libzip-dev                       # writes and reads the sigrok sessions (ZIP archives)
     libgtest-dev libbenchmark-dev    # tests and benchmarks
     fonts-liberation                 # metric-compatible with Arial, the front panel's font
     fonts-dejavu-core                # the arrows of the edge panel when Wingdings 3 is absent
     xvfb xauth                       # a real X server for the end-to-end window checks
     libcap2-bin                      # setcap: the test of a binary given file capabilities
+    sigrok-cli                       # the real reader that the tests check the sessions with
 )
 
 # What CI's checks of the sources need on top, for .ci/build-types.sh and .ci/lint.sh. Used by

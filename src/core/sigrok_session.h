@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/frame_csv.h"
+#include "core/frame_reading.h"
+
+#include <string>
+#include <string_view>
+
+namespace torvane {
+
+// A frame as a session file of sigrok (PulseView, sigrok-cli), version 2: a ZIP archive with an
+// entry `version` holding "2", an entry `metadata`, a key file whose group [device 1] gives the
+// rate (19 kHz) and one analog channel, and an entry `analog-1-1-1` with the samples in volts
+// (value × 0.04) as little-endian 32-bit floats. No logic channel.
+std::string sigrokSession(Frame frame);
+
+// The analog channel of a session file of version 2 with exactly one analog channel (logic
+// channels beside it are left), at 19 kHz within 1 %, of 1 to 2800 samples; the volts become
+// values by the nearest 0.04 V step, limited to 1..128. A sample that is not a number refuses
+// the file.
+FrameReading readSigrokSession(std::string_view bytes);
+
+// Whether the bytes begin as a ZIP archive does.
+bool looksLikeZip(std::string_view bytes);
+
+} // namespace torvane
