@@ -7,7 +7,7 @@
 #   ports           the binary never calls iopl and asks ioperm for 0x378..0x379 only; a user
 #                   without privilege is refused, sees the error box and ends on a stop signal;
 #   memcheck        the real program under valgrind for 500 sweeps, no error and no definite leak;
-#   fuzz            the spin-edit text and the command line under libFuzzer;
+#   fuzz            the spin-edit text, the command line and the reference traces under libFuzzer;
 #   window          the real window on an X server, its pixels read from a screenshot, a click on
 #                   the screen, Ctrl+C and the clipboard, the close box;
 #   window-manager  the same under a window manager (openbox), which frames, activates and

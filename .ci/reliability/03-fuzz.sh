@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzing: the spin-edit text and the command line under libFuzzer, side by side, each for
+# Fuzzing: the spin-edit text, the command line and the files opened as reference traces under
+# libFuzzer, side by side, each for
 # TORVANE_FUZZ_SECONDS, in a clang build of its own.
 set -euo pipefail
 # shellcheck source=.ci/reliability/lib.sh
@@ -9,8 +10,8 @@ source "$(dirname "$0")/lib.sh"
 step "fuzzing: each target for $fuzz_seconds s"
 torvane_configure "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ -DTORVANE_FUZZ=ON \
     -DTORVANE_BUILD_TESTS=OFF -DTORVANE_BUILD_BENCH=OFF
-cmake --build "$fuzz_dir" --target spin_text_fuzz command_line_fuzz
-targets=(spin_text command_line)
+cmake --build "$fuzz_dir" --target spin_text_fuzz command_line_fuzz reference_trace_fuzz
+targets=(spin_text command_line reference_trace)
 fuzzers=()
 for target in "${targets[@]}"; do
     # New inputs go to the first folder; the seeds are only read.

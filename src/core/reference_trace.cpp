@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/reference_trace.h"
+
+#include "core/frame_csv_reading.h"
+#include "core/sigrok_session.h"
+#include "core/trace_mapping.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace torvane {
+
+namespace {
+
+// Why a file could not be read, in French, from the system's error number.
+std::string cannotRead(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT:
+        return "le fichier n'existe pas";
+    case EACCES:
+    case EPERM:
+        return "permission refusée";
+    case ENOTDIR:
+        return "un élément du chemin n'est pas un dossier";
+    case ENAMETOOLONG:
+        return "le nom est trop long";
+    case ELOOP:
+        return "trop de liens symboliques dans le chemin";
+    case EIO:
+        return "erreur d'entrée-sortie sur le disque";
+    default:
+        return "erreur système " + std::to_string(errorNumber);
+    }
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+FrameReading readReferenceTrace(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        return FrameReading::refused("le fichier est vide");
+    }
+    if (looksLikeZip(bytes)) {
+        return readSigrokSession(bytes);
+    }
+    return readFrameCsv(bytes);
+}
+
+FrameReading readReferenceFile(const std::string& path)
+{
+    // Not blocking: a named pipe without a writer would hold the program until one came.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.get() < 0) {
+        return FrameReading::refused(cannotRead(errno));
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        return FrameReading::refused(cannotRead(errno));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return FrameReading::refused("c'est un dossier");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FrameReading::refused("ce n'est pas un fichier ordinaire");
+    }
+    // One byte past the bound tells a file that goes on.
+    std::string bytes(kMaxReferenceBytes + 1, '\0');
+    std::size_t size = 0;
+    while (size < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return FrameReading::refused(cannotRead(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(got);
+    }
+    bytes.resize(size);
+    if (size > kMaxReferenceBytes) {
+        if (looksLikeZip(bytes)) {
+            return FrameReading::refused("le fichier est trop gros pour une trace de référence");
+        }
+        // The lines read whole; the one the bound cuts is left.
+        const std::size_t lastLineEnd = bytes.rfind('\n', kMaxReferenceBytes - 1);
+        if (lastLineEnd == std::string::npos) {
+            return FrameReading::refused(kNotAFrameFile);
+        }
+        bytes.resize(lastLineEnd + 1);
+    }
+    return readReferenceTrace(bytes);
+}
+
+void memoriseTrame(ScopeState& etat, Front front, const FrameSamples& trame)
+{
+    // A copy of the settings with the frame in place of the one on screen; large, so not on the
+    // stack.
+    auto avecTrame = std::make_unique<ScopeState>(etat);
+    avecTrame->echantillons.fill(0);
+    std::copy(trame.begin(), trame.end(), avecTrame->echantillons.begin());
+    avecTrame->debutTrace = chercheDebutTrace(avecTrame->echantillons, etat.niveauSynchro, front);
+    TraceMapping(*avecTrame).fillRows(std::span(etat.traceMemoire.data(), kTracePoints));
+}
+
+} // namespace torvane
