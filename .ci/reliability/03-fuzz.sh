@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzing: the spin-edit text, the command line and the files opened as reference traces under
-# libFuzzer, side by side, each for
-# TORVANE_FUZZ_SECONDS, in a clang build of its own.
+# libFuzzer, side by side, each for TORVANE_FUZZ_SECONDS, in a clang build of its own.
 set -euo pipefail
 # shellcheck source=.ci/reliability/lib.sh
 source "$(dirname "$0")/lib.sh"
