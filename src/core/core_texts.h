@@ -2,7 +2,8 @@
 #pragma once
 
 // The texts of the core that the user reads, in French as the front panel: the message of a
-// refused port access and the labels of the measurement readout around its numbers. UTF-8.
+// refused port access, the labels of the measurement readout around its numbers, and why a file
+// opened as a reference trace is refused. UTF-8.
 namespace torvane::texts {
 
 inline constexpr char kInstructionPrivilegiee[] = "Instruction privilégiée";
@@ -16,5 +17,47 @@ inline constexpr char kReadoutF[] = "F = ";
 inline constexpr char kReadoutHz[] = " Hz ";
 // In place of the frequency when both cursors stand in one column.
 inline constexpr char kNoFrequency[] = "----";
+
+// Why a file opened as a reference trace is refused: the end of "Impossible d'ouvrir « … » : ".
+// %1, %2 and %3 stand for the numbers and the quoted texts that filled() puts in.
+inline constexpr char kFichierVide[] = "le fichier est vide";
+inline constexpr char kPasUneTrame[] = "ce n'est ni une trame CSV de TORVANE ni une session sigrok";
+inline constexpr char kAucunEchantillon[] = "elle ne contient aucun échantillon";
+inline constexpr char kTropDEchantillons[] = "elle contient plus de %1 échantillons";
+inline constexpr char kAutreFrequence[] =
+    "la fréquence d'échantillonnage est de %1 Hz, pas de %2 Hz";
+inline constexpr char kSansFrequence[] = "elle n'a pas une fréquence d'échantillonnage de %1 Hz";
+inline constexpr char kALaLigne[] = "%1 (ligne %2)";
+inline constexpr char kColonnesManquantes[] = "la ligne %1 n'a pas les %2 colonnes de l'en-tête";
+inline constexpr char kNumeroDeTrame[] =
+    "le numéro de trame %1 (ligne %2) n'est pas un nombre entier";
+inline constexpr char kEchantillonHorsRang[] =
+    "la ligne %1 devrait porter l'échantillon %2, elle porte %3";
+inline constexpr char kTempsPasUnNombre[] = "le temps %1 (ligne %2) n'est pas un nombre";
+inline constexpr char kValeurPasUnNombre[] = "la valeur %1 (ligne %2) n'est pas un nombre";
+inline constexpr char kValeurPasEntiere[] = "la valeur %1 (ligne %2) n'est pas un nombre entier";
+inline constexpr char kArchiveAbimee[] = "l'archive ZIP est abîmée";
+inline constexpr char kPasUneSession[] = "c'est une archive ZIP, pas une session sigrok";
+inline constexpr char kEntreeAbimee[] = "l'entrée %1 de la session est abîmée";
+inline constexpr char kAutreVersion[] =
+    "la session sigrok est de version %1\u00A0: seule la version %2 est lue";
+inline constexpr char kUnSeulAppareil[] = "la session doit venir d'un seul appareil, [device 1]";
+inline constexpr char kFrequenceAbsente[] =
+    "la session ne donne pas sa fréquence d'échantillonnage";
+inline constexpr char kFrequencePasUnNombre[] =
+    "la fréquence d'échantillonnage %1 n'est pas un nombre";
+inline constexpr char kVoiesAnalogiques[] =
+    "la session doit avoir une voie analogique et une seule, elle en a %1";
+inline constexpr char kEchantillonPasUnNombre[] = "l'échantillon %1 n'est pas un nombre";
+inline constexpr char kFichierAbsent[] = "le fichier n'existe pas";
+inline constexpr char kPermissionRefusee[] = "permission refusée";
+inline constexpr char kPasUnDossierDuChemin[] = "un élément du chemin n'est pas un dossier";
+inline constexpr char kNomTropLong[] = "le nom est trop long";
+inline constexpr char kTropDeLiens[] = "trop de liens symboliques dans le chemin";
+inline constexpr char kErreurEntreeSortie[] = "erreur d'entrée-sortie sur le disque";
+inline constexpr char kErreurSysteme[] = "erreur système %1";
+inline constexpr char kCestUnDossier[] = "c'est un dossier";
+inline constexpr char kPasUnFichierOrdinaire[] = "ce n'est pas un fichier ordinaire";
+inline constexpr char kFichierTropGros[] = "le fichier est trop gros pour une trace de référence";
 
 } // namespace torvane::texts

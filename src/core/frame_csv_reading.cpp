@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/frame_csv_reading.h"
 
+#include "core/core_texts.h"
 #include "core/frame_csv.h"
 #include "core/frame_units.h"
 
@@ -60,9 +61,9 @@ std::optional<Number> parsed(std::string_view field)
     return value;
 }
 
-std::string atLine(std::int64_t lineNumber)
+std::string atLine(std::string_view refusal, std::int64_t lineNumber)
 {
-    return " (ligne " + number(lineNumber) + ")";
+    return filled(texts::kALaLigne, {refusal, number(lineNumber)});
 }
 
 } // namespace
@@ -76,7 +77,7 @@ FrameReading readFrameCsv(std::string_view text)
     const bool numbered =
         header == std::string_view(numberedHeader).substr(0, numberedHeader.size() - 1);
     if (!numbered && header != std::string_view(plainHeader).substr(0, plainHeader.size() - 1)) {
-        return FrameReading::refused(kNotAFrameFile);
+        return FrameReading::refused(texts::kPasUneTrame);
     }
     const std::size_t columns = numbered ? 5 : 4;
     const std::size_t first = numbered ? 1 : 0; // the sample's column
@@ -88,15 +89,15 @@ FrameReading readFrameCsv(std::string_view text)
         const std::string_view line = nextLine(text, position);
         const std::vector<std::string_view> fields = fieldsOf(line);
         if (fields.size() != columns) {
-            return FrameReading::refused("la ligne " + number(lineNumber) + " n'a pas les " +
-                                         number(static_cast<std::int64_t>(columns)) +
-                                         " colonnes de l'en-tête");
+            return FrameReading::refused(
+                filled(texts::kColonnesManquantes,
+                       {number(lineNumber), number(static_cast<std::int64_t>(columns))}));
         }
         if (numbered) {
             const auto frame = parsed<std::int64_t>(fields[0]);
             if (!frame) {
-                return FrameReading::refused("le numéro de trame " + quoted(fields[0]) +
-                                             atLine(lineNumber) + " n'est pas un nombre entier");
+                return FrameReading::refused(
+                    filled(texts::kNumeroDeTrame, {quoted(fields[0]), number(lineNumber)}));
             }
             // The first frame ends where the next begins.
             if (frameNumber && *frame != *frameNumber) {
@@ -105,40 +106,40 @@ FrameReading readFrameCsv(std::string_view text)
             frameNumber = frame;
         }
         if (count == kSamplesPerFrame) {
-            return FrameReading::refused("elle contient plus de " + number(kSamplesPerFrame) +
-                                         " échantillons");
+            return FrameReading::refused(
+                filled(texts::kTropDEchantillons, {number(kSamplesPerFrame)}));
         }
         if (parsed<std::int64_t>(fields[first]) != count) {
-            return FrameReading::refused("la ligne " + number(lineNumber) +
-                                         " devrait porter l'échantillon " + number(count) +
-                                         ", elle porte " + quoted(fields[first]));
+            return FrameReading::refused(
+                filled(texts::kEchantillonHorsRang,
+                       {number(lineNumber), number(count), quoted(fields[first])}));
         }
         const auto timeMs = parsed<double>(fields[first + 1]);
         if (!timeMs || !std::isfinite(*timeMs)) {
-            return FrameReading::refused("le temps " + quoted(fields[first + 1]) +
-                                         atLine(lineNumber) + " n'est pas un nombre");
+            return FrameReading::refused(
+                filled(texts::kTempsPasUnNombre, {quoted(fields[first + 1]), number(lineNumber)}));
         }
         if (count > 0) {
             const double rateHz = static_cast<double>(count) / *timeMs * kMsPerSecond;
             if (!(*timeMs > 0) || !isNominalRate(rateHz)) {
-                return FrameReading::refused(otherRate(rateHz) + atLine(lineNumber));
+                return FrameReading::refused(atLine(otherRate(rateHz), lineNumber));
             }
         }
         const std::string_view valueField = fields[first + 2];
         const auto value = parsed<std::int64_t>(valueField);
         if (!value) {
             const auto notWhole = parsed<double>(valueField);
-            return FrameReading::refused("la valeur " + quoted(valueField) + atLine(lineNumber) +
-                                         (notWhole && !std::isnan(*notWhole)
-                                              ? " n'est pas un nombre entier"
-                                              : " n'est pas un nombre"));
+            return FrameReading::refused(filled(notWhole && !std::isnan(*notWhole)
+                                                    ? texts::kValeurPasEntiere
+                                                    : texts::kValeurPasUnNombre,
+                                                {quoted(valueField), number(lineNumber)}));
         }
         samples[static_cast<std::size_t>(count)] = static_cast<std::int32_t>(
             std::clamp<std::int64_t>(*value, kLowestValue, kHighestValue));
         ++count;
     }
     if (count == 0) {
-        return FrameReading::refused("elle ne contient aucun échantillon");
+        return FrameReading::refused(texts::kAucunEchantillon);
     }
     return {samples, {}};
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/frame_reading.h"
 
+#include "core/core_texts.h"
 #include "core/frame_units.h"
 
 #include <algorithm>
@@ -35,7 +36,23 @@ std::string quoted(std::string_view text)
         shown += "…";
     }
     // French typography: no-break spaces inside the quotation marks.
-    return "« " + shown + " »";
+    return "\u00AB\u00A0" + shown + "\u00A0\u00BB";
+}
+
+std::string filled(std::string_view text, std::initializer_list<std::string_view> values)
+{
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        const auto index = static_cast<std::size_t>(next - '1');
+        if (text[at] == '%' && next >= '1' && next <= '9' && index < values.size()) {
+            out += values.begin()[index];
+            ++at;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
 }
 
 bool isNominalRate(double samplesPerSecond)
@@ -46,17 +63,16 @@ bool isNominalRate(double samplesPerSecond)
 
 std::string otherRate(double samplesPerSecond)
 {
-    const std::string nominal = std::to_string(kSamplesPerSecond) + " Hz";
+    const std::string nominal = std::to_string(kSamplesPerSecond);
     if (!(samplesPerSecond > 0) || !std::isfinite(samplesPerSecond)) {
-        return "elle n'a pas une fréquence d'échantillonnage de " + nominal;
+        return filled(texts::kSansFrequence, {nominal});
     }
     // Six digits, as "19500.3" or "2e+06": any rate, however far off, fits.
     std::array<char, 32> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), samplesPerSecond,
                                    std::chars_format::general, kRateDigits)
                          .ptr;
-    return "la fréquence d'échantillonnage est de " + std::string(digits.data(), end) +
-           " Hz, pas de " + nominal;
+    return filled(texts::kAutreFrequence, {std::string_view(digits.data(), end), nominal});
 }
 
 std::int32_t valueOfVolts(double volts)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,9 @@ struct FrameReading {
     static FrameReading refused(std::string why) { return {std::nullopt, std::move(why)}; }
 };
 
-// The refusal of a file that is none of the formats a frame is read from.
-inline constexpr char kNotAFrameFile[] =
-    "ce n'est ni une trame CSV de TORVANE ni une session sigrok";
+// The text with %1, %2... replaced by the values in that order: one sentence of core_texts.h,
+// whole for a translator, with its numbers and quoted texts.
+std::string filled(std::string_view text, std::initializer_list<std::string_view> values);
 
 // A text of the file, as a refusal quotes it: between French quotation marks, control
 // characters shown as '?', cut after a few characters.

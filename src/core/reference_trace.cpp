@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reference_trace.h"
 
+#include "core/core_texts.h"
 #include "core/frame_csv_reading.h"
 #include "core/sigrok_session.h"
 #include "core/trace_mapping.h"
@@ -22,20 +23,20 @@ std::string cannotRead(int errorNumber)
 {
     switch (errorNumber) {
     case ENOENT:
-        return "le fichier n'existe pas";
+        return texts::kFichierAbsent;
     case EACCES:
     case EPERM:
-        return "permission refusée";
+        return texts::kPermissionRefusee;
     case ENOTDIR:
-        return "un élément du chemin n'est pas un dossier";
+        return texts::kPasUnDossierDuChemin;
     case ENAMETOOLONG:
-        return "le nom est trop long";
+        return texts::kNomTropLong;
     case ELOOP:
-        return "trop de liens symboliques dans le chemin";
+        return texts::kTropDeLiens;
     case EIO:
-        return "erreur d'entrée-sortie sur le disque";
+        return texts::kErreurEntreeSortie;
     default:
-        return "erreur système " + std::to_string(errorNumber);
+        return filled(texts::kErreurSysteme, {std::to_string(errorNumber)});
     }
 }
 
@@ -63,7 +64,7 @@ private:
 FrameReading readReferenceTrace(std::string_view bytes)
 {
     if (bytes.empty()) {
-        return FrameReading::refused("le fichier est vide");
+        return FrameReading::refused(texts::kFichierVide);
     }
     if (looksLikeZip(bytes)) {
         return readSigrokSession(bytes);
@@ -83,10 +84,10 @@ FrameReading readReferenceFile(const std::string& path)
         return FrameReading::refused(cannotRead(errno));
     }
     if (S_ISDIR(status.st_mode)) {
-        return FrameReading::refused("c'est un dossier");
+        return FrameReading::refused(texts::kCestUnDossier);
     }
     if (!S_ISREG(status.st_mode)) {
-        return FrameReading::refused("ce n'est pas un fichier ordinaire");
+        return FrameReading::refused(texts::kPasUnFichierOrdinaire);
     }
     // One byte past the bound tells a file that goes on.
     std::string bytes(kMaxReferenceBytes + 1, '\0');
@@ -107,12 +108,12 @@ FrameReading readReferenceFile(const std::string& path)
     bytes.resize(size);
     if (size > kMaxReferenceBytes) {
         if (looksLikeZip(bytes)) {
-            return FrameReading::refused("le fichier est trop gros pour une trace de référence");
+            return FrameReading::refused(texts::kFichierTropGros);
         }
         // The lines read whole; the one the bound cuts is left.
         const std::size_t lastLineEnd = bytes.rfind('\n', kMaxReferenceBytes - 1);
         if (lastLineEnd == std::string::npos) {
-            return FrameReading::refused(kNotAFrameFile);
+            return FrameReading::refused(texts::kPasUneTrame);
         }
         bytes.resize(lastLineEnd + 1);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/sigrok_session.h"
 
+#include "core/core_texts.h"
 #include "core/frame_units.h"
 
 #include <algorithm>
@@ -261,7 +262,7 @@ Channels analogChannels(const Group& device)
 
 std::string damaged(const std::string& entryName)
 {
-    return "l'entrée " + quoted(entryName) + " de la session est abîmée";
+    return filled(texts::kEntreeAbimee, {quoted(entryName)});
 }
 
 FrameReading readSamples(zip_t* archive, std::int64_t channel)
@@ -276,8 +277,8 @@ FrameReading readSamples(zip_t* archive, std::int64_t channel)
             break;
         }
         if (entry.status == EntryStatus::TooLarge) {
-            return FrameReading::refused("elle contient plus de " +
-                                         std::to_string(kSamplesPerFrame) + " échantillons");
+            return FrameReading::refused(
+                filled(texts::kTropDEchantillons, {std::to_string(kSamplesPerFrame)}));
         }
         if (entry.status == EntryStatus::Damaged || entry.bytes.size() % kBytesPerSample != 0) {
             return FrameReading::refused(damaged(entryName));
@@ -290,14 +291,14 @@ FrameReading readSamples(zip_t* archive, std::int64_t channel)
             }
             const float volts = std::bit_cast<float>(bits);
             if (std::isnan(volts)) {
-                return FrameReading::refused("l'échantillon " + std::to_string(count) +
-                                             " n'est pas un nombre");
+                return FrameReading::refused(
+                    filled(texts::kEchantillonPasUnNombre, {std::to_string(count)}));
             }
             samples[count] = valueOfVolts(volts);
         }
     }
     if (count == 0) {
-        return FrameReading::refused("elle ne contient aucun échantillon");
+        return FrameReading::refused(texts::kAucunEchantillon);
     }
     return {samples, {}};
 }
@@ -307,15 +308,14 @@ FrameReading readSession(zip_t* archive)
     const Entry version = readEntry(archive, kVersionEntry, kMaxTextEntryBytes);
     const Entry keys = readEntry(archive, kMetadataEntry, kMaxTextEntryBytes);
     if (version.status == EntryStatus::Missing || keys.status == EntryStatus::Missing) {
-        return FrameReading::refused("c'est une archive ZIP, pas une session sigrok");
+        return FrameReading::refused(texts::kPasUneSession);
     }
     if (version.status != EntryStatus::Read) {
         return FrameReading::refused(damaged(kVersionEntry));
     }
     if (trimmed(version.bytes) != kSessionVersion) {
-        return FrameReading::refused("la session sigrok est de version " +
-                                     quoted(trimmed(version.bytes)) +
-                                     "\u00A0: seule la version 2 est lue");
+        return FrameReading::refused(
+            filled(texts::kAutreVersion, {quoted(trimmed(version.bytes)), kSessionVersion}));
     }
     const auto metadataKeys =
         keys.status == EntryStatus::Read ? parseKeyFile(keys.bytes) : std::nullopt;
@@ -327,16 +327,16 @@ FrameReading readSession(zip_t* archive)
                       [](const auto& group) { return group.first.starts_with(kDevicePrefix); });
     const auto device = metadataKeys->find(kDeviceGroup);
     if (devices != 1 || device == metadataKeys->end()) {
-        return FrameReading::refused("la session doit venir d'un seul appareil, [device 1]");
+        return FrameReading::refused(texts::kUnSeulAppareil);
     }
     const auto rateKey = device->second.find("samplerate");
     if (rateKey == device->second.end()) {
-        return FrameReading::refused("la session ne donne pas sa fréquence d'échantillonnage");
+        return FrameReading::refused(texts::kFrequenceAbsente);
     }
     const auto rate = rateInHz(rateKey->second);
     if (!rate) {
-        return FrameReading::refused("la fréquence d'échantillonnage " + quoted(rateKey->second) +
-                                     " n'est pas un nombre");
+        return FrameReading::refused(
+            filled(texts::kFrequencePasUnNombre, {quoted(rateKey->second)}));
     }
     if (!isNominalRate(*rate)) {
         return FrameReading::refused(otherRate(*rate));
@@ -347,8 +347,7 @@ FrameReading readSession(zip_t* archive)
         total == device->second.end() ? std::optional<std::int64_t>(0) : wholeNumber(total->second);
     if (declared != 1 || channels.analog != 1) {
         return FrameReading::refused(
-            "la session doit avoir une voie analogique et une seule, elle en a " +
-            std::to_string(declared.value_or(channels.analog)));
+            filled(texts::kVoiesAnalogiques, {std::to_string(declared.value_or(channels.analog))}));
     }
     return readSamples(archive, *channels.first);
 }
@@ -405,7 +404,7 @@ FrameReading readSigrokSession(std::string_view bytes)
     zip_error_fini(&error);
     if (archive == nullptr) {
         zip_source_free(source);
-        return FrameReading::refused("l'archive ZIP est abîmée");
+        return FrameReading::refused(texts::kArchiveAbimee);
     }
     const Archive open(archive);
     return readSession(archive);
