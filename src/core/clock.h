@@ -11,8 +11,13 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::int64_t nowNs() = 0;
-    // Returns once the time has reached deadlineNs, at once when it already has.
+    // Returns once the time has reached deadlineNs, at once when it already has, and as close to
+    // it as the time line can.
     virtual void waitUntil(std::int64_t deadlineNs) = 0;
+    // Returns once the time has reached deadlineNs, leaving the processor idle meanwhile: on the
+    // machine's clock the kernel wakes a sleeper some tens of microseconds late, more on a busy
+    // machine.
+    virtual void sleepUntil(std::int64_t deadlineNs) = 0;
 
 protected:
     Clock() = default;

@@ -3,6 +3,7 @@
 
 #include "core/frame_units.h"
 #include "core/plain_number.h"
+#include "core/time_base.h"
 
 #include <charconv>
 

@@ -30,7 +30,9 @@ std::string frameTimingLine(const FrameTiming& frame)
 {
     return "torvane: frame sampled in " +
            fixedDecimals(frame.took().count() / kUsPerMs, kMsDecimals) + " ms, " +
-           fixedDecimals(frame.usPerSample(), kUsDecimals) + " us per sample\n";
+           fixedDecimals(frame.usPerSample(), kUsDecimals) + " us per sample, " +
+           fixedPoint(frame.lateSamples, 0) +
+           (frame.lateSamples == 1 ? " late sample\n" : " late samples\n");
 }
 
 } // namespace torvane

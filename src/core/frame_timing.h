@@ -12,6 +12,11 @@ struct FrameTiming {
     std::int64_t startNs = 0;     // the first sample's first access
     std::int64_t lastStartNs = 0; // the last sample's first access
     std::int64_t endNs = 0;       // just after the last sample's last access
+    // Paced frames: the samples that began more than kLateAfterNs after their time on the grid.
+    int lateSamples = 0;
+    // The least time one sample's accesses and countdown took: the shortest interval between two
+    // samples that the port allows.
+    std::int64_t shortestSampleNs = 0;
 
     // The frame's sampling, from its first access to just after its last.
     std::chrono::duration<double, std::micro> took() const;
@@ -20,10 +25,14 @@ struct FrameTiming {
     double usPerSample() const;
 };
 
+// A paced sample that begins more than this after its time on the grid is late.
+inline constexpr std::int64_t kLateAfterNs = 1'000;
+
 // The line --timing prints after each frame, final newline included: the frame's sampling time
-// in milliseconds with three decimals and its mean interval between samples in microseconds with
-// two, as "torvane: frame sampled in 150.514 ms, 53.76 us per sample". The message is English and
-// read by scripts, so its decimal separator is a point whatever the user's locale.
+// in milliseconds with three decimals, its mean interval between samples in microseconds with two
+// and its late samples, as "torvane: frame sampled in 147.369 ms, 52.63 us per sample, 0 late
+// samples". The message is English and read by scripts, so its decimal separator is a point
+// whatever the user's locale.
 std::string frameTimingLine(const FrameTiming& frame);
 
 } // namespace torvane

@@ -10,6 +10,8 @@
 
 namespace torvane {
 
+class Clock;
+
 // The two registers of the printer port that the converter is wired to.
 inline constexpr std::uint16_t kDataRegister = 0x378;   // written only: bit 7 start, bit 0 clock
 inline constexpr std::uint16_t kStatusRegister = 0x379; // read only: bit 7 the serial data
@@ -39,6 +41,9 @@ public:
     virtual ~Port() = default;
     virtual std::uint8_t read(std::uint16_t address) = 0;
     virtual void write(std::uint16_t address, std::uint8_t value) = 0;
+    // The time line the port's accesses run on, where it keeps one of its own (the simulated
+    // converter): frames are then timed and paced on it. Null for a port in real time.
+    virtual Clock* timeLine() { return nullptr; }
 
 protected:
     Port() = default;

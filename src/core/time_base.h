@@ -7,6 +7,17 @@
 
 namespace torvane {
 
+// Every step of the time base presumes 19 samples a millisecond: one every 2/38 ms, 52.63 µs.
+inline constexpr std::int64_t kSamplesPerMs = 19;
+inline constexpr double kUsPerSample = 1000.0 / kSamplesPerMs;
+
+// Where sample i of a frame lies on that grid: i × 2/38 ms after the first sample, in whole
+// nanoseconds rounded down.
+constexpr std::int64_t sampleOffsetNs(std::int64_t i)
+{
+    return i * 1'000'000 / kSamplesPerMs;
+}
+
 // One step of the time base. Every step assumes one sample every 2/38 ms and differs only in how
 // the display spreads the samples over the 38-pixel divisions.
 struct TimeBase {

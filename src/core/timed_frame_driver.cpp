@@ -1,10 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/timed_frame_driver.h"
 
+#include "core/plain_number.h"
+#include "core/time_base.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 namespace torvane {
+
+namespace {
+
+constexpr double kNsPerUs = 1000.0;
+constexpr int kUsDecimals = 2;
+
+std::string microseconds(double us)
+{
+    return fixedDecimals(us, kUsDecimals) + " us";
+}
+
+std::string shortestInterval(const FrameTiming& frame)
+{
+    return microseconds(static_cast<double>(frame.shortestSampleNs) / kNsPerUs);
+}
+
+} // namespace
 
 bool TimedFrameDriver::sayOnStandardError(const std::string& line)
 {
@@ -13,43 +35,69 @@ bool TimedFrameDriver::sayOnStandardError(const std::string& line)
 
 TimedFrameDriver::TimedFrameDriver(Port& port, Clock& clock, Options options, Say say)
     : port_(port)
-    , clock_(clock)
+    , clock_(port.timeLine() != nullptr ? *port.timeLine() : clock)
     , options_(options)
     , say_(std::move(say))
-{
-    if (options_.calibrate)
-        calibration_.emplace(0);
-}
+{}
 
 FrameTiming TimedFrameDriver::acquire(std::int32_t spinValue, SampleBuffer& echantillons)
 {
     const std::int32_t steps = countdownLength(spinValue);
     FrameTiming frame;
-    frame.startNs = clock_.nowNs();
-    for (int i = 0; i < kSamplesPerFrame - 1; ++i)
+    frame.shortestSampleNs = std::numeric_limits<std::int64_t>::max();
+    std::int64_t startNs = clock_.nowNs();
+    frame.startNs = startNs;
+    for (int i = 0;; ++i) {
         echantillons[static_cast<std::size_t>(i)] = readSample(port_, steps);
-    frame.lastStartNs = clock_.nowNs();
-    echantillons[kSamplesPerFrame - 1] = readSample(port_, steps);
-    frame.endNs = clock_.nowNs();
-
-    if (options_.timing && !say_(frameTimingLine(frame)))
-        options_.timing = false;
-    spinValueSet_.reset();
-    if (calibration_)
-        calibrate(spinValue, frame);
+        const std::int64_t endNs = clock_.nowNs();
+        frame.shortestSampleNs = std::min(frame.shortestSampleNs, endNs - startNs);
+        if (i + 1 == kSamplesPerFrame) {
+            frame.lastStartNs = startNs;
+            frame.endNs = endNs;
+            break;
+        }
+        startNs = endNs;
+        if (options_.pacing) {
+            const std::int64_t dueNs = frame.startNs + sampleOffsetNs(i + 1);
+            if (endNs < dueNs) {
+                clock_.waitUntil(dueNs);
+                startNs = clock_.nowNs();
+            }
+            if (startNs - dueNs > kLateAfterNs)
+                ++frame.lateSamples;
+        }
+    }
+    sayAfter(frame);
     return frame;
 }
 
-// The calibration sets the value of the next frame while it measures, and the value found once
-// it ends; from then on the spin edit is the user's alone.
-void TimedFrameDriver::calibrate(std::int32_t spinValue, const FrameTiming& frame)
+void TimedFrameDriver::sayAfter(const FrameTiming& frame)
 {
-    calibration_->addFrame({spinValue, frame.usPerSample()});
-    spinValueSet_ = calibration_->nextValue();
-    if (calibration_->state() == SampleIntervalCalibration::State::Measuring)
-        return;
-    say_("torvane: " + calibration_->report() + '\n');
-    calibration_.reset();
+    if (options_.timing && !say_(frameTimingLine(frame)))
+        options_.timing = false;
+    if (options_.reportPacing && !firstFrameDone_)
+        say_("torvane: " + pacingReport(frame) + '\n');
+    firstFrameDone_ = true;
+    if (options_.pacing && frame.lateSamples > 0 && !lateSaid_) {
+        say_("torvane: " + lateSamplesReport(frame) + '\n');
+        lateSaid_ = true;
+    }
+}
+
+std::string pacingReport(const FrameTiming& frame)
+{
+    if (static_cast<double>(frame.shortestSampleNs) > kUsPerSample * kNsPerUs) {
+        return "not paced: the port allows " + shortestInterval(frame) +
+               " per sample at shortest, more than " + microseconds(kUsPerSample);
+    }
+    return "paced: " + fixedDecimals(frame.usPerSample(), kUsDecimals) + " us per sample";
+}
+
+std::string lateSamplesReport(const FrameTiming& frame)
+{
+    return fixedPoint(frame.lateSamples, 0) + " of " + fixedPoint(kSamplesPerFrame, 0) +
+           " samples came late in a frame: the shortest interval the port allows is " +
+           shortestInterval(frame) + ", the pace " + microseconds(kUsPerSample);
 }
 
 } // namespace torvane

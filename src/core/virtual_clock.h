@@ -11,6 +11,7 @@ class VirtualClock final : public Clock {
 public:
     std::int64_t nowNs() override { return nowNs_; }
     void waitUntil(std::int64_t deadlineNs) override;
+    void sleepUntil(std::int64_t deadlineNs) override { waitUntil(deadlineNs); }
 
 private:
     std::int64_t nowNs_ = 0;

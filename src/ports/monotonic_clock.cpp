@@ -2,7 +2,6 @@
 #include "ports/monotonic_clock.h"
 
 #include <cerrno>
-#include <chrono>
 #include <ctime>
 
 namespace torvane {
@@ -13,8 +12,27 @@ namespace {
 constexpr std::int64_t kSpinTailNs = 100'000;
 constexpr std::int64_t kNsPerS = 1'000'000'000;
 
-// Sleeps until the steady clock reads deadlineNs, or a little later.
-void sleepUntil(std::int64_t deadlineNs)
+// Tells the processor that this is a wait loop: it saves power and leaves a sibling hardware
+// thread the core's resources meanwhile.
+inline void spinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#endif
+}
+
+} // namespace
+
+std::int64_t MonotonicClock::nowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * kNsPerS + now.tv_nsec;
+}
+
+void MonotonicClock::sleepUntil(std::int64_t deadlineNs)
 {
     const timespec deadline{static_cast<std::time_t>(deadlineNs / kNsPerS),
                             static_cast<long>(deadlineNs % kNsPerS)};
@@ -22,20 +40,12 @@ void sleepUntil(std::int64_t deadlineNs)
     }
 }
 
-} // namespace
-
-std::int64_t MonotonicClock::nowNs()
-{
-    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(sinceStart).count();
-}
-
 void MonotonicClock::waitUntil(std::int64_t deadlineNs)
 {
     if (deadlineNs - nowNs() > kSpinTailNs)
         sleepUntil(deadlineNs - kSpinTailNs);
-    while (nowNs() < deadlineNs) {
-    }
+    while (nowNs() < deadlineNs)
+        spinPause();
 }
 
 } // namespace torvane

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/simulated_converter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -80,13 +81,33 @@ std::int64_t SimulatedConverter::beginAccess()
     // lies ahead of it by the access time it has not waited out yet.
     const std::int64_t nowNs = clock_->nowNs();
     const std::int64_t issuedNs = nowNs + aheadNs_;
-    aheadNs_ += accessNs_;
-    if (aheadNs_ >= kSleepAfter.count()) {
-        // A wait that ends late counts as it is: the next access is issued after it.
-        clock_->waitUntil(nowNs + aheadNs_);
-        aheadNs_ = 0;
-    }
+    lead(nowNs, accessNs_);
     return issuedNs;
+}
+
+void SimulatedConverter::lead(std::int64_t nowNs, std::int64_t ns)
+{
+    aheadNs_ += ns;
+    if (aheadNs_ < kSleepAfter.count())
+        return;
+    const std::int64_t converterNs = nowNs + aheadNs_;
+    clock_->sleepUntil(converterNs - kLeadKept.count());
+    // A sleep that ends past the converter's time counts as it is: the next access is issued
+    // after it.
+    aheadNs_ = std::max<std::int64_t>(0, converterNs - clock_->nowNs());
+}
+
+std::int64_t SimulatedConverter::TimeLine::nowNs()
+{
+    return converter_.clock_->nowNs() + converter_.aheadNs_;
+}
+
+void SimulatedConverter::TimeLine::waitUntil(std::int64_t deadlineNs)
+{
+    const std::int64_t clockNs = converter_.clock_->nowNs();
+    const std::int64_t converterNs = clockNs + converter_.aheadNs_;
+    if (deadlineNs > converterNs)
+        converter_.lead(clockNs, deadlineNs - converterNs);
 }
 
 void SimulatedConverter::startConversion(std::int64_t timeNs)

@@ -17,13 +17,17 @@ inline constexpr int kLowestCode = 1;
 inline constexpr int kHighestCode = 128;
 inline constexpr double kFullScaleV = kHighestCode * kVoltsPerCode; // 5.12 V
 
-// The default time one port access takes: a printer-port access takes one to two microseconds,
-// which with SpinEdit1 at 0 gives the 2/38 ms per sample the time base presumes.
-inline constexpr std::chrono::nanoseconds kDefaultAccessTime = std::chrono::microseconds{2};
+// The default time one port access takes, within the one to two microseconds of a real printer
+// port: a sample's 26 accesses and the countdown of SpinEdit1 at 0 take about 39.3 µs, which
+// leaves room to spare in the 2/38 ms the samples are paced at.
+inline constexpr std::chrono::nanoseconds kDefaultAccessTime = std::chrono::nanoseconds{1'500};
 
-// How much access time the simulated converter lets add up before it waits it out on the clock:
-// long enough to sleep, short enough that a frame measured on the clock is off by under 1 %.
-inline constexpr std::chrono::nanoseconds kSleepAfter = std::chrono::milliseconds{1};
+// How far the simulated converter's time may run ahead of the clock before it sleeps, and how
+// far ahead it stays when it sleeps: each sleep lasts a millisecond or more, long enough to leave
+// the processor idle, and the kernel may wake the converter up to a millisecond late without
+// holding up its time.
+inline constexpr std::chrono::nanoseconds kSleepAfter = std::chrono::milliseconds{2};
+inline constexpr std::chrono::nanoseconds kLeadKept = std::chrono::milliseconds{1};
 
 // The code the converter gives for an input of volts: rounded to the nearest step, clipped to
 // the converter's range.
@@ -42,8 +46,15 @@ int conversionCode(double volts);
 // program issues it and lasts accessTime; everything between two accesses counts as it passes on
 // the clock, the program's own work, the converter's reading of the clock and any time the process
 // is held up alike, so a stall of d makes the frame d longer and the input d further on. The
-// access times are not waited out one by one: they add up, and the converter sleeps them off on
-// the clock once they reach kSleepAfter, so that a frame keeps the processor mostly idle.
+// access times are not waited out one by one: they add up to a lead of the converter's time over
+// the clock, which the converter sleeps off down to kLeadKept once it reaches kSleepAfter, so
+// that a frame keeps the processor mostly idle. A sleep that ends past the converter's time holds
+// the converter up as a stall does.
+//
+// Its time line, the clock plus the access time not yet waited out, is the time on which it
+// takes its conversions: frames are timed and paced on it. A wait on it adds to that lead as an
+// access does, so that the samples fall on the grid of the converter's time however the lead
+// stands, and pacing takes no more processor than the accesses do.
 class SimulatedConverter final : public Port {
 public:
     SimulatedConverter(const SignalSettings& signal, std::chrono::nanoseconds accessTime,
@@ -53,15 +64,33 @@ public:
     std::uint8_t read(std::uint16_t address) override;
     // The data register only; any other address is a programming error (std::logic_error).
     void write(std::uint16_t address, std::uint8_t value) override;
+    Clock* timeLine() override { return &timeLine_; }
 
 private:
+    class TimeLine final : public Clock {
+    public:
+        explicit TimeLine(SimulatedConverter& converter)
+            : converter_(converter)
+        {}
+        std::int64_t nowNs() override;
+        void waitUntil(std::int64_t deadlineNs) override;
+        void sleepUntil(std::int64_t deadlineNs) override { waitUntil(deadlineNs); }
+
+    private:
+        SimulatedConverter& converter_;
+    };
+
     std::int64_t beginAccess(); // the time the access was issued on the converter's time line
+    // Moves the converter's time ns further ahead of the clock, which reads nowNs, and sleeps
+    // the lead off down to kLeadKept once it reaches kSleepAfter.
+    void lead(std::int64_t nowNs, std::int64_t ns);
     void startConversion(std::int64_t timeNs);
     void clockFallingEdge();
 
     SignalGenerator signal_;
     std::int64_t accessNs_;
     std::unique_ptr<Clock> clock_;
+    TimeLine timeLine_{*this};
     std::int64_t aheadNs_ = 0; // the access time not yet waited out: the converter's lead
     std::uint8_t dataLines_ = 0x00;
     bool conversionHeld_ = false;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -111,6 +112,14 @@ const char* reasonFor(int errorNumber)
     }
 }
 
+// A frame's late samples, where it was paced: free-running samples have no time to be late for.
+std::optional<std::int64_t> lateSamplesOf(const CommandLine& commandLine, const FrameTiming& timing)
+{
+    if (!commandLine.pacing)
+        return std::nullopt;
+    return timing.lateSamples;
+}
+
 int cannotWrite(const CommandLine& commandLine, int errorNumber)
 {
     const std::string name = *commandLine.capture == "-" ? "standard output" : *commandLine.capture;
@@ -131,21 +140,14 @@ int runCapture(Port& port, const CommandLine& commandLine)
     etat.resetToDefaults();
     const auto pause = std::chrono::milliseconds(etat.periodeEch * kMsPerPauseStep);
     MonotonicClock clock;
-    TimedFrameDriver frames(port, clock,
-                            {.timing = commandLine.timing, .calibrate = commandLine.calibrate});
-    std::int32_t spinValue = 0; // SpinEdit1 at its start
+    TimedFrameDriver frames(port, clock, frameOptions(commandLine));
+    constexpr std::int32_t kSpinValue = 0; // SpinEdit1 at its start
     const auto sample = [&] {
         std::this_thread::sleep_for(pause);
-        const FrameTiming timing = frames.acquire(spinValue, etat.echantillons);
-        if (const auto calibrated = frames.spinValueSet())
-            spinValue = *calibrated;
-        return timing;
+        return frames.acquire(kSpinValue, etat.echantillons);
     };
 
     try {
-        // The calibration's frames come first and are not written.
-        while (frames.calibrating() && !stopSignals.requested())
-            sample();
         // --frames 0 takes frames until a stop signal.
         const bool untilStopped = commandLine.frames == 0;
         const FrameColumn column =
@@ -163,7 +165,7 @@ int runCapture(Port& port, const CommandLine& commandLine)
                 appendMeasureCsv(lines, {.frame = captured,
                                          .sinceFirstNs = timing.startNs - firstStartNs,
                                          .measures = mesureTrame(frame, timing.usPerSample()),
-                                         .lateSamples = std::nullopt});
+                                         .lateSamples = lateSamplesOf(commandLine, timing)});
             } else {
                 appendFrameCsv(lines, frame, column, captured);
             }

@@ -33,6 +33,7 @@ const QString kOffset = QStringLiteral("offset");
 const QString kAccessTime = QStringLiteral("access-time");
 const QString kTiming = QStringLiteral("timing");
 const QString kCalibrate = QStringLiteral("calibrate");
+const QString kNoPacing = QStringLiteral("no-pacing");
 const QString kCapture = QStringLiteral("capture");
 const QString kFrames = QStringLiteral("frames");
 const QString kMeasurements = QStringLiteral("measurements");
@@ -94,8 +95,8 @@ void addCaptureOptions(QCommandLineParser& parser)
 {
     parser.addOptions({
         {kCalibrate,
-         QStringLiteral("Sets the spin edit over the first frames so that a sample takes 2/38 ms, "
-                        "and prints the value found on standard error.")},
+         QStringLiteral("Paces the samples on the clock, one every 2/38 ms, and says after the "
+                        "first frame on standard error whether the port keeps that pace.")},
         {kCapture,
          QStringLiteral("Samples frames without any window and writes them to FILE as "
                         "comma-separated values (- for standard output), then exits."),
@@ -151,9 +152,12 @@ void addOptions(QCommandLineParser& parser)
              "frame is 72,800 accesses.")
              .arg(QString::number(kMaxAccessTimeUs, 'f', 0), defaultAccessUs),
          QStringLiteral("US"), defaultAccessUs},
+        {kNoPacing,
+         QStringLiteral("With --simulate: samples free-running, each as soon as the last has "
+                        "ended, instead of one every 2/38 ms.")},
         {kTiming,
-         QStringLiteral("Prints each frame's sampling time and mean time per sample on standard "
-                        "error.")},
+         QStringLiteral("Prints each frame's sampling time, mean time per sample and late samples "
+                        "on standard error.")},
         {kMeasurements,
          QStringLiteral("Opens the measurement window at start, beside the main window "
                         "(Ctrl+M opens and closes it).")},
@@ -275,6 +279,21 @@ PortChoice portChoice(const QCommandLineParser& parser)
     return choice;
 }
 
+// Paced with --calibrate, and on the simulated converter unless --no-pacing asks otherwise.
+bool pacing(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(kNoPacing))
+        return parser.isSet(kCalibrate) || parser.isSet(kSimulate);
+    if (!parser.isSet(kSimulate)) {
+        throw UsageError{QStringLiteral("--no-pacing sets the simulated converter: it needs "
+                                        "--simulate")};
+    }
+    if (parser.isSet(kCalibrate))
+        throw UsageError{
+            QStringLiteral("--calibrate and --no-pacing exclude each other: choose one")};
+    return false;
+}
+
 void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
 {
     result.calibrate = parser.isSet(kCalibrate);
@@ -345,6 +364,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
             throw UsageError{QStringLiteral("--measurements opens a window, and --capture has "
                                             "none: choose one")};
         }
+        result.pacing = pacing(parser);
     } catch (const UsageError& error) {
         result.exit = usageExit(error.message);
     }
@@ -358,6 +378,13 @@ CommandLine parseCommandLine(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     return parseCommandLine(arguments);
+}
+
+TimedFrameDriver::Options frameOptions(const CommandLine& commandLine)
+{
+    return {.pacing = commandLine.pacing,
+            .timing = commandLine.timing,
+            .reportPacing = commandLine.calibrate};
 }
 
 } // namespace torvane

@@ -64,7 +64,7 @@ QString text(const std::string& utf8)
 TForm1::TForm1(Port& port, const CommandLine& commandLine, QWidget* parent)
     : QWidget(parent)
     , numberFormat_(numberFormatOf(QLocale()))
-    , frames_(port, clock_, {.timing = commandLine.timing, .calibrate = commandLine.calibrate})
+    , frames_(port, clock_, frameOptions(commandLine))
     , mesuresAuDemarrage_(commandLine.measurements)
 {
     Form1 = this;
@@ -254,8 +254,6 @@ void TForm1::acquisition()
     attendre(etat.periodeEch * kMsPerPauseStep);
     derniereTrame_ = frames_.acquire(valeur, etat.echantillons);
     mesuresTrame_.reset();
-    if (const auto reglage = frames_.spinValueSet())
-        SpinEdit1->setValue(*reglage);
 }
 
 void TForm1::TrackBar1Change()

@@ -39,7 +39,7 @@ class TForm1 final : public QWidget {
     Q_OBJECT
 
 public:
-    // The window follows the command line's --timing and --calibrate.
+    // The window samples, paces and times its frames as the command line asks.
     TForm1(Port& port, const CommandLine& commandLine, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -86,8 +86,6 @@ public:
     void showCentred();
     // True once the display loop has started; it starts once per run.
     bool displayLoopStarted() const { return displayLoopStarted_; }
-    // True while --calibrate is still setting SpinEdit1 over the first frames.
-    bool calibrating() const { return frames_.calibrating(); }
 
     // Event handlers.
     void FormCreate();

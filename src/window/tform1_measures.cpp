@@ -2,7 +2,7 @@
 // The main window's side of the measurement window: opening and closing it, its values at each
 // frame and after each handler that changes what it shows, and the voltage cursors it sets.
 #include "core/measures_readout.h"
-#include "core/sample_interval_calibration.h"
+#include "core/time_base.h"
 #include "widgets/screen_view.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"
@@ -54,8 +54,7 @@ void TForm1::afficheMesures()
 {
     if (!fenetreMesures_ || !fenetreMesures_->isVisible())
         return;
-    const double usPerSample =
-        derniereTrame_ ? derniereTrame_->usPerSample() : kPresumedUsPerSample;
+    const double usPerSample = derniereTrame_ ? derniereTrame_->usPerSample() : kUsPerSample;
     if (!mesuresTrame_)
         mesuresTrame_ = mesureTrame(Frame(etat.echantillons.data(), kSamplesPerFrame), usPerSample);
     const MeasuresShown shown{.trame = *mesuresTrame_,

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/time_base.h"
 #include "core/timed_frame_driver.h"
 #include "core/virtual_clock.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@ namespace {
 constexpr int kAccessesPerSample = 26;
 
 // A port whose every access takes accessNs on a virtual clock, and whose converter line stays
-// low: every sample reads 128.
+// low: every sample reads 128. A stall holds the last access of a sample up by so much more, as
+// the system does when it preempts the process. It logs when each sample began and every byte
+// written.
 class TimedPort final : public Port {
 public:
     TimedPort(VirtualClock& clock, std::int64_t accessNs)
@@ -26,23 +30,40 @@ public:
         pass();
         return 0x00;
     }
-    void write(std::uint16_t, std::uint8_t) override { pass(); }
+    void write(std::uint16_t, std::uint8_t value) override
+    {
+        pass();
+        written.push_back(value);
+    }
+
     bool refuse = false;
+    std::map<int, std::int64_t> stallNs; // by sample index
+    std::vector<std::int64_t> sampleStartsNs;
+    std::vector<std::uint8_t> written;
 
 private:
     void pass()
     {
         if (refuse)
             throw EPrivilege();
-        clock_.waitUntil(clock_.nowNs() + accessNs_);
+        const int sample = accesses_ / kAccessesPerSample;
+        const int access = accesses_ % kAccessesPerSample;
+        if (access == 0)
+            sampleStartsNs.push_back(clock_.nowNs());
+        std::int64_t takes = accessNs_;
+        if (access == kAccessesPerSample - 1 && stallNs.contains(sample))
+            takes += stallNs.at(sample);
+        clock_.waitUntil(clock_.nowNs() + takes);
+        ++accesses_;
     }
     VirtualClock& clock_;
     std::int64_t accessNs_;
+    int accesses_ = 0;
 };
 
 // The driver on a port of accessNs an access, with every line it says kept.
 struct Bench {
-    explicit Bench(std::int64_t accessNs, TimedFrameDriver::Options options)
+    Bench(std::int64_t accessNs, TimedFrameDriver::Options options)
         : port(clock, accessNs)
         , driver(port, clock, options, [this](const std::string& line) {
             said.push_back(line);
@@ -57,7 +78,9 @@ struct Bench {
     SampleBuffer samples{};
 };
 
-TEST(TimedFrameDriverTest, TimesEachFrameOnItsClockAndSaysItsLineWithTiming)
+constexpr TimedFrameDriver::Options kPaced{.pacing = true};
+
+TEST(TimedFrameDriverTest, FreeRunningSamplesFollowAtOnceAndSayTheirLineWithTiming)
 {
     constexpr std::int64_t kAccessNs = 1'000;
     constexpr std::int64_t kSampleNs = kAccessesPerSample * kAccessNs;
@@ -68,6 +91,8 @@ TEST(TimedFrameDriverTest, TimesEachFrameOnItsClockAndSaysItsLineWithTiming)
         EXPECT_EQ(first.startNs, 5'000);
         EXPECT_EQ(first.lastStartNs, 5'000 + (kSamplesPerFrame - 1) * kSampleNs);
         EXPECT_EQ(first.endNs, 5'000 + kSamplesPerFrame * kSampleNs);
+        EXPECT_EQ(first.shortestSampleNs, kSampleNs);
+        EXPECT_EQ(first.lateSamples, 0);
         EXPECT_EQ(bench.samples[0], 128);
         EXPECT_EQ(bench.samples[kSamplesPerFrame - 1], 128);
 
@@ -75,39 +100,112 @@ TEST(TimedFrameDriverTest, TimesEachFrameOnItsClockAndSaysItsLineWithTiming)
         const FrameTiming second = bench.driver.acquire(0, bench.samples);
         EXPECT_EQ(second.startNs, first.endNs + 10'000'000) << "the pause counted in the frame";
         const std::vector<std::string> lines(
-            timing ? 2 : 0, "torvane: frame sampled in 72.800 ms, 26.00 us per sample\n");
+            timing ? 2 : 0,
+            "torvane: frame sampled in 72.800 ms, 26.00 us per sample, 0 late samples\n");
         EXPECT_EQ(bench.said, lines) << "timing " << timing;
-        EXPECT_FALSE(bench.driver.calibrating());
-        EXPECT_FALSE(bench.driver.spinValueSet());
     }
 }
 
-// A port of 3 µs an access is too slow for 2/38 ms a sample whatever the countdown: the
-// calibration tries no countdown at all, ends there and says so once, after the frame's timing
-// line; from then on the spin edit is left alone.
-TEST(TimedFrameDriverTest, FeedsTheCalibrationAndSaysItsEndOnce)
+// Paced, sample i starts at t0 + i × 2/38 ms to the nanosecond, whatever the frame's t0, and the
+// port sees exactly the accesses of free-running samples: the wait adds none.
+TEST(TimedFrameDriverTest, PacedSamplesStartOnTheGrid)
 {
-    Bench bench(3'000, {.timing = true, .calibrate = true});
-    ASSERT_TRUE(bench.driver.calibrating());
-    const std::string timingLine = "torvane: frame sampled in 218.400 ms, 78.00 us per sample\n";
+    Bench paced(1'000, kPaced);
+    Bench freeRunning(1'000, {});
+    for (const std::int64_t pause : {0LL, 1'234'567LL}) {
+        const std::int64_t t0 = paced.clock.nowNs() + pause;
+        paced.clock.waitUntil(t0);
+        paced.port.sampleStartsNs.clear();
+        const FrameTiming frame = paced.driver.acquire(0, paced.samples);
+        ASSERT_EQ(paced.port.sampleStartsNs.size(), std::size_t{kSamplesPerFrame});
+        for (int i = 0; i < kSamplesPerFrame; ++i) {
+            ASSERT_EQ(paced.port.sampleStartsNs[static_cast<std::size_t>(i)],
+                      t0 + i * 1'000'000LL / 19)
+                << "sample " << i;
+        }
+        EXPECT_EQ(frame.startNs, t0);
+        EXPECT_EQ(frame.lastStartNs, t0 + sampleOffsetNs(kSamplesPerFrame - 1));
+        EXPECT_EQ(frame.endNs, frame.lastStartNs + 26'000);
+        EXPECT_EQ(frame.lateSamples, 0);
+        EXPECT_NEAR(frame.usPerSample(), 2000.0 / 38.0, 1e-6);
+        freeRunning.driver.acquire(0, freeRunning.samples);
+    }
+    EXPECT_EQ(paced.port.written, freeRunning.port.written);
+    EXPECT_EQ(paced.samples, freeRunning.samples);
+}
 
+// A sample held up by the system is late, and so are those after it until the slack of each
+// sample, 52.63 - 26 µs, has made up the delay; then the samples are back on the grid, and the
+// frame's mean interval is the grid's. A delay up to a microsecond past a sample's time is none.
+TEST(TimedFrameDriverTest, ALateSampleIsCountedAndTheRestReturnToTheGrid)
+{
+    struct Case {
+        std::int64_t stallNs; // of sample kStalled
+        int late;
+        int backOnGrid; // the first sample after it that starts on its time to the nanosecond
+    };
+    constexpr int kStalled = 1000;
+    for (const Case c : {Case{27'000, 0, 1002}, Case{30'000, 1, 1002}, Case{100'000, 3, 1004}}) {
+        Bench bench(1'000, kPaced);
+        bench.port.stallNs[kStalled] = c.stallNs;
+        const FrameTiming frame = bench.driver.acquire(0, bench.samples);
+        EXPECT_EQ(frame.lateSamples, c.late) << c.stallNs << " ns";
+        const auto& starts = bench.port.sampleStartsNs;
+        if (c.late > 0) {
+            const auto firstLate = static_cast<std::size_t>(kStalled + 1);
+            EXPECT_EQ(starts[firstLate], starts[kStalled] + 26'000 + c.stallNs)
+                << "a late sample waits for nothing";
+        }
+        EXPECT_GT(starts[c.backOnGrid - 1], sampleOffsetNs(c.backOnGrid - 1));
+        for (int i = c.backOnGrid; i < kSamplesPerFrame; ++i)
+            ASSERT_EQ(starts[static_cast<std::size_t>(i)], sampleOffsetNs(i)) << "sample " << i;
+        EXPECT_EQ(frame.lastStartNs, sampleOffsetNs(kSamplesPerFrame - 1));
+        EXPECT_EQ(frame.shortestSampleNs, 26'000);
+    }
+}
+
+// At 3 µs an access a sample takes 78 µs: each follows the last at once, all but the first late.
+// The first frame with late samples says so once, with the shortest interval the port allows.
+TEST(TimedFrameDriverTest, APortTooSlowForThePaceMakesLateSamplesSaidOnce)
+{
+    Bench bench(3'000, {.pacing = true, .timing = true});
+    const FrameTiming frame = bench.driver.acquire(0, bench.samples);
+    EXPECT_EQ(frame.lateSamples, kSamplesPerFrame - 1);
+    EXPECT_EQ(frame.shortestSampleNs, 78'000);
+    EXPECT_EQ(frame.lastStartNs, (kSamplesPerFrame - 1) * 78'000LL);
     bench.driver.acquire(0, bench.samples);
-    EXPECT_TRUE(bench.driver.calibrating());
-    EXPECT_EQ(bench.driver.spinValueSet(), kFastestSpinValue);
-    EXPECT_EQ(bench.said, std::vector<std::string>{timingLine});
+    const std::string timingLine =
+        "torvane: frame sampled in 218.400 ms, 78.00 us per sample, 2799 late samples\n";
+    const std::vector<std::string> said{
+        timingLine,
+        "torvane: 2799 of 2800 samples came late in a frame: the shortest interval the port "
+        "allows is 78.00 us, the pace 52.63 us\n",
+        timingLine};
+    EXPECT_EQ(bench.said, said);
+}
 
-    bench.driver.acquire(kFastestSpinValue, bench.samples);
-    EXPECT_FALSE(bench.driver.calibrating());
-    EXPECT_EQ(bench.driver.spinValueSet(), kFastestSpinValue);
-    const std::vector<std::string> ended{
-        timingLine, timingLine,
-        "torvane: calibration: the port is too slow for 52.63 us per sample even with no "
-        "countdown: SpinEdit -1000, 78.00 us per sample\n"};
-    EXPECT_EQ(bench.said, ended);
-
-    bench.driver.acquire(1230, bench.samples);
-    EXPECT_FALSE(bench.driver.spinValueSet()) << "the spin edit is the user's again";
-    EXPECT_EQ(bench.said.size(), ended.size() + 1);
+// --calibrate's one line, after the first frame: paced, with the frame's mean interval, or why
+// not.
+TEST(TimedFrameDriverTest, SaysOnceAfterTheFirstFrameWhetherThePortKeepsThePace)
+{
+    struct Case {
+        std::int64_t accessNs;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {1'500, {"torvane: paced: 52.63 us per sample\n"}},
+        {3'000,
+         {"torvane: not paced: the port allows 78.00 us per sample at shortest, more than 52.63 "
+          "us\n",
+          "torvane: 2799 of 2800 samples came late in a frame: the shortest interval the port "
+          "allows is 78.00 us, the pace 52.63 us\n"}},
+    };
+    for (const Case& c : cases) {
+        Bench bench(c.accessNs, {.pacing = true, .reportPacing = true});
+        for (int frame = 0; frame < 3; ++frame)
+            bench.driver.acquire(0, bench.samples);
+        EXPECT_EQ(bench.said, c.said) << c.accessNs << " ns an access";
+    }
 }
 
 // A pipe whose reader has gone: the line that fails is the last one tried, the frames go on.
@@ -123,11 +221,30 @@ TEST(TimedFrameDriverTest, StopsTheTimingLinesWhenOneCannotBeWritten)
 
 TEST(TimedFrameDriverTest, ARefusedPortLeavesAtOnceSayingNothing)
 {
-    Bench bench(1'000, {.timing = true, .calibrate = true});
+    Bench bench(1'000, {.pacing = true, .timing = true, .reportPacing = true});
     bench.port.refuse = true;
     EXPECT_THROW(bench.driver.acquire(0, bench.samples), EPrivilege);
     EXPECT_TRUE(bench.said.empty());
-    EXPECT_TRUE(bench.driver.calibrating());
+}
+
+// A port that keeps a time line of its own is paced and timed on it, not on the clock given.
+TEST(TimedFrameDriverTest, PacesOnThePortsOwnTimeLine)
+{
+    class PortWithTimeLine final : public Port {
+    public:
+        std::uint8_t read(std::uint16_t) override { return 0x00; }
+        void write(std::uint16_t, std::uint8_t) override {}
+        Clock* timeLine() override { return &own; }
+        VirtualClock own;
+    };
+    PortWithTimeLine port;
+    VirtualClock other;
+    TimedFrameDriver driver(port, other, kPaced, [](const std::string&) { return true; });
+    SampleBuffer samples{};
+    const FrameTiming frame = driver.acquire(0, samples);
+    EXPECT_EQ(frame.lastStartNs, sampleOffsetNs(kSamplesPerFrame - 1));
+    EXPECT_EQ(port.own.nowNs(), frame.lastStartNs);
+    EXPECT_EQ(other.nowNs(), 0);
 }
 
 } // namespace

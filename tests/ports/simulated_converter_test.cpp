@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition.h"
 #include "core/clock.h"
+#include "core/time_base.h"
+#include "core/timed_frame_driver.h"
 #include "core/virtual_clock.h"
 #include "ports/simulated_converter.h"
 
@@ -10,6 +12,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,8 +115,8 @@ TEST(SimulatedConverter, ASignalPastTheRangeIsClipped)
     EXPECT_NEAR(static_cast<double>(clipped) / kSamplesPerFrame, 2.0 / 3.0, 0.02);
 }
 
-// A virtual time line that notes every wait, can be held up, and can let one wait end late, as a
-// loaded machine does to the real clock.
+// A virtual time line that notes every sleep, can be held up, and can let one sleep end late, as
+// a loaded machine does to the real clock.
 class StallingClock final : public Clock {
 public:
     struct Wait {
@@ -122,7 +125,8 @@ public:
     };
 
     std::int64_t nowNs() override { return nowNs_; }
-    void waitUntil(std::int64_t deadlineNs) override
+    void waitUntil(std::int64_t) override { ADD_FAILURE() << "the converter spun on the clock"; }
+    void sleepUntil(std::int64_t deadlineNs) override
     {
         waits.push_back({nowNs_, deadlineNs});
         nowNs_ = std::max(nowNs_, deadlineNs);
@@ -187,21 +191,58 @@ struct StallingBench {
     std::unique_ptr<SimulatedConverter> converter;
 };
 
-TEST(SimulatedConverter, TheAccessTimesAreSleptOffOnTheClockAMillisecondAtATime)
+// Each sleep takes the lead of the converter's time over the clock from kSleepAfter down to
+// kLeadKept, a millisecond or more: the clock never runs behind the accesses by more than
+// kSleepAfter.
+TEST(SimulatedConverter, TheAccessTimesAreSleptOffOnTheClockAMillisecondOrMoreAtATime)
 {
-    constexpr std::int64_t kSleepAfterNs = kSleepAfter.count();
+    constexpr std::int64_t kSleepNs = kSleepAfter.count() - kLeadKept.count();
     for (const std::int64_t accessNs : {0, 1500, 2000, 1'000'000}) {
         StallingBench bench{std::chrono::nanoseconds{accessNs}};
         SampleBuffer samples{};
         acquireFrame(*bench.converter, kNoCountdown, samples);
         const std::int64_t accessTimeNs = kAccessesPerFrame * accessNs;
         for (const auto& wait : bench.clock->waits) {
-            ASSERT_GE(wait.untilNs - wait.fromNs, kSleepAfterNs) << accessNs << " ns";
-            ASSERT_LT(wait.untilNs - wait.fromNs, kSleepAfterNs + accessNs) << accessNs << " ns";
+            ASSERT_GE(wait.untilNs - wait.fromNs, kSleepNs) << accessNs << " ns";
+            ASSERT_LT(wait.untilNs - wait.fromNs, kSleepNs + accessNs) << accessNs << " ns";
         }
-        // The clock never runs behind the accesses by as much as one wait.
+        EXPECT_EQ(bench.converter->timeLine()->nowNs(), accessTimeNs) << accessNs << " ns";
         EXPECT_LE(bench.clock->nowNs(), accessTimeNs) << accessNs << " ns";
-        EXPECT_GT(bench.clock->nowNs(), accessTimeNs - kSleepAfterNs) << accessNs << " ns";
+        EXPECT_GT(bench.clock->nowNs(), accessTimeNs - kSleepAfter.count()) << accessNs << " ns";
+    }
+}
+
+// Paced on its own time line, the converter takes its conversions 2/38 ms apart on that line,
+// whatever its lead over the clock: the default 250 Hz sine, 4 ms a cycle, repeats every 76
+// samples, as it does not when the samples run free. The pacing's waits add to the lead as the
+// accesses do, so that the clock still sleeps a millisecond or more at a time.
+TEST(SimulatedConverter, PacedOnItsTimeLineTheSamplesLieOnTheGrid)
+{
+    constexpr std::size_t kSamplesPerCycle = 76;
+    const auto repeatsEveryCycle = [](const SampleBuffer& samples) {
+        for (std::size_t i = 0; i + kSamplesPerCycle < kSamplesPerFrame; ++i) {
+            if (samples[i] != samples[i + kSamplesPerCycle])
+                return false;
+        }
+        return true;
+    };
+    for (const bool pacing : {true, false}) {
+        StallingBench bench;
+        VirtualClock notUsed;
+        TimedFrameDriver driver(*bench.converter, notUsed, {.pacing = pacing},
+                                [](const std::string&) { return true; });
+        SampleBuffer samples{};
+        const FrameTiming frame = driver.acquire(0, samples);
+        EXPECT_EQ(repeatsEveryCycle(samples), pacing);
+        EXPECT_EQ(notUsed.nowNs(), 0);
+        if (!pacing)
+            continue;
+        EXPECT_EQ(frame.lateSamples, 0);
+        EXPECT_EQ(frame.lastStartNs - frame.startNs, sampleOffsetNs(kSamplesPerFrame - 1));
+        for (const auto& wait : bench.clock->waits)
+            ASSERT_GE(wait.untilNs - wait.fromNs, kSleepAfter.count() - kLeadKept.count());
+        EXPECT_LE(bench.clock->nowNs(), frame.endNs);
+        EXPECT_GT(bench.clock->nowNs(), frame.endNs - kSleepAfter.count());
     }
 }
 
@@ -210,7 +251,8 @@ TEST(SimulatedConverter, AStallLengthensTheFrameAndTheInputMovesOnMeanwhile)
     // A stall of 38 sample times: the samples after it are those the converter would have taken
     // 38 samples later, half a cycle of the default 250 Hz sine.
     constexpr int kShift = 38;
-    constexpr std::int64_t kSampleNs = 26 * kDefaultAccessTime.count();
+    constexpr std::chrono::nanoseconds kAccessTime = std::chrono::microseconds{2};
+    constexpr std::int64_t kSampleNs = 26 * kAccessTime.count();
     constexpr std::int64_t kStallNs = kShift * kSampleNs;
     struct Case {
         const char* name;
@@ -218,26 +260,27 @@ TEST(SimulatedConverter, AStallLengthensTheFrameAndTheInputMovesOnMeanwhile)
         std::size_t lateWait;    // 0 for none
         int firstMovedSample;
     };
-    // Waits come every millisecond, 500 accesses: the 50th ends as access 25,000 begins, in
-    // sample 961 after its conversion.
+    // The first sleep comes after 1000 accesses of 2 µs, the next every 500: the 50th ends as
+    // access 25,500 begins, in sample 980 after its conversion. The lead kept absorbs a
+    // millisecond of its lateness.
     const Case cases[] = {
         {"held up between two accesses", 26 * 1000, 0, 1000},
-        {"a wait that ends late", -1, 50, 962},
+        {"a sleep that ends late", -1, 50, 981},
     };
-    StallingBench steady;
+    StallingBench steady{kAccessTime};
     SampleBuffer expected{};
     acquireFrame(*steady.converter, kNoCountdown, expected);
-    const std::int64_t steadyEndNs = steady.clock->nowNs();
+    const std::int64_t steadyEndNs = steady.converter->timeLine()->nowNs();
 
     for (const auto& c : cases) {
-        StallingBench bench;
+        StallingBench bench{kAccessTime};
         bench.clock->lateWait = c.lateWait;
-        bench.clock->lateByNs = kStallNs;
+        bench.clock->lateByNs = kLeadKept.count() + kStallNs;
         HeldUpBeforeAccess port(*bench.converter, *bench.clock, c.heldUpBeforeAccess, kStallNs);
         SampleBuffer samples{};
         acquireFrame(port, kNoCountdown, samples);
 
-        EXPECT_EQ(bench.clock->nowNs(), steadyEndNs + kStallNs) << c.name;
+        EXPECT_EQ(bench.converter->timeLine()->nowNs(), steadyEndNs + kStallNs) << c.name;
         const auto at = [](const SampleBuffer& buffer, int i) {
             return buffer[static_cast<std::size_t>(i)];
         };

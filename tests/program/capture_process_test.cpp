@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -65,9 +66,9 @@ TEST_P(CaptureWithoutADisplay, WritesTheDcFrameWithOneValueOnEveryLine)
     OpenFolder folder;
     const std::string file = folder.filePath("frame.csv").toStdString();
     // 2.56 V is code 64.
-    const testing::Ended ended =
-        runAsAUser({"--simulate", "--signal", "dc", "--offset", "2.56", "--capture", file},
-                   GetParam().environment);
+    const testing::Ended ended = runAsAUser(
+        {"--simulate", "--no-pacing", "--signal", "dc", "--offset", "2.56", "--capture", file},
+        GetParam().environment);
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     EXPECT_EQ(ended.err, "");
@@ -98,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Capture, WritesSeveralFramesToStandardOutputWithTheirNumber)
 {
-    const testing::Ended ended =
-        runAsAUser({"--simulate", "--signal", "sawtooth", "--frames", "3", "--capture", "-"});
+    const testing::Ended ended = runAsAUser(
+        {"--simulate", "--no-pacing", "--signal", "sawtooth", "--frames", "3", "--capture", "-"});
     EXPECT_EQ(ended.err, "");
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
@@ -122,8 +123,8 @@ TEST(Capture, ReplacesAnExistingFileWhole)
     const std::string file = folder.filePath("frame.csv").toStdString();
     std::ofstream(file) << "an older capture, longer than nothing\n";
     ::chmod(file.c_str(), 0666);
-    const testing::Ended ended =
-        runAsAUser({"--simulate", "--signal", "dc", "--offset", "0", "--capture", file});
+    const testing::Ended ended = runAsAUser(
+        {"--simulate", "--no-pacing", "--signal", "dc", "--offset", "0", "--capture", file});
     EXPECT_EQ(ended.err, "");
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
@@ -131,6 +132,42 @@ TEST(Capture, ReplacesAnExistingFileWhole)
     ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
     EXPECT_EQ(lines[1], "0,0.000000,1,0.04");
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frame.csv"});
+}
+
+// With --timing, every frame captured says its line: paced by default on the simulated converter,
+// one sample every 2/38 ms; free-running with --no-pacing, as fast as the converter's 26
+// accesses of 1.5 µs allow. A busy machine may hold samples up: the frame says so, and its last
+// sample, held up, lengthens the mean interval.
+TEST(Capture, WithTimingSaysTheLineOfEveryFramePacedOrFreeRunning)
+{
+    static const std::regex timingLine("torvane: frame sampled in [0-9]+\\.[0-9]{3} ms, "
+                                       "([0-9]+\\.[0-9]{2}) us per sample, ([0-9]+) late samples?");
+    for (const bool pacing : {true, false}) {
+        std::vector<std::string> options{"--simulate", "--frames", "3",
+                                         "--capture",  "-",        "--timing"};
+        if (!pacing)
+            options.emplace_back("--no-pacing");
+        const testing::Ended ended = runAsAUser(options);
+        ASSERT_TRUE(ended.exited) << ended.err;
+        EXPECT_EQ(ended.status, 0) << ended.err;
+        int frames = 0;
+        for (const std::string& line : linesOf(ended.err)) {
+            std::smatch match;
+            if (pacing && line.find(" samples came late in a frame: ") != std::string::npos)
+                continue;
+            ASSERT_TRUE(std::regex_match(line, match, timingLine)) << line;
+            ++frames;
+            const int late = std::stoi(match[2]);
+            if (pacing && late == 0) {
+                EXPECT_EQ(match[1], "52.63") << line;
+            }
+            if (!pacing) {
+                EXPECT_EQ(late, 0) << line;
+                EXPECT_LT(std::stod(match[1]), 45.0) << line;
+            }
+        }
+        EXPECT_EQ(frames, 3) << ended.err;
+    }
 }
 
 // Each failure ends with status 1 and one line, and leaves the folder as it was.
@@ -142,13 +179,13 @@ struct Failure {
 
 const Failure kFailures[] = {
     {"AFolderThatIsNotThere",
-     {"--simulate", "--capture", "FOLDER/gone/frame.csv"},
+     {"--simulate", "--no-pacing", "--capture", "FOLDER/gone/frame.csv"},
      "cannot write FOLDER/gone/frame.csv: No such file or directory"},
     {"AFileUsedAsAFolder",
-     {"--simulate", "--capture", "FOLDER/file/frame.csv"},
+     {"--simulate", "--no-pacing", "--capture", "FOLDER/file/frame.csv"},
      "cannot write FOLDER/file/frame.csv: Not a directory"},
     {"AFolderInThePlaceOfTheFile",
-     {"--simulate", "--capture", "FOLDER/folder"},
+     {"--simulate", "--no-pacing", "--capture", "FOLDER/folder"},
      "cannot write FOLDER/folder: Is a directory"},
     // Direct I/O without any permission: refused at the first access.
     {"ARefusedPort", {"--capture", "FOLDER/frame.csv"}, "refused"},

@@ -66,7 +66,40 @@ TEST(CommandLine, SimulateTakesTheDefaultsOfTheConverterAndItsInput)
     EXPECT_EQ(line.port.signal.frequencyHz, 250.0);
     EXPECT_EQ(line.port.signal.amplitudeV, 2.0);
     EXPECT_EQ(line.port.signal.offsetV, 2.56);
-    EXPECT_EQ(line.port.accessTime, std::chrono::microseconds{2});
+    EXPECT_EQ(line.port.accessTime, std::chrono::nanoseconds{1500});
+    EXPECT_TRUE(line.pacing);
+}
+
+// Samples are paced on the real port with --calibrate, and on the simulated converter unless
+// --no-pacing asks for free-running ones; --calibrate alone asks for its line.
+TEST(CommandLine, PacingIsOnWithCalibrateAndWithSimulateUnlessTurnedOff)
+{
+    struct Case {
+        QStringList options;
+        bool pacing;
+        bool calibrate;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{"--parport", "/dev/parport0"}, false, false},
+        {{"--calibrate"}, true, true},
+        {{"--parport", "/dev/parport0", "--calibrate"}, true, true},
+        {{"--simulate"}, true, false},
+        {{"--simulate", "--calibrate"}, true, true},
+        {{"--simulate", "--no-pacing"}, false, false},
+        {{"--simulate", "--no-pacing", "--capture", "-", "--timing"}, false, false},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.options);
+        const std::string given = c.options.join(' ').toStdString();
+        ASSERT_FALSE(line.exit) << given;
+        EXPECT_EQ(line.pacing, c.pacing) << given;
+        EXPECT_EQ(line.calibrate, c.calibrate) << given;
+        const TimedFrameDriver::Options frames = frameOptions(line);
+        EXPECT_EQ(frames.pacing, c.pacing) << given;
+        EXPECT_EQ(frames.reportPacing, c.calibrate) << given;
+        EXPECT_EQ(frames.timing, line.timing) << given;
+    }
 }
 
 TEST(CommandLine, SimulateTakesEverySettingOfTheConverterAndItsInput)
@@ -106,8 +139,9 @@ TEST(CommandLine, HelpSaysTheBoundsOfFrequencyAndAccessTime)
     ASSERT_TRUE(line.exit);
     // The help wraps its descriptions: read them as one line.
     const QString help = QString::fromStdString(line.exit->text).simplified();
-    for (const char* bound : {"above 0 up to 1000000 (default 250)",
-                              "in microseconds, 0 to 50 (default 2); a frame is 72,800 accesses"}) {
+    for (const char* bound :
+         {"above 0 up to 1000000 (default 250)",
+          "in microseconds, 0 to 50 (default 1.5); a frame is 72,800 accesses"}) {
         EXPECT_TRUE(help.contains(QLatin1String(bound)))
             << bound << " is not in: " << help.toStdString();
     }
@@ -162,7 +196,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEndWithStatus0)
         EXPECT_TRUE(line.exit->text.starts_with("Usage: torvane [options]\n")) << line.exit->text;
         for (const char* named :
              {"--simulate", "--parport", "--signal", "--frequency", "--amplitude", "--offset",
-              "--access-time", "--timing", "--version"}) {
+              "--access-time", "--no-pacing", "--timing", "--calibrate", "--version"}) {
             EXPECT_NE(line.exit->text.find(named), std::string::npos) << named;
         }
     }
@@ -227,6 +261,10 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
         {{"--offset", "1"}, "--offset sets the simulated converter"},
         {{"--access-time", "1"}, "--access-time sets the simulated converter"},
         {{"--parport", "/dev/parport0", "--signal", "dc"}, "--signal sets the simulated converter"},
+        {{"--no-pacing"}, "--no-pacing sets the simulated converter: it needs --simulate"},
+        {{"--parport", "/dev/parport0", "--no-pacing"}, "--no-pacing sets the simulated converter"},
+        {{"--simulate", "--calibrate", "--no-pacing"},
+         "--calibrate and --no-pacing exclude each other"},
         // Qt reads these values only as the next argument, and would leave the option unread.
         {{"-platform=offscreen"},
          "-platform takes its value as the next argument, as in '-platform offscreen'"},

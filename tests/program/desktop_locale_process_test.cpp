@@ -34,14 +34,16 @@ TEST_P(DesktopLocaleProgram, WritesTheTimingLineWithAPoint)
     ASSERT_TRUE(program.waitForStarted(10000)) << "the program did not start";
     QByteArray errors;
     const QDeadlineTimer deadline(20000);
-    while (!errors.contains(" per sample\n") && program.waitForReadyRead(deadline.remainingTime()))
+    while (!errors.contains(" late samples\n") && !errors.contains(" late sample\n") &&
+           program.waitForReadyRead(deadline.remainingTime()))
         errors += program.readAllStandardError();
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     EXPECT_TRUE(program.waitForFinished(10000)) << "SIGTERM did not end the program within 10 s";
 
     // The toolkit may print warnings of its own on the way.
     static const QRegularExpression timing(
-        "^torvane: frame sampled in [0-9]+\\.[0-9]{3} ms, [0-9]+\\.[0-9]{2} us per sample$",
+        "^torvane: frame sampled in [0-9]+\\.[0-9]{3} ms, [0-9]+\\.[0-9]{2} us per sample, [0-9]+ "
+        "late samples?$",
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(timing.match(QString::fromUtf8(errors)).hasMatch()) << errors.toStdString();
 }

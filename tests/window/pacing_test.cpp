@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real window on the simulated converter and the machine's clock, paced as --simulate is by
+// default: the 250 Hz sine of the converter's defaults reads F = 250 Hz with the cursors on two
+// successive falling crossings of its middle level. With --calibrate the program says once that
+// it paces, and leaves SpinEdit1 alone.
+#include "core/scope_state.h"
+#include "ports/port_choice.h"
+#include "program/command_line.h"
+#include "widgets/screen_view.h"
+#include "widgets/speed_button.h"
+#include "widgets/spin_edit.h"
+#include "widgets/status_bar.h"
+#include "window/tform1.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+// The port the command line opens, counting the frames sampled: seven status reads a sample.
+class CountingPort final : public Port {
+public:
+    explicit CountingPort(const CommandLine& commandLine)
+        : port_(openPort(commandLine.port))
+    {}
+    std::uint8_t read(std::uint16_t address) override
+    {
+        ++reads_;
+        return port_->read(address);
+    }
+    void write(std::uint16_t address, std::uint8_t value) override { port_->write(address, value); }
+    Clock* timeLine() override { return port_->timeLine(); }
+    long framesSampled() const { return reads_ / (7L * kSamplesPerFrame); }
+
+private:
+    std::unique_ptr<Port> port_;
+    long reads_ = 0;
+};
+
+CommandLine commandLine(std::vector<QString> options)
+{
+    QStringList arguments{QStringLiteral("torvane")};
+    for (const QString& option : options)
+        arguments << option;
+    return parseCommandLine(arguments);
+}
+
+// Runs the window until `done` says so after a frame, for at most 30 s. The result: whether it
+// ended in time.
+bool runWindow(TForm1& form, const std::function<bool()>& done)
+{
+    bool timedOut = false;
+    QTimer poller;
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        if (form.displayLoopStarted() && done())
+            form.close();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        timedOut = true;
+        form.close();
+    });
+    form.showCentred();
+    poller.start(0);
+    deadline.start(std::chrono::seconds(30));
+    EXPECT_EQ(QApplication::exec(), 0);
+    return !timedOut;
+}
+
+// The columns of the screen where the trace falls through the middle level, 64 steps (2.56 V):
+// at the time base's default, one sample to a column from the trace's start.
+std::vector<int> fallingCrossings(const ScopeState& etat)
+{
+    constexpr int kMiddle = 64;
+    constexpr int kScreenColumns = 378;
+    std::vector<int> columns;
+    for (int x = 0; x + 1 < kScreenColumns; ++x) {
+        const auto i = static_cast<std::size_t>(etat.debutTrace + x);
+        if (etat.echantillons[i] >= kMiddle && etat.echantillons[i + 1] < kMiddle)
+            columns.push_back(x);
+    }
+    return columns;
+}
+
+// The frequency the status bar reads with the cursors on the first two falling crossings of one
+// frozen frame, the third frame after the start.
+std::string frequencyRead()
+{
+    const CommandLine line = commandLine({"--simulate"});
+    CountingPort port(line);
+    TForm1 form(port, line);
+    std::string read;
+    const bool ended = runWindow(form, [&] {
+        if (port.framesSampled() < 3)
+            return false;
+        QTest::mouseClick(form.Capture, Qt::LeftButton);
+        const std::vector<int> crossings = fallingCrossings(form.etat);
+        EXPECT_GE(crossings.size(), 2U) << "the sine does not cross its middle twice on screen";
+        if (crossings.size() >= 2) {
+            QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(crossings[0], 100));
+            QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(crossings[1], 100));
+            read = form.StatusBar1->panelText(3).toStdString();
+        }
+        return true;
+    });
+    EXPECT_TRUE(ended) << "three frames were not sampled in 30 s";
+    return read;
+}
+
+// A sample that the machine holds up next to a crossing can move it by a column: a busy machine
+// gets three frames to read true.
+TEST(Pacing, TheSimulatedSineAt250HzReads250Hz)
+{
+    std::string read;
+    for (int attempt = 0; attempt < 3 && read != "F = 250 Hz "; ++attempt)
+        read = frequencyRead();
+    EXPECT_EQ(read, "F = 250 Hz ");
+}
+
+TEST(Pacing, CalibrateSaysItPacesOnceAndLeavesTheSpinEditAlone)
+{
+    const CommandLine line = commandLine({"--simulate", "--calibrate"});
+    CountingPort port(line);
+    TForm1 form(port, line);
+    ::testing::internal::CaptureStderr();
+    const bool ended = runWindow(form, [&] { return port.framesSampled() >= 3; });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << "three frames were not sampled in 30 s";
+    EXPECT_EQ(said.substr(0, said.find('\n') + 1), "torvane: paced: 52.63 us per sample\n");
+    EXPECT_EQ(said.find("paced", said.find('\n')), std::string::npos) << said;
+    EXPECT_EQ(form.SpinEdit1->value(), 0);
+}
+
+} // namespace
+} // namespace torvane
