@@ -3,7 +3,7 @@
 // frame: levels, mean, RMS and the crossings of the middle level.
 #include "bench_support.h"
 #include "core/measurements.h"
-#include "core/sample_interval_calibration.h"
+#include "core/time_base.h"
 #include "realistic_frame.h"
 
 #include <benchmark/benchmark.h>
@@ -15,8 +15,7 @@ void BM_MesureTrame(benchmark::State& run)
 {
     const SampleBuffer frame = realisticFrame();
     for (auto _ : run) {
-        FrameMeasures measures =
-            mesureTrame(Frame(frame.data(), kSamplesPerFrame), kPresumedUsPerSample);
+        FrameMeasures measures = mesureTrame(Frame(frame.data(), kSamplesPerFrame), kUsPerSample);
         benchmark::DoNotOptimize(measures);
     }
 }
