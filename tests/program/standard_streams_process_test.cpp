@@ -220,7 +220,8 @@ TEST(TimingLinesWithoutAReader, StopWhileTheWindowGoesOn)
     EXPECT_EQ(endOf(program.pid), 0);
 }
 
-// `torvane --simulate --capture - | true`: the capture's own output is gone, which it says.
+// `torvane --simulate --capture - | true`: the capture's own output is gone, which it says. The
+// samples run free: a busy machine holds paced samples up, which the capture would say too.
 TEST(CaptureToStandardOutputWithoutAReader, EndsWithStatusOneAndOneLine)
 {
     int output[2];
@@ -228,9 +229,9 @@ TEST(CaptureToStandardOutputWithoutAReader, EndsWithStatusOneAndOneLine)
     ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
     ::close(output[0]);
-    const Started program =
-        start({"--simulate", "--access-time", "0", "--frames", "5", "--capture", "-"}, {},
-              errors[1], output[1]);
+    const Started program = start(
+        {"--simulate", "--no-pacing", "--access-time", "0", "--frames", "5", "--capture", "-"}, {},
+        errors[1], output[1]);
     ::close(output[1]);
     ::close(errors[1]);
     ASSERT_GT(program.pid, 0);
