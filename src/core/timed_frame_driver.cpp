@@ -90,7 +90,7 @@ std::string pacingReport(const FrameTiming& frame)
         return "not paced: the port allows " + shortestInterval(frame) +
                " per sample at shortest, more than " + microseconds(kUsPerSample);
     }
-    return "paced: " + fixedDecimals(frame.usPerSample(), kUsDecimals) + " us per sample";
+    return "paced: " + microseconds(kUsPerSample) + " per sample";
 }
 
 std::string lateSamplesReport(const FrameTiming& frame)

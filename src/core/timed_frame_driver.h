@@ -55,8 +55,8 @@ private:
 };
 
 // The lines the driver says about pacing, without the program's name: whether the port keeps
-// the pace, as "paced: 52.63 us per sample" from the frame's mean interval or why not, and how
-// many samples of a frame were late.
+// the pace, as "paced: 52.63 us per sample", or why not: the shortest interval it allows is
+// longer; and how many samples of a frame were late.
 std::string pacingReport(const FrameTiming& frame);
 std::string lateSamplesReport(const FrameTiming& frame);
 
