@@ -2,7 +2,8 @@
 // The real program capturing into whatever the name stands for: a FIFO, a device or a socket is
 // written in place, the program's own descriptors where they stand, a link's file replaced and the
 // link kept; a disk, a folder or a link to nothing is refused and left as it was; a name as long as
-// names go, a folder the user may not write and a kill in the middle leave no stray file.
+// names go, a folder the user may not write and a kill in the middle leave no stray file. The
+// samples run free: on a busy machine paced samples come late, which would add a line.
 #include "support/end_reader.h"
 #include "support/folder_entries.h"
 #include "support/program.h"
@@ -72,7 +73,7 @@ TEST(CaptureInPlace, AFifoIsWrittenForItsReader)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     ::chmod(fifo.c_str(), 0666);
     EndReader reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    const testing::Ended ended = runAsAUser({"--simulate", "--capture", fifo});
+    const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", fifo});
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     EXPECT_EQ(ended.err, "");
@@ -88,7 +89,8 @@ TEST(CaptureInPlace, AFifoWithoutAReaderIsWaitedFor)
     const std::string fifo = in(folder, "frames.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     QProcess program;
-    program.start(TORVANE_BINARY, {"--simulate", "--capture", QString::fromStdString(fifo)});
+    program.start(TORVANE_BINARY,
+                  {"--simulate", "--no-pacing", "--capture", QString::fromStdString(fifo)});
     ASSERT_TRUE(program.waitForStarted(10000));
     EXPECT_FALSE(program.waitForFinished(1000))
         << "it ended without a reader: " << program.readAllStandardError().toStdString();
@@ -116,7 +118,7 @@ TEST(CaptureInPlace, ACharacterDeviceIsWrittenInPlace)
     ::tcsetattr(slave, TCSANOW, &raw);
     ::fchmod(slave, 0666); // for the unprivileged user the program runs as
     EndReader reader(master);
-    const testing::Ended ended = runAsAUser({"--simulate", "--capture", terminal});
+    const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", terminal});
     // The master sees its end once this test's own hold on the terminal goes too.
     ::close(slave);
     ASSERT_TRUE(ended.exited) << ended.err;
@@ -138,7 +140,7 @@ TEST(CaptureInPlace, ASocketIsWrittenForTheProgramListening)
     ASSERT_EQ(::listen(listening, 1), 0);
     ::chmod(name.c_str(), 0777);
     EndReader reader(listening);
-    const testing::Ended ended = runAsAUser({"--simulate", "--capture", name});
+    const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", name});
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     EXPECT_EQ(ended.err, "");
@@ -153,7 +155,7 @@ class OwnDescriptor : public ::testing::TestWithParam<const char*> {};
 TEST_P(OwnDescriptor, IsWrittenWhereItStands)
 {
     const std::string name = GetParam();
-    const testing::Ended ended = runAsAUser({"--simulate", "--capture", name});
+    const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", name});
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     const bool error = name.ends_with("stderr") || name.ends_with("/2");
@@ -186,10 +188,10 @@ TEST(CaptureInPlace, StandardOutputOpenedForAppendingIsAppendedTo)
     std::optional<testing::Identity> as;
     if (::geteuid() == 0)
         as = testing::Identity{testing::kNobodyUid, testing::kNogroupGid};
-    const testing::Ended ended =
-        testing::runToEnd({"/bin/sh", "-c", "exec \"$0\" --simulate --capture /dev/stdout >>\"$1\"",
-                           copy.bytes(), log},
-                          {}, as);
+    const testing::Ended ended = testing::runToEnd(
+        {"/bin/sh", "-c", "exec \"$0\" --simulate --no-pacing --capture /dev/stdout >>\"$1\"",
+         copy.bytes(), log},
+        {}, as);
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     const std::string written = contentsOf(log);
@@ -224,7 +226,7 @@ TEST_P(DeviceNode, IsWrittenInPlaceOrRefusedAndStaysItself)
     const std::string node = in(folder, "device");
     ASSERT_EQ(::mknod(node.c_str(), GetParam().kind | 0666, GetParam().device), 0);
     ::chmod(node.c_str(), 0666);
-    const testing::Ended ended = runAsAUser({"--simulate", "--capture", node});
+    const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", node});
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, GetParam().status) << ended.err;
     EXPECT_EQ(ended.out, "");
@@ -265,7 +267,7 @@ TEST(CaptureThroughALink, ReplacesTheFileItLeadsToAndKeepsTheLink)
     ::chown(file.c_str(), testing::kNobodyUid, testing::kNogroupGid);
     const std::string link = in(folder, "links/frame.csv");
     ASSERT_EQ(::symlink("../files/frame.csv", link.c_str()), 0);
-    const testing::Ended ended = runAsAUser({"--simulate", "--capture", link});
+    const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", link});
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     EXPECT_EQ(ended.err, "");
@@ -287,7 +289,7 @@ TEST(CaptureThroughALink, RefusesALinkThatLeadsToNoFile)
     OpenFolder folder;
     const std::string link = in(folder, "frame.csv");
     ASSERT_EQ(::symlink("elsewhere.csv", link.c_str()), 0);
-    const testing::Ended ended = runAsAUser({"--simulate", "--capture", link});
+    const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", link});
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 1);
     EXPECT_EQ(ended.out, "");
@@ -303,7 +305,7 @@ TEST(CaptureNames, AsLongAsNamesGoAreWrittenAndReplaced)
     const std::string name = std::string(251, 'n') + ".csv";
     const std::string file = folder.filePath(QString::fromStdString(name)).toStdString();
     for (const char* time : {"new", "replaced"}) {
-        const testing::Ended ended = runAsAUser({"--simulate", "--capture", file});
+        const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", file});
         ASSERT_TRUE(ended.exited) << time << ": " << ended.err;
         EXPECT_EQ(ended.status, 0) << time << ": " << ended.err;
         EXPECT_TRUE(aWholeFrame(contentsOf(file))) << time;
@@ -328,8 +330,8 @@ TEST(CaptureNames, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
     ::chmod(folder.path().toLocal8Bit().constData(), 0555);
 
     const testing::Ended written =
-        runAsAUser({"--simulate", "--frames", "2", "--capture", writable});
-    const testing::Ended refused = runAsAUser({"--simulate", "--capture", kept});
+        runAsAUser({"--simulate", "--no-pacing", "--frames", "2", "--capture", writable});
+    const testing::Ended refused = runAsAUser({"--simulate", "--no-pacing", "--capture", kept});
     ::chmod(folder.path().toLocal8Bit().constData(), 0777);
 
     ASSERT_TRUE(written.exited) << written.err;
@@ -359,9 +361,10 @@ TEST(CaptureNames, AKillInTheMiddleLeavesAtMostOneUnfinishedFile)
     const std::string file = in(folder, "frames.csv");
     testing::writeFile(file, "an older capture\n");
     QProcess program;
-    const QByteArray sampled = testing::startUntilSampling(
-        program, TORVANE_BINARY,
-        {"--simulate", "--timing", "--frames", "1000", "--capture", QString::fromStdString(file)});
+    const QByteArray sampled =
+        testing::startUntilSampling(program, TORVANE_BINARY,
+                                    {"--simulate", "--no-pacing", "--timing", "--frames", "1000",
+                                     "--capture", QString::fromStdString(file)});
     ASSERT_TRUE(sampled.contains("frame sampled")) << "no frame was sampled within 20 s";
     // A frame or two written, the next being sampled.
     program.waitForFinished(400);
