@@ -135,16 +135,16 @@ TEST(Capture, ReplacesAnExistingFileWhole)
 }
 
 // With --timing, every frame captured says its line: paced by default on the simulated converter,
-// one sample every 2/38 ms; free-running with --no-pacing, as fast as the converter's 26
-// accesses of 1.5 µs allow. A busy machine may hold samples up: the frame says so, and its last
-// sample, held up, lengthens the mean interval.
+// one sample every 2/38 ms; free-running with --no-pacing, as fast as the converter's accesses
+// allow, here at no access time at all. A busy machine may hold samples up: the frame says so,
+// and its last sample, held up, lengthens the mean interval.
 TEST(Capture, WithTimingSaysTheLineOfEveryFramePacedOrFreeRunning)
 {
     static const std::regex timingLine("torvane: frame sampled in [0-9]+\\.[0-9]{3} ms, "
                                        "([0-9]+\\.[0-9]{2}) us per sample, ([0-9]+) late samples?");
     for (const bool pacing : {true, false}) {
-        std::vector<std::string> options{"--simulate", "--frames", "3",
-                                         "--capture",  "-",        "--timing"};
+        std::vector<std::string> options{"--simulate", "--access-time", "0", "--frames",
+                                         "3",          "--capture",     "-", "--timing"};
         if (!pacing)
             options.emplace_back("--no-pacing");
         const testing::Ended ended = runAsAUser(options);
@@ -163,7 +163,7 @@ TEST(Capture, WithTimingSaysTheLineOfEveryFramePacedOrFreeRunning)
             }
             if (!pacing) {
                 EXPECT_EQ(late, 0) << line;
-                EXPECT_LT(std::stod(match[1]), 45.0) << line;
+                EXPECT_LT(std::stod(match[1]), 26.0) << line;
             }
         }
         EXPECT_EQ(frames, 3) << ended.err;
