@@ -3,7 +3,6 @@
 
 #include "core/frame_units.h"
 #include "core/plain_number.h"
-#include "core/time_base.h"
 
 #include <charconv>
 

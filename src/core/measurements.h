@@ -2,15 +2,13 @@
 #pragma once
 
 #include "core/frame_csv.h"
+#include "core/frame_units.h"
 #include "core/scope_state.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace torvane {
-
-// One converter step in volts.
-inline constexpr double kVoltsPerStep = 0.04;
 
 // What the measurement window and the logger read from one frame. The levels are in volts; the
 // time measurements come from the rising and falling crossings of the middle level (Vmax + Vmin)

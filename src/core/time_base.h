@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/frame_units.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace torvane {
 
-// Every step of the time base presumes 19 samples a millisecond: one every 2/38 ms, 52.63 µs.
-inline constexpr std::int64_t kSamplesPerMs = 19;
+// Every step of the time base presumes kSamplesPerMs samples a millisecond: one every 2/38 ms,
+// 52.63 µs.
 inline constexpr double kUsPerSample = 1000.0 / kSamplesPerMs;
 
 // Where sample i of a frame lies on that grid: i × 2/38 ms after the first sample, in whole
