@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace torvane {
 
@@ -20,8 +21,9 @@ constexpr double kHardwareFrameMs = 72.8;     // 72,800 accesses of 1 us on a pr
 constexpr double kMaxAcquisitionShare = 0.01; // of the frame time the hardware imposes
 constexpr double kMinCountdownRatio = 8.0;    // 100,000 steps against 10,000
 constexpr double kMaxCountdownRatio = 12.0;
-constexpr double kSamplePeriodUs = 2000.0 / 38.0; // what the time base presumes
-constexpr double kSamplePeriodTolerance = 0.05;
+constexpr double kMaxIntervalErrorPct = 0.5; // 95th percentile of a paced frame's mean interval
+constexpr double kMaxLateIdlePct = 1.0;      // late samples, paced on an idle machine
+constexpr double kMaxClockReadRatio = 1.1;   // the program's clock reading against the cheapest
 constexpr double kMaxFrozenLatencyMs = 20.0; // a press to the repaint that shows it, worst
 constexpr double kPauseMs = 100.0;           // attendre(100) lasts 100 to 101 ms
 constexpr double kPauseLateMs = 1.0;
@@ -170,19 +172,24 @@ void BarReporter::printBars(std::ostream& out) const
                          beyondWithin(ratio, kMinCountdownRatio, kMaxCountdownRatio)});
     }
 
-    const auto sampleMean = find("BM_SimulatedConverterFrame", "", "mean");
-    const auto sampleSpread = find("BM_SimulatedConverterFrame", "", "stddev");
-    if (sampleMean && sampleSpread) {
-        const double us = sampleMean->counters.at("per_sample") * kNsPerS / kNsPerUs;
-        const double lowUs = kSamplePeriodUs * (1.0 - kSamplePeriodTolerance);
-        const double highUs = kSamplePeriodUs * (1.0 + kSamplePeriodTolerance);
+    for (const auto& [accessNs, busy] : {std::pair{1500, 0}, {1000, 0}, {1500, 4}, {1000, 4}}) {
+        const auto frames =
+            find("BM_FrameIntervals", format("access_ns:%d/paced:1/busy:%d", accessNs, busy), "");
+        if (!frames)
+            continue;
+        const double p95 = frames->counters.at("p95_error_pct");
+        const double late = frames->counters.at("late_pct");
+        double beyond = beyondAtMost(p95, kMaxIntervalErrorPct);
+        std::string bar = format("p95 <= %.1f%%", kMaxIntervalErrorPct);
+        if (busy == 0) {
+            beyond = std::max(beyond, beyondAtMost(late, kMaxLateIdlePct));
+            bar += format(", late < %.0f%%", kMaxLateIdlePct);
+        }
         lines.push_back(
-            {format("4. simulated converter, %ld frames: mean %.2f us per sample, standard "
-                    "deviation %.3f us",
-                    static_cast<long>(sampleMean->repetitions), us,
-                    sampleSpread->counters.at("per_sample") * kNsPerS / kNsPerUs),
-             format("%.1f us +- %.0f%%", kSamplePeriodUs, kSamplePeriodTolerance * 100.0),
-             beyondWithin(us, lowUs, highUs)});
+            {format("4. paced frames, %.1f us an access, %d busy threads: interval "
+                    "error median %.3f%%, p95 %.3f%%; %.2f%% late samples",
+                    accessNs / kNsPerUs, busy, frames->counters.at("median_error_pct"), p95, late),
+             bar, beyond});
     }
 
     if (const auto frozen = find("BM_FrozenDisplayLatency", "", "")) {
@@ -231,6 +238,24 @@ void BarReporter::printBars(std::ostream& out) const
         const double us = measures->realNs / kNsPerUs;
         lines.push_back({format("8. the measurements of one frame: %.2f us", us),
                          format("<= %.0f us", kMaxMeasuresUs), beyondAtMost(us, kMaxMeasuresUs)});
+    }
+
+    const auto program = find("BM_MonotonicClockNow", "", "median");
+    if (program) {
+        // The cheapest of the kernel's clocks that count nanoseconds; the coarse clock, at a few
+        // milliseconds a tick, cannot end a wait to the microsecond.
+        double cheapestNs = program->realNs;
+        for (const char* clock : {"BM_ClockGettime/monotonic", "BM_ClockGettime/monotonic_raw",
+                                  "BM_ClockGettime/boottime", "BM_SteadyClockNow"}) {
+            if (const auto reading = find(clock, "", "median"))
+                cheapestNs = std::min(cheapestNs, reading->realNs);
+        }
+        const double ratio = program->realNs / cheapestNs;
+        lines.push_back({format("9. the program's clock reading: %.1f ns, %.2f times the cheapest "
+                                "clock of nanoseconds",
+                                program->realNs, ratio),
+                         format("<= %.1fx", kMaxClockReadRatio),
+                         beyondAtMost(ratio, kMaxClockReadRatio)});
     }
 
     out << "\nFigures against their bars (medians of the repetitions unless said otherwise):\n";

@@ -14,8 +14,9 @@
 namespace torvane {
 namespace {
 
-const std::vector<std::string> kSimulatedAtFullSpeed{"--simulate", "--access-time", "0",
-                                                     "--timing"};
+// Free-running: the frames follow as fast as the program draws them, not the pace of 2/38 ms.
+const std::vector<std::string> kSimulatedAtFullSpeed{"--simulate", "--no-pacing", "--access-time",
+                                                     "0", "--timing"};
 constexpr int kStartUps = 5;
 constexpr int kSweepsForMemory = 1000;
 constexpr double kBytesPerMiB = 1024.0 * 1024.0;
