@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kFormFontPx = 13;
 constexpr int kValueFontPx = 15;
-// Wide enough for the longest value, "52,63 µs mesurés".
-constexpr QSize kValueSize{150, 23};
+// Wide enough for the longest value, "52,63 µs, 2800 en retard".
+constexpr QSize kValueSize{180, 23};
 constexpr int kSpacingPx = 6;
 constexpr int kVoltDecimals = 2;
 

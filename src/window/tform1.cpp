@@ -66,6 +66,7 @@ TForm1::TForm1(Port& port, const CommandLine& commandLine, QWidget* parent)
     , numberFormat_(numberFormatOf(QLocale()))
     , frames_(port, clock_, frameOptions(commandLine))
     , mesuresAuDemarrage_(commandLine.measurements)
+    , cadence_(commandLine.pacing)
 {
     Form1 = this;
     createComponents();

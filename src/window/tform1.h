@@ -144,6 +144,7 @@ private:
     // The measurement window's values for the frame and the cursors as they are now, when it is
     // open (in tform1_measures.cpp).
     void afficheMesures();
+    QString echantillonAffiche() const;
     void curseursTensionChanges(const VoltageCursors& curseurs);
     // The cursor lines move with the trace: a change of scale or position redraws them.
     void suitCurseursTension();
@@ -155,6 +156,7 @@ private:
     QString dernierDossier_;           // where the save dialog opens, once it has been used
     QPointer<QFileDialog> saveDialog_; // while it stands open
     bool mesuresAuDemarrage_;          // --measurements
+    bool cadence_;                     // the samples are paced: a frame counts its late ones
     QPointer<MeasuresWindow> fenetreMesures_;
     std::optional<FrameTiming> derniereTrame_;  // the timing of the frame in echantillons
     std::optional<FrameMeasures> mesuresTrame_; // its measurements, once worked out

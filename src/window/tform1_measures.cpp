@@ -61,12 +61,22 @@ void TForm1::afficheMesures()
                               .vT1V = tensionEnColonne(etat, etat.curseurT1),
                               .vT2V = tensionEnColonne(etat, etat.curseurT2),
                               .curseurs = curseursTension};
+    fenetreMesures_->affiche(measuresReadout(shown, numberFormat_), echantillonAffiche());
+}
+
+// The interval the times are measured with, and for a paced frame its late samples.
+QString TForm1::echantillonAffiche() const
+{
+    const double usPerSample = derniereTrame_ ? derniereTrame_->usPerSample() : kUsPerSample;
     const QString interval =
         QString::fromStdString(FormatFloat(kIntervalPicture, usPerSample, numberFormat_));
-    const QString echantillon =
-        QString::fromUtf8(derniereTrame_ ? texts::kIntervalleMesure : texts::kIntervalleSuppose)
-            .arg(interval);
-    fenetreMesures_->affiche(measuresReadout(shown, numberFormat_), echantillon);
+    if (!derniereTrame_)
+        return QString::fromUtf8(texts::kIntervalleSuppose).arg(interval);
+    if (!cadence_)
+        return QString::fromUtf8(texts::kIntervalleMesure).arg(interval);
+    return QString::fromUtf8(texts::kIntervalleCadence)
+        .arg(interval)
+        .arg(derniereTrame_->lateSamples);
 }
 
 void TForm1::curseursTensionChanges(const VoltageCursors& curseurs)

@@ -68,6 +68,8 @@ inline constexpr char kV1[] = "V1";
 inline constexpr char kV2[] = "V2";
 inline constexpr char kV2MoinsV1[] = "V2 − V1";
 inline constexpr char kIntervalleMesure[] = "%1 µs mesurés";
+// A paced frame's interval, and its late samples (%2).
+inline constexpr char kIntervalleCadence[] = "%1 µs, %2 en retard";
 inline constexpr char kIntervalleSuppose[] = "%1 µs supposés";
 
 // Why a file could not be written, from the error number the file writer gives: "permission

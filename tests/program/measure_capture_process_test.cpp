@@ -113,13 +113,16 @@ TEST(MeasureCapture, OneLineOfMeasuresPerFrameOfTheSimulatedSine)
         EXPECT_EQ(fields[4], "4.00");
         EXPECT_NEAR(number(fields[5]), 2.56, 0.05);
         EXPECT_NEAR(number(fields[6]), 2.92, 0.05);
-        // The simulated input runs on the clock: a frame that a busy machine held up has
-        // its samples less evenly spread, and reads a frequency a little off.
-        EXPECT_NEAR(number(fields[7]), 250.0, 250.0 * 0.2);
+        // Paced, the samples stand on the grid of 2/38 ms, but for those a busy machine
+        // made late.
+        EXPECT_NEAR(number(fields[7]), 250.0, 250.0 * 0.03);
         EXPECT_EQ(fields[7].size(), fields[7].find('.') + 2);
         EXPECT_NEAR(number(fields[8]) * number(fields[7]), 1000.0, 1.0);
         EXPECT_EQ(fields[8].size(), fields[8].find('.') + 4);
         EXPECT_NEAR(number(fields[9]), 50.0, 2.0);
+        // Paced by default on the simulated converter: a count of late samples.
+        EXPECT_FALSE(fields[10].empty());
+        EXPECT_EQ(fields[10].find_first_not_of("0123456789"), std::string::npos);
     }
 }
 
@@ -139,6 +142,20 @@ TEST(MeasureCapture, WhatCannotBeMeasuredIsAnEmptyField)
     EXPECT_EQ(fields[7], "");
     EXPECT_EQ(fields[8], "");
     EXPECT_EQ(fields[9], "");
+}
+
+// Free-running samples have no time to be late for: the field is empty.
+TEST(MeasureCapture, NoLateSamplesWithoutPacing)
+{
+    const testing::Ended ended =
+        runAsAUser({"--simulate", "--no-pacing", "--capture", "-", "--measure"});
+    ASSERT_TRUE(ended.exited) << ended.err;
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    const std::vector<std::string> lines = linesOf(ended.out);
+    ASSERT_EQ(lines.size(), 2U) << ended.out;
+    const std::vector<std::string> fields = fieldsOf(lines[1]);
+    ASSERT_EQ(fields.size(), kColumns) << lines[1];
+    EXPECT_EQ(fields[10], "");
 }
 
 // --frames 0 into a file: each line is in the file as soon as its frame ends, as a reader that

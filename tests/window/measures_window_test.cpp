@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -401,6 +402,31 @@ TEST_F(MeasuresWindowTest, ClosedByEveryMeans)
     EXPECT_EQ(status, 0);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Paced, the simulated converter reads true: the window gives the sine's 250 Hz and says how
+// many of the frame's samples were late.
+TEST_F(MeasuresWindowTest, PacedFramesSayTheirLateSamples)
+{
+    commandLine.pacing = true;
+    commandLine.measurements = true;
+    TForm1 form(converter, commandLine);
+    MeasuresWindow* window = nullptr;
+    const QRegularExpression paced(QStringLiteral("^52,6[0-9] µs, [0-9]+ en retard$"));
+    const int status = runSteps(
+        form, {{"a paced frame",
+                [&] {
+                    window = form.fenetreMesures();
+                    return window != nullptr && window->isVisible() &&
+                           window->Echantillon->text().contains(QStringLiteral("en retard"));
+                }},
+               {"its interval, its late samples and the sine's frequency", [&] {
+                    EXPECT_TRUE(paced.match(window->Echantillon->text()).hasMatch())
+                        << window->Echantillon->text().toStdString();
+                    EXPECT_NEAR(numberIn(window->Frequence->text()), 250.0, 250.0 * 0.02);
+                    return true;
+                }}});
+    EXPECT_EQ(status, 0);
 }
 
 // --measurements: the window opens with the main window.
