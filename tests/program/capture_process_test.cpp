@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program capturing frames without a window: what it writes, where, and what it leaves
 // when it cannot.
+#include "support/point_number.h"
 #include "support/program.h"
 #include "support/text_lines.h"
 
@@ -163,7 +164,7 @@ TEST(Capture, WithTimingSaysTheLineOfEveryFramePacedOrFreeRunning)
             }
             if (!pacing) {
                 EXPECT_EQ(late, 0) << line;
-                EXPECT_LT(std::stod(match[1]), 26.0) << line;
+                EXPECT_LT(testing::pointNumber(match[1].str()), 26.0) << line;
             }
         }
         EXPECT_EQ(frames, 3) << ended.err;

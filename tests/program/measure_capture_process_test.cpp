@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program as a data logger: --capture FILE --measure writes one line of measurements
 // per frame, each as its frame ends, and --frames 0 takes frames until a stop signal.
+#include "support/point_number.h"
 #include "support/program.h"
 #include "support/text_lines.h"
 
@@ -44,7 +45,7 @@ std::vector<std::string> fieldsOf(const std::string& line)
 
 double number(const std::string& field)
 {
-    return std::stod(field);
+    return testing::pointNumber(field);
 }
 
 // Starts the program; its standard output is read by the test.
