@@ -6,6 +6,7 @@
 #include "core/measure_csv.h"
 #include "core/measurements.h"
 #include "core/scope_state.h"
+#include "core/sigrok_session.h"
 #include "core/timed_frame_driver.h"
 #include "ports/monotonic_clock.h"
 #include "program/file_replacement.h"
@@ -153,7 +154,11 @@ int runCapture(Port& port, const CommandLine& commandLine)
         const FrameColumn column =
             commandLine.frames != 1 ? FrameColumn::With : FrameColumn::Without;
         // The header goes out with the first frame: a refused port writes nothing at all.
-        std::string lines = commandLine.measure ? measureCsvHeader() : frameCsvHeader(column);
+        // A sigrok session (.sr) holds the one frame, whole.
+        const bool session = namesSigrokSession(*commandLine.capture);
+        std::string lines = commandLine.measure ? measureCsvHeader()
+                            : session           ? std::string()
+                                                : frameCsvHeader(column);
         int captured = 0;
         std::int64_t firstStartNs = 0;
         while ((untilStopped || captured < commandLine.frames) && !stopSignals.requested()) {
@@ -166,6 +171,8 @@ int runCapture(Port& port, const CommandLine& commandLine)
                                          .sinceFirstNs = timing.startNs - firstStartNs,
                                          .measures = mesureTrame(frame, timing.usPerSample()),
                                          .lateSamples = lateSamplesOf(commandLine, timing)});
+            } else if (session) {
+                lines = sigrokSession(frame);
             } else {
                 appendFrameCsv(lines, frame, column, captured);
             }
@@ -173,6 +180,13 @@ int runCapture(Port& port, const CommandLine& commandLine)
                 return cannotWrite(commandLine, output.errorNumber());
             lines.clear();
             ++captured;
+        }
+        if (session && captured == 0) {
+            std::fprintf(stderr,
+                         "torvane: capture stopped by a signal before its frame: %s is not "
+                         "written\n",
+                         commandLine.capture->c_str());
+            return 1;
         }
         // Stopped before the first frame: the header alone.
         if (!lines.empty() && !output.write(lines))

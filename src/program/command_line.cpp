@@ -37,6 +37,7 @@ const QString kNoPacing = QStringLiteral("no-pacing");
 const QString kCapture = QStringLiteral("capture");
 const QString kFrames = QStringLiteral("frames");
 const QString kMeasurements = QStringLiteral("measurements");
+const QString kReference = QStringLiteral("reference");
 const QString kMeasure = QStringLiteral("measure");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
@@ -99,7 +100,8 @@ void addCaptureOptions(QCommandLineParser& parser)
                         "first frame on standard error whether the port keeps that pace.")},
         {kCapture,
          QStringLiteral("Samples frames without any window and writes them to FILE as "
-                        "comma-separated values (- for standard output), then exits."),
+                        "comma-separated values (- for standard output), or one frame as a "
+                        "sigrok session when FILE ends in .sr, then exits."),
          QStringLiteral("FILE")},
         {kFrames,
          QStringLiteral("The number of frames --capture takes, 1 to %1 (default 1), or 0 to take "
@@ -158,6 +160,10 @@ void addOptions(QCommandLineParser& parser)
         {kTiming,
          QStringLiteral("Prints each frame's sampling time, mean time per sample and late samples "
                         "on standard error.")},
+        {kReference,
+         QStringLiteral("Starts with the frame of FILE, a CSV file this program wrote or a sigrok "
+                        "session of one analog channel at 19 kHz, as the memorised trace."),
+         QStringLiteral("FILE")},
         {kMeasurements,
          QStringLiteral("Opens the measurement window at start, beside the main window "
                         "(Ctrl+M opens and closes it).")},
@@ -313,6 +319,16 @@ void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
     bool ok = false;
     result.frames = text.toInt(&ok);
     result.measure = parser.isSet(kMeasure);
+    // A session holds one frame of samples.
+    if (namesSigrokSession(*result.capture)) {
+        if (result.measure)
+            throw UsageError{QStringLiteral("--measure writes comma-separated lines: give "
+                                            "--capture a .csv file, not a sigrok session")};
+        if (ok && result.frames != 1)
+            throw UsageError{QStringLiteral("a sigrok session (.sr) holds one frame: use a .csv "
+                                            "file for --frames %1")
+                                 .arg(text)};
+    }
     if (!ok || result.frames < 0 || result.frames > kMaxCaptureFrames) {
         throw UsageError{QStringLiteral("--frames must be a whole number from 0 (until a stop "
                                         "signal) to %1, not '%2'")
@@ -322,6 +338,11 @@ void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
 }
 
 } // namespace
+
+bool namesSigrokSession(const std::string& file)
+{
+    return QString::fromStdString(file).endsWith(QStringLiteral(".sr"), Qt::CaseInsensitive);
+}
 
 CommandLine parseCommandLine(const QStringList& arguments)
 {
@@ -360,6 +381,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.timing = parser.isSet(kTiming);
         result.measurements = parser.isSet(kMeasurements);
         readCaptureOptions(parser, result);
+        if (parser.isSet(kReference)) {
+            result.reference = parser.value(kReference).toStdString();
+            if (result.reference->empty())
+                throw UsageError{QStringLiteral("--reference needs a file name")};
+            if (result.capture)
+                throw UsageError{QStringLiteral("--reference shows a trace in the window, and "
+                                                "--capture has none: choose one")};
+        }
         if (result.measurements && result.capture) {
             throw UsageError{QStringLiteral("--measurements opens a window, and --capture has "
                                             "none: choose one")};

@@ -28,28 +28,32 @@ struct ExitRequest {
 // ends the program at once.
 struct CommandLine {
     PortChoice port{};
-    bool timing = false;                  // --timing: one line per frame on standard error
-    bool calibrate = false;               // --calibrate: paced, saying so after the first frame
-    bool pacing = false;                  // a sample every 2/38 ms: --calibrate, or --simulate
-                                          // without --no-pacing
-    std::optional<std::string> capture{}; // --capture FILE: frames to FILE ("-": standard output)
-    int frames = 1;                       // --frames N, with --capture; 0: until a stop signal
-    bool measure = false;                 // --measure: one line of measurements per frame
-    bool measurements = false;            // --measurements: the measurement window at start
+    bool timing = false;                    // --timing: one line per frame on standard error
+    bool calibrate = false;                 // --calibrate: paced, saying so after the first frame
+    bool pacing = false;                    // a sample every 2/38 ms: --calibrate, or --simulate
+                                            // without --no-pacing
+    std::optional<std::string> capture{};   // --capture FILE: frames to FILE ("-": standard output)
+    int frames = 1;                         // --frames N, with --capture; 0: until a stop signal
+    bool measure = false;                   // --measure: one line of measurements per frame
+    bool measurements = false;              // --measurements: the measurement window at start
+    std::optional<std::string> reference{}; // --reference FILE: the memorised trace at start
     std::optional<ExitRequest> exit{};
 };
+
+// Whether --capture FILE writes a sigrok session: FILE ends in .sr, in any case.
+bool namesSigrokSession(const std::string& file);
 
 // Reads the options: --simulate with --signal, --frequency, --amplitude, --offset, --access-time
 // and --no-pacing for the simulated converter; --parport DEVICE; --timing; --calibrate; --capture
 // FILE with --frames N (0, until a stop signal, to kMaxCaptureFrames) and --measure;
-// --measurements; --help; --version. With neither --simulate nor --parport the port is reached
-// directly. Qt's own options are accepted and left in place for the application object, which
-// takes them when it is built. --help and --version exit with status 0 and their text on standard
-// output. Every mistake (an unknown option or argument, a missing value, a value that is not a
-// number or lies outside its range, an unknown signal, both --simulate and --parport, a converter
-// option without --simulate, both --calibrate and --no-pacing) exits with kUsageExitStatus and one
-// line on standard error naming the option and what it accepts. Needs no application object: it
-// runs before the GUI exists. arguments begin with the program's name.
+// --measurements; --reference FILE; --help; --version. With neither --simulate nor --parport the
+// port is reached directly. Qt's own options are accepted and left in place for the application
+// object, which takes them when it is built. --help and --version exit with status 0 and their text
+// on standard output. Every mistake (an unknown option or argument, a missing value, a value that
+// is not a number or lies outside its range, an unknown signal, both --simulate and --parport, a
+// converter option without --simulate, both --calibrate and --no-pacing) exits with
+// kUsageExitStatus and one line on standard error naming the option and what it accepts. Needs no
+// application object: it runs before the GUI exists. arguments begin with the program's name.
 CommandLine parseCommandLine(const QStringList& arguments);
 CommandLine parseCommandLine(int argc, char** argv);
 

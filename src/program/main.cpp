@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: read the command line, reach the port, give up every privilege the window
 // does not need, then create the main window and run it, or capture frames without a window.
+#include "core/reference_trace.h"
 #include "ports/path_lookup.h"
 #include "ports/port_choice.h"
 #include "ports/privileges.h"
@@ -10,6 +11,7 @@
 #include "program/stop_signals.h"
 #include "window/display_connection.h"
 #include "window/tform1.h"
+#include "window/window_texts.h"
 
 #include <csignal>
 #include <cstdio>
@@ -55,6 +57,22 @@ int main(int argc, char** argv)
         return runCapture(*port, commandLine);
     }
 
+    // The reference trace is read as the user, and refused before any window, as a bad option.
+    std::optional<FrameSamples> reference;
+    if (commandLine.reference) {
+        FrameReading lue = readReferenceFile(*commandLine.reference);
+        if (!lue.samples) {
+            std::fprintf(stderr, "torvane: %s\n",
+                         QString::fromUtf8(texts::kCannotOpen)
+                             .arg(QString::fromStdString(*commandLine.reference),
+                                  QString::fromStdString(lue.refusal))
+                             .toUtf8()
+                             .constData());
+            return kUsageExitStatus;
+        }
+        reference = lue.samples;
+    }
+
     // The application object takes Qt's own options from argv, which the parser left for it.
     const std::unique_ptr<TorvaneApplication> application = reachDisplay(argc, argv);
     TForm1 form(*port, commandLine);
@@ -65,6 +83,8 @@ int main(int argc, char** argv)
     QObject::connect(application.get(), &QGuiApplication::commitDataRequest, application.get(),
                      &QApplication::closeAllWindows);
 
+    if (reference)
+        form.chargeReference(*reference);
     form.showCentred();
     return QApplication::exec();
 }

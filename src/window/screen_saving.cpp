@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/screen_saving.h"
 
+#include "core/sigrok_session.h"
 #include "program/file_replacement.h"
 #include "widgets/canvas_image.h"
 #include "window/window_texts.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace torvane {
 
@@ -16,6 +18,7 @@ namespace {
 
 const QString kPng = QStringLiteral("png");
 const QString kCsv = QStringLiteral("csv");
+const QString kSession = QStringLiteral("sr");
 
 QByteArray pngOf(const QImage& picture)
 {
@@ -35,12 +38,18 @@ QString impossible(const QString& path, const QString& reason)
 
 QStringList saveFormatFilters()
 {
-    return {QString::fromUtf8(texts::kPngFormat), QString::fromUtf8(texts::kCsvFormat)};
+    return {QString::fromUtf8(texts::kPngFormat), QString::fromUtf8(texts::kCsvFormat),
+            QString::fromUtf8(texts::kSessionFormat)};
 }
 
 QString extensionFor(const QString& chosenFilter)
 {
-    return chosenFilter == saveFormatFilters().at(1) ? kCsv : kPng;
+    const QStringList filters = saveFormatFilters();
+    if (chosenFilter == filters.at(1))
+        return kCsv;
+    if (chosenFilter == filters.at(2))
+        return kSession;
+    return kPng;
 }
 
 QString withExtension(const QString& path, const QString& chosenFilter)
@@ -48,6 +57,29 @@ QString withExtension(const QString& path, const QString& chosenFilter)
     if (!QFileInfo(path).suffix().isEmpty())
         return path;
     return path + u'.' + extensionFor(chosenFilter);
+}
+
+QString dossierDeDepart()
+{
+    // The desktop names a pictures folder even where none was made: a dialog opened on it would
+    // offer a file of that name.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
+QString nomPropose(const QDateTime& when, const QString& chosenFilter)
+{
+    return QString::fromUtf8(texts::kProposedName)
+               .arg(when.toString(QStringLiteral("yyyyMMdd-HHmmss"))) +
+           u'.' + extensionFor(chosenFilter);
+}
+
+QStringList referenceFormatFilters()
+{
+    return {QString::fromUtf8(texts::kReferenceFormats), QString::fromUtf8(texts::kCsvFormat),
+            QString::fromUtf8(texts::kSessionFormat), QString::fromUtf8(texts::kAllFiles)};
 }
 
 QImage screenPicture(const Canvas& canvas)
@@ -63,6 +95,8 @@ std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Fra
         bytes = pngOf(screenPicture(canvas));
     } else if (extension == kCsv) {
         bytes = QByteArray::fromStdString(frameCsv(frame));
+    } else if (extension == kSession) {
+        bytes = QByteArray::fromStdString(sigrokSession(frame));
     } else {
         return impossible(path, QString::fromUtf8(texts::kUnknownExtension));
     }

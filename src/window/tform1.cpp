@@ -4,6 +4,7 @@
 #include "core/acquisition.h"
 #include "core/level_strip.h"
 #include "core/readout.h"
+#include "core/reference_trace.h"
 #include "core/screen.h"
 #include "core/sweep.h"
 #include "core/tick_counter.h"
@@ -31,12 +32,14 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -100,6 +103,8 @@ void TForm1::connectHandlers()
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &TForm1::enregistreEcran);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+            &TForm1::ouvreReference);
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             &TForm1::copieEcran);
     connect(new QShortcut(Qt::CTRL | Qt::Key_M, this), &QShortcut::activated, this,
@@ -191,8 +196,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // A dialog of the desktop's own is no window of the program's: closing the program's windows
     // leaves it standing unless it is told.
-    if (saveDialog_)
-        saveDialog_->reject();
+    if (fileDialog_)
+        fileDialog_->reject();
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
@@ -327,20 +332,29 @@ void TForm1::afficheFront()
 void TForm1::enregistreEcran()
 {
     if (dernierDossier_.isEmpty())
-        dernierDossier_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        dernierDossier_ = dossierDeDepart();
     QFileDialog dialog(this, QString::fromUtf8(texts::kSaveDialogTitle), dernierDossier_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(saveFormatFilters());
-    // The dialog gives a bare name the chosen format's extension before it asks about replacing.
-    const auto extensionOf = [&dialog](const QString& filter) {
+    // The dialog gives a bare name the chosen format's extension before it asks about replacing;
+    // the name it proposes follows the format until the user types one of his own.
+    const QDateTime now = QDateTime::currentDateTime();
+    QString propose;
+    const auto extensionOf = [&](const QString& filter) {
         dialog.setDefaultSuffix(extensionFor(filter));
+        const QStringList typed = dialog.selectedFiles();
+        if (!propose.isEmpty() &&
+            (typed.isEmpty() || QFileInfo(typed.first()).fileName() != propose))
+            return;
+        propose = nomPropose(now, filter);
+        dialog.selectFile(propose);
     };
     extensionOf(dialog.selectedNameFilter());
     connect(&dialog, &QFileDialog::filterSelected, &dialog, extensionOf);
-    saveDialog_ = &dialog;
+    fileDialog_ = &dialog;
     // Its own message loop runs the program's messages meanwhile; the display loop waits for it.
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    saveDialog_ = nullptr;
+    fileDialog_ = nullptr;
     if (!chosen || etat.arret)
         return;
     const QString path = withExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());
@@ -353,6 +367,45 @@ void TForm1::enregistreEcran()
 void TForm1::copieEcran()
 {
     QGuiApplication::clipboard()->setImage(screenPicture(Image1->canvas()));
+}
+
+// ---- Reference traces ------------------------------------------------------------------------
+
+void TForm1::ouvreReference()
+{
+    if (dernierDossier_.isEmpty())
+        dernierDossier_ = dossierDeDepart();
+    QFileDialog dialog(this, QString::fromUtf8(texts::kOpenDialogTitle), dernierDossier_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(referenceFormatFilters());
+    fileDialog_ = &dialog;
+    // As the save dialog: the display loop waits while it stands open.
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    fileDialog_ = nullptr;
+    if (!chosen || etat.arret)
+        return;
+    const QString path = dialog.selectedFiles().first();
+    dernierDossier_ = QFileInfo(path).absolutePath();
+    chargeFichierReference(path);
+}
+
+void TForm1::chargeFichierReference(const QString& path)
+{
+    const FrameReading lue = readReferenceFile(QFile::encodeName(path).toStdString());
+    if (!lue.samples) {
+        throw std::runtime_error(
+            QString::fromUtf8(texts::kCannotOpen)
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(lue.refusal))
+                .toStdString());
+    }
+    chargeReference(*lue.samples);
+}
+
+void TForm1::chargeReference(const FrameSamples& trame)
+{
+    memoriseTrame(etat, front, trame);
+    MemoriseClick();
 }
 
 // ---- Pause and memorised trace ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/frame_reading.h"
 #include "core/frame_timing.h"
 #include "core/measurements.h"
 #include "core/number_format.h"
@@ -110,6 +111,13 @@ public:
     // Ctrl+S and Ctrl+C: the screen picture or the frame to a file, the picture to the clipboard.
     void enregistreEcran();
     void copieEcran();
+    // Ctrl+O: a frame saved as CSV or as a sigrok session becomes the memorised trace. A file
+    // that cannot be taken raises the error that the error box shows, and changes nothing.
+    void ouvreReference();
+    void chargeFichierReference(const QString& path);
+    // The frame's trace becomes the memorised trace as if the frame had been on the screen when
+    // Mém was pressed: mapped with the current settings, drawn at once, Mém disabled.
+    void chargeReference(const FrameSamples& trame);
     // Ctrl+M: opens the measurement window, or closes it when it is open. Opened the first time,
     // it stands beside this window.
     void basculeFenetreMesures();
@@ -153,8 +161,8 @@ private:
     bool displayLoopStarted_ = false;
     MonotonicClock clock_;
     TimedFrameDriver frames_;
-    QString dernierDossier_;           // where the save dialog opens, once it has been used
-    QPointer<QFileDialog> saveDialog_; // while it stands open
+    QString dernierDossier_;           // where the file dialogs open, once one has been used
+    QPointer<QFileDialog> fileDialog_; // the save or open dialog, while it stands open
     bool mesuresAuDemarrage_;          // --measurements
     bool cadence_;                     // the samples are paced: a frame counts its late ones
     QPointer<MeasuresWindow> fenetreMesures_;

@@ -40,10 +40,19 @@ inline constexpr char kMesure[] = " Mesure ";
 inline constexpr char kSaveDialogTitle[] = "Enregistrer l'écran";
 inline constexpr char kPngFormat[] = "Image PNG (*.png)";
 inline constexpr char kCsvFormat[] = "Trame CSV (*.csv)";
+inline constexpr char kSessionFormat[] = "Session sigrok (*.sr)";
 inline constexpr char kCannotSave[] =
     "Impossible d'enregistrer \u00AB\u00A0%1\u00A0\u00BB\u00A0: %2";
 inline constexpr char kUnknownExtension[] =
-    "choisissez un nom en .png pour l'image ou en .csv pour la trame";
+    "choisissez un nom en .png pour l'image, en .csv ou en .sr pour la trame";
+// The name the save dialog proposes, before the format's extension: the local date and time.
+inline constexpr char kProposedName[] = "torvane-%1";
+// Opening a reference trace: the dialog's title and formats, and the box of a refused file, whose
+// reason comes from the core (core_texts.h).
+inline constexpr char kOpenDialogTitle[] = "Ouvrir une trace de référence";
+inline constexpr char kReferenceFormats[] = "Traces de référence (*.csv *.sr)";
+inline constexpr char kAllFiles[] = "Tous les fichiers (*)";
+inline constexpr char kCannotOpen[] = "Impossible d'ouvrir \u00AB\u00A0%1\u00A0\u00BB\u00A0: %2";
 // The measurement window: its title, its groups, the labels of its values, and the interval
 // between samples the times are measured with: the frame's own, or the one the time base presumes
 // when the frame was not timed (%1, in microseconds).

@@ -76,10 +76,10 @@ std::vector<std::string> analogVolts(const std::string& output)
 }
 
 // The volts of one line of sigrok-cli's CSV output: "2.6" alone, or "A0: 2.60 V DC" where logic
-// channels share the session; nothing for the comments and headers.
+// channels share the session; nothing for the comments, headers and the "META" line of an import.
 std::optional<double> voltsOfLine(std::string_view line)
 {
-    if (line.starts_with(';'))
+    if (line.starts_with(';') || line.starts_with("META "))
         return std::nullopt;
     if (const std::size_t colon = line.find(": "); colon != std::string_view::npos)
         line.remove_prefix(colon + 2);
@@ -126,6 +126,35 @@ TEST(SigrokSessionTest, SigrokCliGivesTheVoltsOfTheFramesCsvValueByValue)
         ASSERT_EQ(volts.size(), expected.size());
         for (std::size_t i = 0; i < volts.size(); ++i)
             ASSERT_EQ(volts[i], expected[i]) << "sample " << i;
+    }
+}
+
+// The options the README gives for opening the CSV frame in PulseView, through the same library.
+TEST(SigrokSessionTest, SigrokCliImportsTheCsvFrameWithTheReadmesOptions)
+{
+    TORVANE_REQUIRE_SIGROK_CLI(client);
+    const ScratchFolder folder;
+    ASSERT_TRUE(folder.made());
+    for (const NamedFrame& frame : frames()) {
+        SCOPED_TRACE(frame.name);
+        const std::string path = folder.write("frame.csv", frameCsv(frame.samples));
+        const std::string options = "csv:column_formats=3-,a:samplerate=19000";
+        const testing::Ended shown =
+            testing::runSigrokCli(client, {"-I", options, "-i", path, "--show"});
+        ASSERT_TRUE(shown.exited && shown.status == 0) << shown.err;
+        EXPECT_NE(shown.out.find("Samplerate: 19000"), std::string::npos) << shown.out;
+        EXPECT_NE(shown.out.find("Analog sample count: 2800"), std::string::npos) << shown.out;
+        const testing::Ended csv =
+            testing::runSigrokCli(client, {"-I", options, "-i", path, "-O", "csv"});
+        ASSERT_TRUE(csv.exited) << csv.err;
+        std::vector<double> volts;
+        for (const std::string& line : linesOf(csv.out)) {
+            if (const auto value = voltsOfLine(line))
+                volts.push_back(*value);
+        }
+        ASSERT_EQ(volts.size(), std::size_t{kSamplesPerFrame});
+        for (std::size_t i = 0; i < volts.size(); ++i)
+            ASSERT_NEAR(volts[i], frame.samples[i] * kVoltsPerStep, 1e-6) << "sample " << i;
     }
 }
 

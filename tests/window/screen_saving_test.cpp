@@ -399,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "le fichier est trop grand"},
         FailureCase{"AFormatItDoesNotWrite", "screen.jpg", [](const QString&) {},
-                    "choisissez un nom en .png pour l'image ou en .csv pour la trame"}),
+                    "choisissez un nom en .png pour l'image, en .csv ou en .sr pour la trame"}),
     [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
 
 // What a name stands for, made in the scratch folder once the dialog has taken the name (after its

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/port.h"
+#include "core/scope_state.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +86,31 @@ private:
     }
 
     std::size_t accessLimit_;
+};
+
+// A converter that gives these samples, frame after frame, bit by bit as the acquisition reads
+// them: seven status reads a sample, most significant bit first, of 128 − the value.
+class FramePort final : public Port {
+public:
+    explicit FramePort(const std::array<std::int32_t, kSamplesPerFrame>& frame)
+        : frame_(frame)
+    {}
+
+    std::uint8_t read(std::uint16_t) override
+    {
+        constexpr long kReadsPerSample = 7;
+        const long sample = (reads / kReadsPerSample) % kSamplesPerFrame;
+        const long bit = kReadsPerSample - 1 - reads % kReadsPerSample;
+        ++reads;
+        const std::int32_t sum = 128 - frame_[static_cast<std::size_t>(sample)];
+        return ((sum >> bit) & 1) != 0 ? 0x80 : 0x00;
+    }
+    void write(std::uint16_t, std::uint8_t) override {}
+
+    long reads = 0;
+
+private:
+    std::array<std::int32_t, kSamplesPerFrame> frame_;
 };
 
 } // namespace torvane::testing

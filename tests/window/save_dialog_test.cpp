@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/frame_csv.h"
+#include "core/sigrok_session.h"
+#include "support/fake_ports.h"
+#include "support/french_settings.h"
+#include "support/scratch_folder.h"
+#include "support/sigrok_cli.h"
+#include "support/text_lines.h"
+#include "widgets/screen_view.h"
+#include "window/screen_saving.h"
+#include "window/tform1.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+using testing::ScratchFolder;
+
+// A home of its own, whose desktop names a pictures folder that exists or not.
+class SaveDialog : public ::testing::Test {
+protected:
+    SaveDialog()
+    {
+        previousHome_ = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+        ::setenv("HOME", home.file("").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+        std::filesystem::create_directories(home.file("config"));
+        std::ofstream(home.file("config/user-dirs.dirs"))
+            << "XDG_PICTURES_DIR=\"" << home.file("Images") << "\"\n";
+    }
+    ~SaveDialog() override
+    {
+        ::setenv("HOME", previousHome_.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    QString pictures() const { return QString::fromStdString(home.file("Images")); }
+    QString homeFolder() const
+    {
+        return QDir(QString::fromStdString(home.file(""))).absolutePath();
+    }
+
+    ScratchFolder home;
+    testing::FrenchSettings settings;
+
+private:
+    std::string previousHome_;
+};
+
+TEST_F(SaveDialog, OpensFirstInThePicturesFolderWhereItExistsElseAtHome)
+{
+    ASSERT_TRUE(home.made());
+    EXPECT_EQ(QDir(dossierDeDepart()).absolutePath(), homeFolder());
+    std::filesystem::create_directories(home.file("Images"));
+    EXPECT_EQ(QDir(dossierDeDepart()).absolutePath(), QDir(pictures()).absolutePath());
+}
+
+TEST_F(SaveDialog, ProposesTheLocalDateAndTimeWithTheFormatsExtension)
+{
+    const QDateTime when(QDate(2026, 12, 25), QTime(1, 2, 3));
+    const QStringList formats = saveFormatFilters();
+    ASSERT_EQ(formats.size(), 3);
+    EXPECT_EQ(formats.at(2), "Session sigrok (*.sr)");
+    EXPECT_EQ(nomPropose(when, formats.at(0)), "torvane-20261225-010203.png");
+    EXPECT_EQ(nomPropose(when, formats.at(1)), "torvane-20261225-010203.csv");
+    EXPECT_EQ(nomPropose(when, formats.at(2)), "torvane-20261225-010203.sr");
+}
+
+// What the dialog showed when it opened, and after the session format was chosen.
+struct Seen {
+    QString folder;
+    QString proposed;
+    QString proposedAsSession;
+};
+
+// Ctrl+S, the dialog looked at, then given `chosen` in the session format and OK.
+Seen saveThroughTheDialog(TForm1& form, const QString& chosen)
+{
+    QShortcut* save = nullptr;
+    for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence(QKeySequence::Save))
+            save = shortcut;
+    }
+    Seen seen;
+    if (save == nullptr)
+        return seen;
+    QTimer poller;
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            auto* formats = dialog->findChild<QComboBox*>("fileTypeCombo");
+            if (name == nullptr || formats == nullptr)
+                return;
+            seen.folder = dialog->directory().absolutePath();
+            seen.proposed = name->text();
+            formats->setCurrentIndex(2);
+            emit formats->textActivated(formats->itemText(2));
+            seen.proposedAsSession = name->text();
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(window))
+                dialog->reject();
+        }
+    });
+    poller.start(10);
+    deadline.start(10'000);
+    emit save->activated();
+    if (!deadline.isActive())
+        ADD_FAILURE() << "waited 10 s for the save dialog";
+    return seen;
+}
+
+TEST_F(SaveDialog, ProposesATimedNameAndSavesASessionThatSigrokCliReads)
+{
+    ASSERT_TRUE(home.made());
+    std::filesystem::create_directories(home.file("Images"));
+    const ScratchFolder elsewhere;
+    ASSERT_TRUE(elsewhere.made());
+    testing::SteadyPort port(0x00);
+    TForm1 form(port, {});
+    form.sweep();
+    const std::string first = elsewhere.file("trame.sr");
+    const Seen opening = saveThroughTheDialog(form, QString::fromStdString(first));
+    EXPECT_EQ(opening.folder, QDir(pictures()).absolutePath());
+    const QRegularExpression timed(QStringLiteral("^torvane-\\d{8}-\\d{6}\\.png$"));
+    EXPECT_TRUE(timed.match(opening.proposed).hasMatch()) << opening.proposed.toStdString();
+    EXPECT_EQ(opening.proposedAsSession,
+              opening.proposed.left(opening.proposed.size() - 3) + QStringLiteral("sr"));
+
+    // The session on disk is the frame on screen, as sigrok-cli reads it.
+    const FrameReading read = readSigrokSession(testing::fileBytes(first));
+    ASSERT_TRUE(read.samples) << read.refusal;
+    EXPECT_TRUE(
+        std::equal(read.samples->begin(), read.samples->end(), form.etat.echantillons.begin()));
+    TORVANE_REQUIRE_SIGROK_CLI(client);
+    const testing::Ended shown = testing::runSigrokCli(client, {"-i", first, "--show"});
+    EXPECT_NE(shown.out.find("Samplerate: 19000"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("Analog sample count: 2800"), std::string::npos) << shown.out;
+    const testing::Ended analog = testing::runSigrokCli(client, {"-i", first, "-O", "analog"});
+    const std::vector<std::string> lines = testing::linesOf(analog.out);
+    ASSERT_EQ(lines.size(), std::size_t{kSamplesPerFrame});
+    const std::vector<std::string> csv = testing::linesOf(frameCsv(*read.samples));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string volts = csv[i + 1].substr(csv[i + 1].rfind(',') + 1);
+        ASSERT_EQ(lines[i], "CH1: " + volts + " V DC") << "sample " << i;
+    }
+
+    // Afterwards the dialog opens in the last folder used.
+    const Seen again = saveThroughTheDialog(form, QString::fromStdString(elsewhere.file("b.sr")));
+    EXPECT_EQ(again.folder, QDir(QString::fromStdString(elsewhere.file(""))).absolutePath());
+}
+
+} // namespace
+} // namespace torvane
