@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace torvane {
 
@@ -42,6 +43,8 @@ public:
     }
 
     bool hasPeriod() const { return risings_ >= 2; }
+    double firstRising() const { return first_; }
+    double lastRising() const { return last_; }
     double periodSamples() const { return (last_ - first_) / (risings_ - 1); }
     double highShare() const { return highSamples_ / (last_ - first_); }
 
@@ -106,35 +109,47 @@ void countCrossings(Frame frame, std::int32_t lowest, std::int32_t highest, Cros
 
 } // namespace
 
-FrameMeasures mesureTrame(Frame frame, double usPerSample)
+namespace {
+
+// The mean and the root mean square of samples, in volts.
+void levelsOf(std::span<const std::int32_t> samples, FrameMeasures& measures)
 {
-    std::int32_t lowest = frame[0];
-    std::int32_t highest = frame[0];
     std::int64_t sum = 0;
     std::int64_t sumOfSquares = 0;
-    for (const std::int32_t sample : frame) {
-        lowest = std::min(lowest, sample);
-        highest = std::max(highest, sample);
+    for (const std::int32_t sample : samples) {
         sum += sample;
         sumOfSquares += std::int64_t{sample} * sample;
     }
+    const auto count = static_cast<double>(samples.size());
+    measures.vmoyV = static_cast<double>(sum) / count * kVoltsPerStep;
+    measures.veffV = std::sqrt(static_cast<double>(sumOfSquares) / count) * kVoltsPerStep;
+}
 
+} // namespace
+
+FrameMeasures mesureTrame(Frame frame, double usPerSample)
+{
+    const auto [lowest, highest] = std::minmax_element(frame.begin(), frame.end());
     FrameMeasures measures;
-    measures.vmaxV = highest * kVoltsPerStep;
-    measures.vminV = lowest * kVoltsPerStep;
-    measures.vccV = static_cast<double>(std::int64_t{highest} - lowest) * kVoltsPerStep;
-    measures.vmoyV = static_cast<double>(sum) / kSamplesPerFrame * kVoltsPerStep;
-    measures.veffV =
-        std::sqrt(static_cast<double>(sumOfSquares) / kSamplesPerFrame) * kVoltsPerStep;
+    measures.vmaxV = *highest * kVoltsPerStep;
+    measures.vminV = *lowest * kVoltsPerStep;
+    measures.vccV = static_cast<double>(std::int64_t{*highest} - *lowest) * kVoltsPerStep;
 
     CrossingCount crossings;
-    countCrossings(frame, lowest, highest, crossings);
-    if (crossings.hasPeriod()) {
-        const double periodMs = crossings.periodSamples() * usPerSample / kUsPerMs;
-        measures.periodeMs = periodMs;
-        measures.frequenceHz = kMsPerS / periodMs;
-        measures.rapportCycliquePct = crossings.highShare() * kPercent;
+    countCrossings(frame, *lowest, *highest, crossings);
+    if (!crossings.hasPeriod()) {
+        levelsOf(frame, measures);
+        return measures;
     }
+    const double periodMs = crossings.periodSamples() * usPerSample / kUsPerMs;
+    measures.periodeMs = periodMs;
+    measures.frequenceHz = kMsPerS / periodMs;
+    measures.rapportCycliquePct = crossings.highShare() * kPercent;
+    // Over whole periods, from the first rising crossing to the last: a part of a period at
+    // either end of the frame would pull the mean and the RMS its way.
+    const auto from = static_cast<std::size_t>(std::lround(crossings.firstRising()));
+    const auto to = static_cast<std::size_t>(std::lround(crossings.lastRising()));
+    levelsOf(frame.subspan(from, to - from), measures);
     return measures;
 }
 

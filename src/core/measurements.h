@@ -25,7 +25,10 @@ struct FrameMeasures {
     std::optional<double> rapportCycliquePct; // share of each whole period above the middle
 };
 
-// The measures of the whole frame, its samples usPerSample microseconds apart.
+// The measures of the whole frame, its samples usPerSample microseconds apart. Where the frame
+// has a period, the mean and the RMS are taken over its whole periods, from the sample at its
+// first rising crossing to the one before its last, so that a part of a period at either end does
+// not bias them; over the whole frame otherwise.
 //
 // A crossing counts only once the signal has gone on past the middle level by half the
 // hysteresis, max(Vcc / 10, one step), having last stood beyond it by as much on the other side:

@@ -77,10 +77,11 @@ std::vector<Case> cases()
         return 50.0 - std::asin((middle - offset) / amplitude) / std::numbers::pi * 100.0;
     };
     return {
-        // The simulated converter's default: 2.56 V ± 2 V at 250 Hz, 76 samples a period.
+        // The simulated converter's default: 2.56 V ± 2 V at 250 Hz, 76 samples a period, 36.8
+        // periods in the frame: the mean and the RMS of the whole ones are the sine's.
         {"sine",
          frameOf([](int i) { return 64 + 50 * sineAt(i, 76); }),
-         {4.56, 0.56, 4.00, 2.56, std::sqrt(64.0 * 64 + 50.0 * 50 / 2) * 0.04, 250.0, 50.0, 0.01,
+         {4.56, 0.56, 4.00, 2.56, std::sqrt(64.0 * 64 + 50.0 * 50 / 2) * 0.04, 250.0, 50.0, 0.002,
           1e-4, 0.2}},
         // 70 whole periods of 40 samples, 10 of them high: every crossing lies halfway between
         // two samples, so the answers are exact.
@@ -119,12 +120,12 @@ std::vector<Case> cases()
          frameOf([](int i) { return i < 1000 ? 20 : 100; }),
          {4.00, 0.80, 3.20, (1000 * 20 + 1800 * 100) / 2800.0 * 0.04,
           std::sqrt((1000 * 400 + 1800 * 10000) / 2800.0) * 0.04, std::nullopt, 0, 1e-9, 0, 0}},
-        // Two rising edges, at 100.5 and 2100.5, falling at 1100.5: one whole period.
+        // Two rising edges, at 100.5 and 2100.5, falling at 1100.5: one whole period, samples
+        // 101 to 2100, over which the mean and the RMS are taken.
         {"two rising edges",
          frameOf([](int i) { return (i > 100 && i <= 1100) || i > 2100 ? 100 : 20; }),
-         {4.00, 0.80, 3.20, (1699 * 100 + 1101 * 20) / 2800.0 * 0.04,
-          std::sqrt((1699 * 10000 + 1101 * 400) / 2800.0) * 0.04, 1e6 / (2000 * kPresumedUs), 50.0,
-          1e-9, 1e-9, 1e-9}},
+         {4.00, 0.80, 3.20, 60 * 0.04, std::sqrt((10000 + 400) / 2.0) * 0.04,
+          1e6 / (2000 * kPresumedUs), 50.0, 1e-9, 1e-9, 1e-9}},
     };
 }
 
