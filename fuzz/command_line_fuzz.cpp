@@ -51,15 +51,18 @@ void checkPort(const torvane::PortChoice& port)
     require(false);
 }
 
-// A capture names a file and takes 1 to kMaxCaptureFrames frames; without one, --frames is refused.
+// A capture names a file and takes 0 (until a stop signal) to kMaxCaptureFrames frames, a sigrok
+// session exactly one frame of samples; without a capture, --frames and --measure are refused.
 void checkCapture(const torvane::CommandLine& line)
 {
     if (!line.capture) {
-        require(line.frames == 1);
+        require(line.frames == 1 && !line.measure);
         return;
     }
     require(!line.capture->empty());
-    require(line.frames >= 1 && line.frames <= torvane::kMaxCaptureFrames);
+    require(line.frames >= 0 && line.frames <= torvane::kMaxCaptureFrames);
+    if (torvane::namesSigrokSession(*line.capture))
+        require(line.frames == 1 && !line.measure);
 }
 
 } // namespace
