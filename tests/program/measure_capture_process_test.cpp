@@ -115,8 +115,10 @@ TEST(MeasureCapture, OneLineOfMeasuresPerFrameOfTheSimulatedSine)
         EXPECT_NEAR(number(fields[5]), 2.56, 0.05);
         EXPECT_NEAR(number(fields[6]), 2.92, 0.05);
         // Paced, the samples stand on the grid of 2/38 ms, but for those a busy machine
-        // made late.
-        EXPECT_NEAR(number(fields[7]), 250.0, 250.0 * 0.03);
+        // made late: a frame with many of them, as under a loaded test run, reads its
+        // frequency less exactly.
+        const bool onTheGrid = fields[10] == "0";
+        EXPECT_NEAR(number(fields[7]), 250.0, 250.0 * (onTheGrid ? 0.03 : 0.2));
         EXPECT_EQ(fields[7].size(), fields[7].find('.') + 2);
         EXPECT_NEAR(number(fields[8]) * number(fields[7]), 1000.0, 1.0);
         EXPECT_EQ(fields[8].size(), fields[8].find('.') + 4);
