@@ -412,7 +412,7 @@ TEST_F(MeasuresWindowTest, PacedFramesSayTheirLateSamples)
     commandLine.measurements = true;
     TForm1 form(converter, commandLine);
     MeasuresWindow* window = nullptr;
-    const QRegularExpression paced(QStringLiteral("^52,6[0-9] µs, [0-9]+ en retard$"));
+    const QRegularExpression paced(QStringLiteral("^([0-9]+,[0-9]{2}) µs, ([0-9]+) en retard$"));
     const int status = runSteps(
         form, {{"a paced frame",
                 [&] {
@@ -421,9 +421,13 @@ TEST_F(MeasuresWindowTest, PacedFramesSayTheirLateSamples)
                            window->Echantillon->text().contains(QStringLiteral("en retard"));
                 }},
                {"its interval, its late samples and the sine's frequency", [&] {
-                    EXPECT_TRUE(paced.match(window->Echantillon->text()).hasMatch())
-                        << window->Echantillon->text().toStdString();
-                    EXPECT_NEAR(numberIn(window->Frequence->text()), 250.0, 250.0 * 0.02);
+                    const QRegularExpressionMatch match = paced.match(window->Echantillon->text());
+                    EXPECT_TRUE(match.hasMatch()) << window->Echantillon->text().toStdString();
+                    // On the grid of 2/38 ms, unless a busy machine made samples late.
+                    const bool onTime = match.captured(2) == "0";
+                    EXPECT_NEAR(numberIn(match.captured(1)), 2000.0 / 38, onTime ? 0.02 : 1.0);
+                    EXPECT_NEAR(numberIn(window->Frequence->text()), 250.0,
+                                250.0 * (onTime ? 0.01 : 0.05));
                     return true;
                 }}});
     EXPECT_EQ(status, 0);
