@@ -5,8 +5,11 @@
 #include "support/sigrok_cli.h"
 #include "support/text_lines.h"
 
+#include <csignal>
 #include <string>
 #include <vector>
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,33 @@ TEST(SessionCapture, WritesOneFrameThatSigrokCliReads)
     for (std::size_t i = 0; i < volts.size(); ++i) {
         ASSERT_EQ(volts[i], "CH1: " + csv[i + 1].substr(csv[i + 1].rfind(',') + 1) + " V DC")
             << "sample " << i;
+    }
+}
+
+// The window starts with the reference of both formats, samples, and ends on SIGTERM as always.
+TEST(SessionCapture, StartsTheWindowWithAReferenceOfEitherFormat)
+{
+    OpenFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    FrameSamples frame{};
+    frame.fill(65);
+    const std::string csv = folder.filePath("trame.csv").toStdString();
+    const std::string session = folder.filePath("trame.sr").toStdString();
+    testing::writeFile(csv, frameCsv(frame));
+    testing::writeFile(session, sigrokSession(frame));
+    for (const std::string& reference : {csv, session}) {
+        SCOPED_TRACE(reference);
+        QProcess program;
+        const QByteArray sampled = testing::startUntilSampling(
+            program, TORVANE_BINARY,
+            {"--simulate", "--timing", "--reference", QString::fromStdString(reference)});
+        ASSERT_TRUE(sampled.contains("frame sampled")) << sampled.toStdString();
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(10000)) << "the window did not end after SIGTERM";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const std::string err = (sampled + program.readAllStandardError()).toStdString();
+        EXPECT_EQ(err.find("Impossible"), std::string::npos) << err;
     }
 }
 
