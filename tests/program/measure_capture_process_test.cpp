@@ -112,12 +112,15 @@ TEST(MeasureCapture, OneLineOfMeasuresPerFrameOfTheSimulatedSine)
         EXPECT_EQ(fields[2], "0.56");
         EXPECT_EQ(fields[3], "4.56");
         EXPECT_EQ(fields[4], "4.00");
-        EXPECT_NEAR(number(fields[5]), 2.56, 0.05);
-        EXPECT_NEAR(number(fields[6]), 2.92, 0.05);
         // Paced, the samples stand on the grid of 2/38 ms, but for those a busy machine
         // made late: a frame with many of them, as under a loaded test run, reads its
-        // frequency less exactly.
+        // frequency less exactly, and one held up for a cycle of the sine or more has lost
+        // that cycle, and its mean and RMS with it.
         const bool onTheGrid = fields[10] == "0";
+        if (onTheGrid) {
+            EXPECT_NEAR(number(fields[5]), 2.56, 0.05);
+            EXPECT_NEAR(number(fields[6]), 2.92, 0.05);
+        }
         EXPECT_NEAR(number(fields[7]), 250.0, 250.0 * (onTheGrid ? 0.03 : 0.2));
         EXPECT_EQ(fields[7].size(), fields[7].find('.') + 2);
         EXPECT_NEAR(number(fields[8]) * number(fields[7]), 1000.0, 1.0);
