@@ -13,7 +13,11 @@
 #   window-manager  the same under a window manager (openbox), which frames, activates and
 #                   closes the window;
 #   wayland         the window under a Wayland compositor (weston, headless), which never
-#                   activates it: frames sampled, the picture read from a screenshot, SIGTERM.
+#                   activates it: frames sampled, the picture read from a screenshot, SIGTERM;
+#   measures        the measurement window opened by --measurements on French, German and English
+#                   desktops: under openbox beside the main window and inside the screen, the
+#                   main screen's pixels, Ctrl+M closes it, Alt+F4; under weston both windows
+#                   shown, the main screen's pixels, SIGTERM.
 # Each step is .ci/reliability/NN-STEP.sh, run as a process of its own over the helpers of
 # .ci/reliability/lib.sh. Artefacts (screenshots, logs, fuzz statistics) go to build/reliability/,
 # emptied at each run. Run it as root, or as a user who may sudo, like the other scripts.

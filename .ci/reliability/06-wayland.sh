@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 step "Wayland: weston's headless compositor, no input device, nothing activates the window"
-start_weston
+start_weston 1024 768
 start_window wayland wayland
 wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled under weston"
 # weston places the window where it likes: the checker finds the screen by its background.

@@ -120,10 +120,11 @@ wait_ended() {
 }
 
 # Starts an X server of the step's own and makes it the display of what follows. Its display
-# number and log go to the artefacts, their names after the prefix given.
+# number and log go to the artefacts, their names after the prefix given; its screen is 1024x768
+# unless a size is given.
 start_xvfb() {
-    local prefix=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$artefacts/${prefix}display" \
+    local prefix=$1 size=${2:-1024x768}
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$artefacts/${prefix}display" \
         2>"$artefacts/${prefix}xvfb.log" &
     started+=($!)
     wait_for_lines "$artefacts/${prefix}display" '[0-9]' 1 20 "Xvfb to give its display number"
@@ -131,9 +132,11 @@ start_xvfb() {
     export DISPLAY
 }
 
-# Starts weston's headless compositor; wayland_env then reaches it, and wayland_dir holds its
-# runtime folder, where screenshots are taken.
+# Starts weston's headless compositor, its output of the width and height given in pixels;
+# wayland_env then reaches it, and wayland_dir holds its runtime folder, where screenshots are
+# taken.
 start_weston() {
+    local width=$1 height=$2
     # A runtime folder of mode 0700, as Wayland clients and compositors require.
     wayland_dir=$(mktemp -d)
     scratch_dirs+=("$wayland_dir")
@@ -151,20 +154,22 @@ END
     # The pixman renderer draws the output, so that a screenshot shows it; --debug allows one.
     XDG_RUNTIME_DIR="$wayland_dir" weston --config="$wayland_dir/weston.ini" \
         --backend=headless-backend.so --use-pixman --debug --socket=torvane-ci \
-        --width=1024 --height=768 --idle-time=0 --log="$artefacts/weston.log" >/dev/null 2>&1 &
+        --width="$width" --height="$height" --idle-time=0 --log="$artefacts/weston.log" >/dev/null 2>&1 &
     started+=($!)
     wait_until 20 "weston's socket" test -S "$wayland_dir/torvane-ci"
 }
 
 # Starts the program on the DC input on the toolkit platform given, xcb or wayland (after
-# start_xvfb or start_weston), its standard error in NAME-program.log of the artefacts. Sets
-# program, its process id, window_platform and window_log for the helpers below.
+# start_xvfb or start_weston), its standard error in NAME-program.log of the artefacts, with any
+# further options given. Sets program, its process id, window_platform and window_log for the
+# helpers below.
 start_window() {
     window_platform=$1
     window_log="$artefacts/$2-program.log"
+    shift 2
     local display_env=()
     [ "$window_platform" != wayland ] || display_env=("${wayland_env[@]}")
-    env "${display_env[@]}" QT_QPA_PLATFORM="$window_platform" "$binary" "${dc_input[@]}" \
+    env "${display_env[@]}" QT_QPA_PLATFORM="$window_platform" "$binary" "${dc_input[@]}" "$@" \
         2>"$window_log" &
     program=$!
     started+=("$program")
@@ -172,10 +177,11 @@ start_window() {
 
 # Sets window to the program's X window once it exists; the words given say where it runs, and
 # further options go to xdotool search (--onlyvisible: once a window manager has mapped it).
+# --all: the window of the program and of the title, where xdotool takes either by default.
 find_window() {
     local where=$1
     shift
-    window=$(timeout 20 xdotool search --sync "$@" --pid "$program" --name "$window_title" |
+    window=$(timeout 20 xdotool search --sync --all "$@" --pid "$program" --name "$window_title" |
         head -n 1) || fail "the window did not appear $where within 20 s"
     [ -n "$window" ] || fail "xdotool found no window $where"
 }

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The measurement window "Mesures", opened by --measurements, on a French, a German and an
+# English desktop: under openbox on Xvfb it stands inside the screen beside the main window, the
+# main screen is drawn, Ctrl+M on the main window closes it and Alt+F4 ends the program; under
+# weston both windows are mapped with their pictures, the main screen is drawn, SIGTERM ends it.
+set -euo pipefail
+# shellcheck source=.ci/reliability/lib.sh
+source "$(dirname "$0")/lib.sh"
+
+torvane_generate_locales
+# A laptop's screen: openbox centres the main window, 656 pixels wide framed, which leaves 355
+# pixels on each side, room for the measurement window (331 framed); 1280 would leave 312.
+screen_width=1366
+screen_height=768
+measures_title='^Mesures$'
+
+# Prints the rectangles the window takes on the display, as x, y, width and height: its client
+# area, then with its window manager's frame; fails unless the window is mapped and viewable.
+window_rectangles() {
+    local id=$1 geometry extents state x y width height left right top bottom
+    geometry=$(timeout 10 xwininfo -id "$id" | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { width = $NF } /Height:/ { height = $NF } /Map State:/ { state = $NF }
+        END { if (height != "") print state, x, y, width, height }') || true
+    [ -n "$geometry" ] || fail "xwininfo gave no geometry of window $id within 10 s"
+    read -r state x y width height <<<"$geometry"
+    [ "$state" = IsViewable ] || fail "window $id is not viewable: its map state is $state"
+    extents=$(timeout 5 xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p') || true
+    IFS=', ' read -r left right top bottom <<<"$extents"
+    [ -n "$bottom" ] || fail "window $id has no frame extents from the window manager"
+    echo "$x" "$y" "$width" "$height" \
+        $((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))
+}
+
+# Whether the X window given is no longer shown: unmapped, or destroyed.
+window_gone() {
+    local state
+    state=$(timeout 5 xwininfo -id "$1" 2>&1) || true
+    grep -q -e 'Map State: IsUnMapped' -e 'No such window' <<<"$state"
+}
+
+# Under openbox: both windows framed, the measurement window inside the screen and clear of the
+# main one, the main screen's pixels, Ctrl+M closes the measurement window, Alt+F4 the program.
+check_on_x11() {
+    local locale=$1 name=measures-${1%%.*} measures mx my mw mh main_frame x y w h measures_frame
+    local fx fy fw fh
+    step "measures ($locale): --measurements under openbox on a ${screen_width}x$screen_height screen"
+    LANG=$locale LC_ALL=$locale start_window xcb "$name" --measurements
+    window_title=$measures_title find_window "under openbox" --onlyvisible
+    measures=$window
+    find_window "under openbox" --onlyvisible
+    framed() { timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
+    wait_until 20 "openbox to frame the main window" framed "$window"
+    wait_until 20 "openbox to frame the Mesures window" framed "$measures"
+    wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled with the Mesures window open"
+    read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
+    read -r x y w h measures_frame <<<"$(window_rectangles "$measures")"
+    read -r fx fy fw fh <<<"$measures_frame"
+    ((fx >= 0 && fy >= 0 && fx + fw <= screen_width && fy + fh <= screen_height)) ||
+        fail "the Mesures window, framed at $measures_frame, leaves the screen"
+    # At start the program places it before openbox has framed the main window, knowing no frame
+    # yet: it keeps the client areas apart, and the frames' borders may meet.
+    ((x >= mx + mw)) ||
+        fail "the Mesures window at $x $y $w $h is not right of the main one at $mx $my $mw $mh," \
+            "where the screen has room"
+    place_screen
+    screenshot "$name-x11"
+    check_screen "$name-x11" "${start_picture[@]}"
+
+    step "measures ($locale): Ctrl+M on the main window closes the Mesures window, Alt+F4 the program"
+    bounded 10 "Ctrl+M typed into the main window" \
+        xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+m
+    wait_until 10 "the Mesures window to go after Ctrl+M" window_gone "$measures"
+    window_gone "$window" && fail "the main window went with the Mesures window"
+    bounded 10 "Alt+F4 typed into the main window" \
+        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    expect_clean_end 10 "after Alt+F4 on $locale"
+    summary "measures ($locale, openbox): main at $mx $my $mw $mh (framed $main_frame)," \
+        "Mesures at $x $y $w $h (framed $measures_frame), both x y width height;" \
+        "screen pixels, Ctrl+M closed Mesures, Alt+F4 ended with status 0"
+}
+
+# Writes weston's scene graph, its windows with their clients, titles, places and buffers, into
+# the file given.
+dump_scene_graph() {
+    timeout 5 env "${wayland_env[@]}" weston-debug scene-graph >"$1" 2>&1
+}
+
+# Prints the place on the output, as "(x, y) -> (x, y)", of the window of the program titled as
+# given, once weston shows it with a buffer drawn by the program; fails otherwise.
+mapped_view() {
+    awk -v pid="PID $program," -v title="top-level window '$2" '
+        /^\tView / { view = index($0, "role xdg_toplevel, " pid) && index($0, title); place = "" }
+        view && /^\t\tposition:/ { place = $2 " " $3 " " $4 " " $5 " " $6 }
+        view && /^\t\tSHM buffer/ { print place; found = 1; exit }
+        END { exit !found }' "$1"
+}
+
+# Whether weston shows both windows of the program, each with its picture.
+both_windows_mapped() {
+    dump_scene_graph "$1" && mapped_view "$1" "Oscilloscope sur port" >/dev/null &&
+        mapped_view "$1" "Mesures'" >/dev/null
+}
+
+# Under weston: both windows mapped with a buffer of the program's, the main screen's pixels,
+# frames sampled, SIGTERM. Qt cannot place a window under Wayland: weston chooses where.
+check_on_wayland() {
+    local locale=$1 name=measures-${1%%.*} scene corner main_place measures_place
+    scene="$artefacts/$name-scene-graph.txt"
+    step "measures ($locale): --measurements under weston"
+    LANG=$locale LC_ALL=$locale start_window wayland "$name-wayland" --measurements
+    wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled under weston"
+    wait_until 20 "weston to show the main and the Mesures window of the program" \
+        both_windows_mapped "$scene"
+    main_place=$(mapped_view "$scene" "Oscilloscope sur port")
+    measures_place=$(mapped_view "$scene" "Mesures'")
+    grab_display "$artefacts/$name-wayland-output.png"
+    corner=$(convert "$artefacts/$name-wayland-output.png" -depth 8 -compress none ppm:- |
+        "$screen_check" find -) ||
+        fail "no screen of $screen_px pixels in the Wayland screenshot, where weston placed" \
+            "the main window at $main_place and the Mesures window at $measures_place"
+    read -r screen_x screen_y <<<"$corner"
+    screenshot "$name-wayland"
+    check_screen "$name-wayland" "${start_picture[@]}"
+    kill -TERM "$program"
+    expect_clean_end 10 "under weston on $locale"
+    summary "measures ($locale, weston): main at $main_place, Mesures at $measures_place," \
+        "$(grep -c 'frame sampled' "$window_log") frames sampled, screen pixels," \
+        "SIGTERM ended it with status 0"
+}
+
+start_xvfb measures- "${screen_width}x$screen_height"
+openbox --sm-disable >"$artefacts/measures-openbox.log" 2>&1 &
+started+=($!)
+wm_announced() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_until 20 "openbox to manage the screen" wm_announced
+for locale in "${torvane_locales[@]}"; do
+    check_on_x11 "$locale"
+done
+
+# weston places each new window at random in its output, from a generator it never seeds: the
+# same places at every run. On this output each run's Mesures window falls clear of the main
+# screen; on 1024 by 768 the first covers its left part.
+start_weston 1920 1080
+for locale in "${torvane_locales[@]}"; do
+    check_on_wayland "$locale"
+done
