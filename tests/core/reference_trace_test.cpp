@@ -8,6 +8,7 @@
 #include "core/trigger.h"
 #include "support/run_to_end.h"
 #include "support/scratch_folder.h"
+#include "support/triangle_frame.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,22 +24,11 @@ namespace torvane {
 namespace {
 
 using testing::ScratchFolder;
-
-// A sine-like wave of 40 samples a period, between 20 and 100: it crosses every level between
-// them on both edges.
-FrameSamples waveFrame()
-{
-    FrameSamples frame{};
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-        const auto phase = static_cast<std::int32_t>(i % 40);
-        frame[i] = phase < 20 ? 20 + 4 * phase : 100 - 4 * (phase - 20);
-    }
-    return frame;
-}
+using testing::triangleFrame;
 
 TEST(ReferenceTraceTest, TellsTheFormatsApartByTheirContents)
 {
-    const FrameSamples frame = waveFrame();
+    const FrameSamples frame = triangleFrame();
     for (const std::string& bytes : {frameCsv(frame), sigrokSession(frame)}) {
         const FrameReading read = readReferenceTrace(bytes);
         ASSERT_TRUE(read.samples) << read.refusal;
@@ -56,7 +46,7 @@ TEST(ReferenceTraceTest, ReadsBothFormatsFromTheirFilesWhateverTheirNames)
 {
     const ScratchFolder folder;
     ASSERT_TRUE(folder.made());
-    const FrameSamples frame = waveFrame();
+    const FrameSamples frame = triangleFrame();
     for (const std::string& path : {folder.write("trame.csv", frameCsv(frame)),
                                     folder.write("trame.sr", sigrokSession(frame)),
                                     folder.write("sans-nom", sigrokSession(frame))}) {
@@ -71,7 +61,7 @@ TEST(ReferenceTraceTest, ReadsTheFirstFrameOfALongCapture)
 {
     const ScratchFolder folder;
     ASSERT_TRUE(folder.made());
-    const FrameSamples first = waveFrame();
+    const FrameSamples first = triangleFrame();
     FrameSamples other{};
     other.fill(7);
     std::string csv = frameCsvHeader(FrameColumn::With);
@@ -90,7 +80,7 @@ TEST(ReferenceTraceTest, RefusesAFileItCannotReadSayingWhy)
     const std::string pipe = folder.file("tube");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string aFile = folder.write("fichier", "x");
-    std::string hugeSession = sigrokSession(waveFrame());
+    std::string hugeSession = sigrokSession(triangleFrame());
     hugeSession.resize(kMaxReferenceBytes + 1, '\0');
     struct Case {
         std::string path;
@@ -120,7 +110,7 @@ TEST(ReferenceTraceTest, RefusesAFileItMayNotRead)
 {
     const ScratchFolder folder;
     ASSERT_TRUE(folder.made());
-    const std::string path = folder.write("privee.csv", frameCsv(waveFrame()));
+    const std::string path = folder.write("privee.csv", frameCsv(triangleFrame()));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     const auto refusal = [&path] { return readReferenceFile(path).refusal; };
     if (::geteuid() != 0) {
@@ -156,7 +146,7 @@ TEST(ReferenceTraceTest, MemorisesTheTraceAPausedSweepKeepsOfTheFrame)
         {2, 189, 60, Front::Descendant, 1}, {10, 95, 100, Front::Montant, 6},
         {3, 250, 21, Front::Descendant, 4}, {1, 189, 128, Front::Montant, 5},
     };
-    const FrameSamples frame = waveFrame();
+    const FrameSamples frame = triangleFrame();
     for (const Settings& s : table) {
         SCOPED_TRACE(::testing::Message() << "calibre " << s.calibre << ", niveau "
                                           << s.niveauSynchro << ", base " << s.baseTemps);

@@ -7,6 +7,7 @@
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 #include "support/scratch_folder.h"
+#include "support/triangle_frame.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
 #include "window/error_box.h"
@@ -30,18 +31,7 @@ namespace {
 
 using testing::FramePort;
 using testing::ScratchFolder;
-
-// A triangle of 40 samples a period between 20 and 100: it crosses every level between them on
-// both edges, so that every trigger setting finds its start.
-FrameSamples triangleFrame()
-{
-    FrameSamples frame{};
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-        const auto phase = static_cast<std::int32_t>(i % 40);
-        frame[i] = phase < 20 ? 20 + 4 * phase : 100 - 4 * (phase - 20);
-    }
-    return frame;
-}
+using testing::triangleFrame;
 
 bool samePixels(const Canvas& a, const Canvas& b)
 {
