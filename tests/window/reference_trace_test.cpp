@@ -5,6 +5,7 @@
 #include "core/sigrok_session.h"
 #include "support/bounded_run.h"
 #include "support/fake_ports.h"
+#include "support/file_dialog.h"
 #include "support/french_settings.h"
 #include "support/scratch_folder.h"
 #include "support/triangle_frame.h"
@@ -18,11 +19,9 @@
 #include <stdexcept>
 #include <string>
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QShortcut>
 #include <QSlider>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -206,29 +205,12 @@ TEST_F(ReferenceRefusal, CtrlOOpensTheDialogAndTakesTheChosenFile)
     }
     ASSERT_NE(open, nullptr) << "no Ctrl+O";
     QString title;
-    QTimer poller;
-    QObject::connect(&poller, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(window);
-            if (dialog == nullptr || !dialog->isVisible())
-                continue;
-            title = dialog->windowTitle();
-            dialog->selectFile(QString::fromStdString(path));
-            static_cast<QDialog*>(dialog)->accept();
-        }
+    const bool answered = testing::answerFileDialog(*open, [&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.selectFile(QString::fromStdString(path));
+        static_cast<QDialog&>(dialog).accept();
     });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(window))
-                dialog->reject();
-        }
-    });
-    poller.start(10);
-    deadline.start(10'000);
-    emit open->activated();
-    ASSERT_TRUE(deadline.isActive()) << "waited 10 s for the open dialog";
+    ASSERT_TRUE(answered) << "waited 10 s for the open dialog";
     EXPECT_EQ(title, "Ouvrir une trace de référence");
     auto expected = std::make_unique<ScopeState>(form.etat);
     memoriseTrame(*expected, form.front, frame);

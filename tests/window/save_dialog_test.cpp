@@ -2,6 +2,7 @@
 #include "core/frame_csv.h"
 #include "core/sigrok_session.h"
 #include "support/fake_ports.h"
+#include "support/file_dialog.h"
 #include "support/french_settings.h"
 #include "support/scratch_folder.h"
 #include "support/sigrok_cli.h"
@@ -16,14 +17,12 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QShortcut>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -100,37 +99,20 @@ Seen saveThroughTheDialog(TForm1& form, const QString& chosen)
     Seen seen;
     if (save == nullptr)
         return seen;
-    QTimer poller;
-    QObject::connect(&poller, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(window);
-            if (dialog == nullptr || !dialog->isVisible())
-                continue;
-            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-            auto* formats = dialog->findChild<QComboBox*>("fileTypeCombo");
-            if (name == nullptr || formats == nullptr)
-                return;
-            seen.folder = dialog->directory().absolutePath();
-            seen.proposed = name->text();
-            formats->setCurrentIndex(2);
-            emit formats->textActivated(formats->itemText(2));
-            seen.proposedAsSession = name->text();
-            dialog->selectFile(chosen);
-            static_cast<QDialog*>(dialog)->accept();
-        }
+    const bool answered = testing::answerFileDialog(*save, [&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        auto* formats = dialog.findChild<QComboBox*>("fileTypeCombo");
+        if (name == nullptr || formats == nullptr)
+            return;
+        seen.folder = dialog.directory().absolutePath();
+        seen.proposed = name->text();
+        formats->setCurrentIndex(2);
+        emit formats->textActivated(formats->itemText(2));
+        seen.proposedAsSession = name->text();
+        dialog.selectFile(chosen);
+        static_cast<QDialog&>(dialog).accept();
     });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(window))
-                dialog->reject();
-        }
-    });
-    poller.start(10);
-    deadline.start(10'000);
-    emit save->activated();
-    if (!deadline.isActive())
+    if (!answered)
         ADD_FAILURE() << "waited 10 s for the save dialog";
     return seen;
 }
