@@ -40,9 +40,10 @@ int main(int argc, char** argv)
         return commandLine.exit->status;
     }
 
-    // The port permission is asked for on this thread, the one that later runs the window. A
-    // device path is looked up as the user the process is to become: its refusal tells him
-    // nothing of a folder he may not search.
+    // The port permission is asked for on this thread, the one that later runs the window, and
+    // before the privileges go: the processor checks it at each access, so once granted it
+    // outlives the capability that allowed it. A device path is looked up as the user the
+    // process is to become: its refusal tells him nothing of a folder he may not search.
     std::optional<PathLookupIdentity> lookingUpAs;
     if (const std::optional<InvokingUser> user = userToBecome())
         lookingUpAs = pathLookupIdentityOf(*user);

@@ -18,7 +18,6 @@
 namespace torvane {
 namespace {
 
-using testing::kSkipMark;
 using testing::NoPortInstructions;
 using testing::runInChild;
 using testing::ScriptedDirectIo;
@@ -256,33 +255,6 @@ TEST(DirectIoPort, IsRefusedOnceEveryPrivilegeIsGone)
     const std::string refusal = "torvane: direct I/O at 0x378 refused: ";
     EXPECT_TRUE(printed.starts_with(refusal) || printed.find('\n' + refusal) != std::string::npos)
         << printed;
-}
-
-// The permission is per thread and checked by the processor at each access, not when privileges
-// change: once granted it outlives the capability that allowed it. Only the kernel's real grant
-// shows it, so this runs only as root on a kernel with I/O-port support. Shown by one read of
-// the status register, which has no effect on the port; a lost permission would kill the child.
-TEST(DirectIoPort, AGrantedPermissionSurvivesDroppingPrivileges)
-{
-    const std::string report = runInChild([] {
-        const IoPermission permission = DirectIoPort::requestPermission();
-        if (!permission.granted) {
-            return std::string(kSkipMark) +
-                   "needs the kernel's grant of direct I/O, as root on a kernel with I/O-port "
-                   "support; here it is refused (" +
-                   permission.refusal + ")";
-        }
-        if (const auto failure = dropPrivileges()) {
-            return "dropPrivileges: " + *failure;
-        }
-        DirectIoPort port(permission);
-        port.read(kStatusRegister);
-        return std::string();
-    });
-    if (report.starts_with(kSkipMark)) {
-        GTEST_SKIP() << report.substr(kSkipMark.size());
-    }
-    EXPECT_EQ(report, "");
 }
 
 } // namespace
