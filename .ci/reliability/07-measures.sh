@@ -44,7 +44,7 @@ window_gone() {
 # main one, the main screen's pixels, Ctrl+M closes the measurement window, Alt+F4 the program.
 check_on_x11() {
     local locale=$1 name=measures-${1%%.*} measures mx my mw mh main_frame x y w h measures_frame
-    local fx fy fw fh
+    local fx fy fw fh mfx mfw
     step "measures ($locale): --measurements under openbox on a ${screen_width}x$screen_height screen"
     LANG=$locale LC_ALL=$locale start_window xcb "$name" --measurements
     window_title=$measures_title find_window "under openbox" --onlyvisible
@@ -59,11 +59,10 @@ check_on_x11() {
     read -r fx fy fw fh <<<"$measures_frame"
     ((fx >= 0 && fy >= 0 && fx + fw <= screen_width && fy + fh <= screen_height)) ||
         fail "the Mesures window, framed at $measures_frame, leaves the screen"
-    # At start the program places it before openbox has framed the main window, knowing no frame
-    # yet: it keeps the client areas apart, and the frames' borders may meet.
-    ((x >= mx + mw)) ||
-        fail "the Mesures window at $x $y $w $h is not right of the main one at $mx $my $mw $mh," \
-            "where the screen has room"
+    read -r mfx _ mfw _ <<<"$main_frame"
+    ((fx >= mfx + mfw)) ||
+        fail "the Mesures window, framed at $measures_frame, is not right of the main one," \
+            "framed at $main_frame, where the screen has room"
     place_screen
     screenshot "$name-x11"
     check_screen "$name-x11" "${start_picture[@]}"

@@ -129,8 +129,6 @@ void TForm1::showCentred()
     show();
     // Without a window manager nothing else would activate the window.
     activateWindow();
-    if (mesuresAuDemarrage_)
-        ouvreFenetreMesures();
 }
 
 void TForm1::FormActivate()
@@ -167,6 +165,10 @@ void TForm1::startDisplayLoop()
     if (displayLoopStarted_)
         return;
     displayLoopStarted_ = true;
+    // Opened only now, when a window manager has framed this window, so that it can stand
+    // beside the frame rather than over its border.
+    if (mesuresAuDemarrage_)
+        ouvreFenetreMesures();
     QTimer::singleShot(0, this, &TForm1::runDisplayLoop);
 }
 
