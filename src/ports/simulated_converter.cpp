@@ -27,13 +27,13 @@ bool rose(std::uint8_t before, std::uint8_t after, std::uint8_t line)
 
 int conversionCode(double volts)
 {
-    const double steps = std::round(volts / kVoltsPerCode);
+    const double steps = std::round(volts / kVoltsPerStep);
     // Written so that a NaN input, which compares false everywhere, lands on the lowest code.
-    if (!(steps >= kLowestCode)) {
-        return kLowestCode;
+    if (!(steps >= kLowestValue)) {
+        return kLowestValue;
     }
-    if (steps >= kHighestCode) {
-        return kHighestCode;
+    if (steps >= kHighestValue) {
+        return kHighestValue;
     }
     return static_cast<int>(steps);
 }
@@ -130,7 +130,7 @@ void SimulatedConverter::clockFallingEdge()
         return;
     }
     const int bit = kCodeBits - pulsesSinceConversion_;
-    lineHigh_ = (((code_ - kLowestCode) >> bit) & 1) != 0;
+    lineHigh_ = (((code_ - kLowestValue) >> bit) & 1) != 0;
 }
 
 } // namespace torvane

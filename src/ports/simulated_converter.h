@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/frame_units.h"
 #include "core/port.h"
 #include "ports/signal_generator.h"
 
@@ -11,11 +12,8 @@
 
 namespace torvane {
 
-// The converter's range: codes 1..128 in steps of 0.04 V, so a code s stands for s × 0.04 V.
-inline constexpr double kVoltsPerCode = 0.04;
-inline constexpr int kLowestCode = 1;
-inline constexpr int kHighestCode = 128;
-inline constexpr double kFullScaleV = kHighestCode * kVoltsPerCode; // 5.12 V
+// The converter's full scale: the volts its highest value stands for.
+inline constexpr double kFullScaleV = kHighestValue * kVoltsPerStep; // 5.12 V
 
 // The default time one port access takes, within the one to two microseconds of a real printer
 // port: a sample's 26 accesses and the countdown of SpinEdit1 at 0 take about 39.3 µs, which
@@ -94,7 +92,7 @@ private:
     std::int64_t aheadNs_ = 0; // the access time not yet waited out: the converter's lead
     std::uint8_t dataLines_ = 0x00;
     bool conversionHeld_ = false;
-    int code_ = kLowestCode;
+    int code_ = kLowestValue;
     int pulsesSinceConversion_ = 0;
     bool lineHigh_ = true;
 };

@@ -70,8 +70,8 @@ TEST(ConversionCode, RoundsToTheNearestStepAndClipsToTheRange)
 
 TEST(SimulatedConverter, EveryCodeComesBackThroughTheRealAcquisition)
 {
-    for (int code = kLowestCode; code <= kHighestCode; ++code) {
-        VirtualBench bench(dc(code * kVoltsPerCode), std::chrono::nanoseconds{0});
+    for (int code = kLowestValue; code <= kHighestValue; ++code) {
+        VirtualBench bench(dc(code * kVoltsPerStep), std::chrono::nanoseconds{0});
         const SampleBuffer samples = bench.frame();
         for (int i = 0; i < kSamplesPerFrame; ++i) {
             ASSERT_EQ(samples[static_cast<std::size_t>(i)], code) << "sample " << i;
@@ -106,11 +106,11 @@ TEST(SimulatedConverter, ASignalPastTheRangeIsClipped)
     VirtualBench bench(sine);
     const SampleBuffer samples = bench.frame();
     const auto frameEnd = samples.begin() + kSamplesPerFrame;
-    EXPECT_EQ(*std::min_element(samples.begin(), frameEnd), kLowestCode);
-    EXPECT_EQ(*std::max_element(samples.begin(), frameEnd), kHighestCode);
+    EXPECT_EQ(*std::min_element(samples.begin(), frameEnd), kLowestValue);
+    EXPECT_EQ(*std::max_element(samples.begin(), frameEnd), kHighestValue);
     // A third of every cycle lies above 5.12 V and another third below 0.
     const auto clipped = std::count_if(samples.begin(), frameEnd, [](std::int32_t sample) {
-        return sample == kLowestCode || sample == kHighestCode;
+        return sample == kLowestValue || sample == kHighestValue;
     });
     EXPECT_NEAR(static_cast<double>(clipped) / kSamplesPerFrame, 2.0 / 3.0, 0.02);
 }
@@ -319,7 +319,7 @@ TEST(SimulatedConverter, ReadsOutOfProtocolOrderShowTheLineAtRest)
          kAtRest},
     };
     for (const auto& c : cases) {
-        VirtualBench bench(dc(kVoltsPerCode));
+        VirtualBench bench(dc(kVoltsPerStep));
         for (const std::uint8_t value : c.writes) {
             bench.converter->write(kDataRegister, value);
         }
