@@ -2,6 +2,7 @@
 #include "core/frame_csv.h"
 #include "core/frame_units.h"
 #include "core/sigrok_session.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/sigrok_cli.h"
 #include "support/text_lines.h"

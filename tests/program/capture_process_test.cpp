@@ -25,7 +25,7 @@
 namespace torvane {
 namespace {
 
-using testing::contentsOf;
+using testing::fileBytes;
 using testing::linesOf;
 using testing::OpenFolder;
 using testing::runAsAUser;
@@ -74,7 +74,7 @@ TEST_P(CaptureWithoutADisplay, WritesTheDcFrameWithOneValueOnEveryLine)
     EXPECT_EQ(ended.status, 0) << ended.err;
     EXPECT_EQ(ended.err, "");
     EXPECT_EQ(ended.out, "");
-    const std::string csv = contentsOf(file);
+    const std::string csv = fileBytes(file);
     EXPECT_EQ(csv.find('\r'), std::string::npos);
     const std::vector<std::string> lines = linesOf(csv);
     ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
@@ -129,7 +129,7 @@ TEST(Capture, ReplacesAnExistingFileWhole)
     EXPECT_EQ(ended.err, "");
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
-    const std::vector<std::string> lines = linesOf(contentsOf(file));
+    const std::vector<std::string> lines = linesOf(fileBytes(file));
     ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
     EXPECT_EQ(lines[1], "0,0.000000,1,0.04");
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frame.csv"});
@@ -270,7 +270,7 @@ TEST(Capture, AStopSignalKeepsTheFramesCompleteSoFar)
     EXPECT_NE(err.find("torvane: capture stopped by a signal after "), std::string::npos) << err;
     EXPECT_NE(err.find(" of 1000 frames\n"), std::string::npos) << err;
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frames.csv"});
-    const std::vector<std::string> lines = linesOf(contentsOf(file.toStdString()));
+    const std::vector<std::string> lines = linesOf(fileBytes(file.toStdString()));
     ASSERT_GT(lines.size(), 1U);
     EXPECT_EQ(lines[0], "frame,sample,time_ms,value,volts");
     EXPECT_EQ((lines.size() - 1) % kSamplesPerFrame, 0U) << "a frame was cut short";

@@ -32,8 +32,8 @@
 namespace torvane {
 namespace {
 
-using testing::contentsOf;
 using testing::EndReader;
+using testing::fileBytes;
 using testing::OpenFolder;
 using testing::runAsAUser;
 
@@ -194,7 +194,7 @@ TEST(CaptureInPlace, StandardOutputOpenedForAppendingIsAppendedTo)
         {}, as);
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
-    const std::string written = contentsOf(log);
+    const std::string written = fileBytes(log);
     ASSERT_TRUE(written.starts_with("an earlier line\n")) << written.substr(0, 80);
     EXPECT_TRUE(aWholeFrame(written.substr(16)));
     struct stat after {};
@@ -271,7 +271,7 @@ TEST(CaptureThroughALink, ReplacesTheFileItLeadsToAndKeepsTheLink)
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 0) << ended.err;
     EXPECT_EQ(ended.err, "");
-    EXPECT_TRUE(aWholeFrame(contentsOf(file)));
+    EXPECT_TRUE(aWholeFrame(fileBytes(file)));
     char text[64] = {};
     EXPECT_EQ(::readlink(link.c_str(), text, sizeof text - 1), 18) << "the link is gone";
     EXPECT_STREQ(text, "../files/frame.csv");
@@ -308,7 +308,7 @@ TEST(CaptureNames, AsLongAsNamesGoAreWrittenAndReplaced)
         const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", file});
         ASSERT_TRUE(ended.exited) << time << ": " << ended.err;
         EXPECT_EQ(ended.status, 0) << time << ": " << ended.err;
-        EXPECT_TRUE(aWholeFrame(contentsOf(file))) << time;
+        EXPECT_TRUE(aWholeFrame(fileBytes(file))) << time;
         EXPECT_EQ(entriesOf(folder.path()), (std::map<std::string, char>{{name, '-'}})) << time;
     }
 }
@@ -337,7 +337,7 @@ TEST(CaptureNames, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
     ASSERT_TRUE(written.exited) << written.err;
     EXPECT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.err, "");
-    const std::vector<std::string> lines = testing::linesOf(contentsOf(writable));
+    const std::vector<std::string> lines = testing::linesOf(fileBytes(writable));
     ASSERT_EQ(lines.size(), 1 + 2 * kSamplesPerFrame) << "not two frames alone";
     EXPECT_EQ(lines.front(), "frame,sample,time_ms,value,volts");
     EXPECT_TRUE(lines.back().starts_with("1,2799,")) << lines.back();
@@ -348,7 +348,7 @@ TEST(CaptureNames, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
     ASSERT_TRUE(refused.exited) << refused.err;
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "torvane: cannot write " + kept + ": Permission denied\n");
-    EXPECT_EQ(contentsOf(kept), "kept\n");
+    EXPECT_EQ(fileBytes(kept), "kept\n");
     EXPECT_EQ(entriesOf(folder.path()),
               (std::map<std::string, char>{{"kept.csv", '-'}, {"writable.csv", '-'}}));
 }
@@ -371,7 +371,7 @@ TEST(CaptureNames, AKillInTheMiddleLeavesAtMostOneUnfinishedFile)
     const auto pid = program.processId();
     ::kill(static_cast<pid_t>(pid), SIGKILL);
     ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(contentsOf(file), "an older capture\n");
+    EXPECT_EQ(fileBytes(file), "an older capture\n");
     auto entries = entriesOf(folder.path());
     entries.erase("frames.csv");
     ASSERT_LE(entries.size(), 1U);

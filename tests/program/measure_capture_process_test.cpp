@@ -21,7 +21,7 @@
 namespace torvane {
 namespace {
 
-using testing::contentsOf;
+using testing::fileBytes;
 using testing::linesOf;
 using testing::runAsAUser;
 
@@ -172,11 +172,11 @@ TEST(MeasureCapture, FramesZeroLogsIntoAFileUntilSigint)
     const QString file = folder.filePath("log.csv");
     QProcess program;
     start(program, {"--simulate", "--capture", file, "--measure", "--frames", "0"});
-    ASSERT_TRUE(waitFor([&] { return linesOf(contentsOf(file.toStdString())).size() >= 3; }))
-        << "no two lines in the file within 20 s: " << contentsOf(file.toStdString());
+    ASSERT_TRUE(waitFor([&] { return linesOf(fileBytes(file.toStdString())).size() >= 3; }))
+        << "no two lines in the file within 20 s: " << fileBytes(file.toStdString());
     ASSERT_EQ(program.state(), QProcess::Running);
     const std::string err = interruptAndExpectTheEnd(program);
-    const std::string log = contentsOf(file.toStdString());
+    const std::string log = fileBytes(file.toStdString());
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), '\n');
     const std::vector<std::string> lines = linesOf(log);

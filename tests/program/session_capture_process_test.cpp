@@ -31,7 +31,7 @@ TEST(SessionCapture, WritesOneFrameThatSigrokCliReads)
         runAsAUser({"--simulate", "--signal", "sine", "--frequency", "400", "--capture", file});
     ASSERT_TRUE(ended.exited) << ended.err;
     ASSERT_EQ(ended.status, 0) << ended.err;
-    const FrameReading read = readSigrokSession(testing::contentsOf(file));
+    const FrameReading read = readSigrokSession(testing::fileBytes(file));
     ASSERT_TRUE(read.samples) << read.refusal;
 
     TORVANE_REQUIRE_SIGROK_CLI(client);

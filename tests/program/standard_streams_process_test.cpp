@@ -128,12 +128,6 @@ int ownPipes(pid_t pid)
     return pipes;
 }
 
-std::string contentsOf(const QString& path)
-{
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::string closedName(const std::vector<int>& closed)
 {
     std::string name = "Without";
@@ -171,7 +165,7 @@ TEST_P(ClosedDescriptors, LeaveTheCapturedFileToTheFrames)
                                   GetParam());
     ASSERT_GT(program.pid, 0);
     EXPECT_EQ(endOf(program.pid), 0);
-    const std::string written = contentsOf(file);
+    const std::string written = testing::fileBytes(file.toStdString());
     EXPECT_TRUE(written.starts_with("frame,sample,")) << written.substr(0, 200);
     EXPECT_EQ(written.find("torvane:"), std::string::npos) << "a message went into the file";
 }

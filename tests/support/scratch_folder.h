@@ -44,11 +44,4 @@ private:
     std::filesystem::path path_;
 };
 
-// The whole of a file's bytes, empty when it cannot be read.
-inline std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 } // namespace torvane::testing

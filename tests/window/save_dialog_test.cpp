@@ -2,6 +2,7 @@
 #include "core/frame_csv.h"
 #include "core/sigrok_session.h"
 #include "support/fake_ports.h"
+#include "support/file_bytes.h"
 #include "support/file_dialog.h"
 #include "support/french_settings.h"
 #include "support/scratch_folder.h"

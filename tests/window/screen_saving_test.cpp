@@ -6,6 +6,7 @@
 #include "program/stop_signals.h"
 #include "support/end_reader.h"
 #include "support/fake_ports.h"
+#include "support/file_bytes.h"
 #include "support/folder_entries.h"
 #include "support/french_settings.h"
 #include "support/stop_request.h"
@@ -101,12 +102,6 @@ std::vector<QString> entriesOf(const QString& folder)
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
         names.push_back(name);
     return names;
-}
-
-std::string contentsOf(const QString& path)
-{
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // Pixel for pixel, in the canvas's own format.
@@ -264,7 +259,8 @@ TEST_P(SavesWhatTheNameSays, ThePictureOrTheFrame)
         EXPECT_TRUE(samePixels(saved, screenAtSave));
         EXPECT_GT(distinctColours(saved), 4) << "the picture holds no screen";
     } else {
-        EXPECT_TRUE(contentsOf(path) == frameCsv(frameAtSave)) << "not the frame on the screen";
+        EXPECT_TRUE(testing::fileBytes(path.toStdString()) == frameCsv(frameAtSave))
+            << "not the frame on the screen";
     }
 }
 
@@ -313,7 +309,7 @@ TEST_F(ScreenSaving, SavesTheFrozenFrameWhilePausedAndOpensInTheLastFolder)
                            << ::testing::PrintToString(entriesOf(folder.path()));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(secondOpenedIn, QDir(folder.path()).absolutePath());
-    std::istringstream lines(contentsOf(second));
+    std::istringstream lines(testing::fileBytes(second.toStdString()));
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line, "sample,time_ms,value,volts");

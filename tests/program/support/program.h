@@ -2,6 +2,7 @@
 #pragma once
 
 // Starting the real program as a user or the system would, and looking at it from outside.
+#include "support/file_bytes.h"
 #include "support/run_to_end.h"
 
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
-#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -80,12 +80,6 @@ class OpenFolder : public QTemporaryDir {
 public:
     OpenFolder() { ::chmod(QFile::encodeName(path()).constData(), 0777); }
 };
-
-inline std::string contentsOf(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 inline void writeFile(const std::string& path, const std::string& bytes)
 {
