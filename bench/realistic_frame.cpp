@@ -25,7 +25,7 @@ SampleBuffer realisticFrame()
     SampleBuffer frame{};
     for (std::size_t i = 0; i < kSamplesPerFrame; ++i) {
         const auto timeNs = static_cast<std::int64_t>(static_cast<double>(i) * kSamplePeriodNs);
-        frame[i] = conversionCode(sine.voltageAt(timeNs) + noise(noiseSource));
+        frame[i] = valueOfVolts(sine.voltageAt(timeNs) + noise(noiseSource));
     }
     return frame;
 }

@@ -75,17 +75,4 @@ std::string otherRate(double samplesPerSecond)
     return filled(texts::kAutreFrequence, {std::string_view(digits.data(), end), nominal});
 }
 
-std::int32_t valueOfVolts(double volts)
-{
-    // Limited before it is rounded: an infinity or a huge number has no integer to round to.
-    const double steps = volts / kVoltsPerStep;
-    if (!(steps > kLowestValue)) {
-        return kLowestValue;
-    }
-    if (steps > kHighestValue) {
-        return kHighestValue;
-    }
-    return static_cast<std::int32_t>(std::lround(steps));
-}
-
 } // namespace torvane

@@ -40,8 +40,4 @@ bool isNominalRate(double samplesPerSecond);
 // 19000 Hz".
 std::string otherRate(double samplesPerSecond);
 
-// Volts turned into the converter's value: the nearest step of 0.04 V, limited to 1..128.
-// A NaN has no value: the caller refuses it first.
-std::int32_t valueOfVolts(double volts);
-
 } // namespace torvane

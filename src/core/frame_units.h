@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace torvane {
@@ -16,5 +17,17 @@ inline constexpr std::int32_t kLowestValue = 1;
 inline constexpr std::int32_t kHighestValue = 128;
 inline constexpr std::int64_t kCentivoltsPerStep = 4;
 inline constexpr double kVoltsPerStep = 0.04;
+
+// Volts turned into the converter's value: the nearest step, limited to 1..128. Written so that
+// a NaN, which compares false everywhere, lands on the lowest value.
+inline std::int32_t valueOfVolts(double volts)
+{
+    const double steps = std::round(volts / kVoltsPerStep);
+    if (!(steps >= kLowestValue))
+        return kLowestValue;
+    if (steps >= kHighestValue)
+        return kHighestValue;
+    return static_cast<std::int32_t>(steps);
+}
 
 } // namespace torvane

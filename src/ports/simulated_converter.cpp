@@ -2,7 +2,6 @@
 #include "ports/simulated_converter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -24,19 +23,6 @@ bool rose(std::uint8_t before, std::uint8_t after, std::uint8_t line)
 }
 
 } // namespace
-
-int conversionCode(double volts)
-{
-    const double steps = std::round(volts / kVoltsPerStep);
-    // Written so that a NaN input, which compares false everywhere, lands on the lowest code.
-    if (!(steps >= kLowestValue)) {
-        return kLowestValue;
-    }
-    if (steps >= kHighestValue) {
-        return kHighestValue;
-    }
-    return static_cast<int>(steps);
-}
 
 SimulatedConverter::SimulatedConverter(const SignalSettings& signal,
                                        std::chrono::nanoseconds accessTime,
@@ -112,7 +98,7 @@ void SimulatedConverter::TimeLine::waitUntil(std::int64_t deadlineNs)
 
 void SimulatedConverter::startConversion(std::int64_t timeNs)
 {
-    code_ = conversionCode(signal_.voltageAt(timeNs));
+    code_ = valueOfVolts(signal_.voltageAt(timeNs));
     conversionHeld_ = true;
     pulsesSinceConversion_ = 0;
     lineHigh_ = true;

@@ -27,10 +27,6 @@ inline constexpr std::chrono::nanoseconds kDefaultAccessTime = std::chrono::nano
 inline constexpr std::chrono::nanoseconds kSleepAfter = std::chrono::milliseconds{2};
 inline constexpr std::chrono::nanoseconds kLeadKept = std::chrono::milliseconds{1};
 
-// The code the converter gives for an input of volts: rounded to the nearest step, clipped to
-// the converter's range.
-int conversionCode(double volts);
-
 // A serial converter on the printer port, watching the lines the program drives. The fall of the
 // start line (data bit 7) takes a conversion of the input at that moment and holds its code s;
 // after the falling edge of clock pulse k = 1..7 (data bit 0) the converter's data line carries

@@ -64,7 +64,7 @@ TEST(ConversionCode, RoundsToTheNearestStepAndClipsToTheRange)
         {5.2, 128}, {12.0, 128}, {std::nan(""), 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(conversionCode(c.volts), c.code) << c.volts << " V";
+        EXPECT_EQ(valueOfVolts(c.volts), c.code) << c.volts << " V";
     }
 }
 
