@@ -4,9 +4,9 @@
 #include "core/core_texts.h"
 #include "core/frame_csv.h"
 #include "core/frame_units.h"
+#include "core/plain_number.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -49,18 +49,6 @@ std::vector<std::string_view> fieldsOf(std::string_view line)
     }
 }
 
-// The whole field as a number of that type, or nothing: no sign of '+', no spaces, no rest.
-template <typename Number>
-std::optional<Number> parsed(std::string_view field)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc() || end != field.data() + field.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::string atLine(std::string_view refusal, std::int64_t lineNumber)
 {
     return filled(texts::kALaLigne, {refusal, number(lineNumber)});
@@ -94,7 +82,7 @@ FrameReading readFrameCsv(std::string_view text)
                        {number(lineNumber), number(static_cast<std::int64_t>(columns))}));
         }
         if (numbered) {
-            const auto frame = parsed<std::int64_t>(fields[0]);
+            const auto frame = plainNumber<std::int64_t>(fields[0]);
             if (!frame) {
                 return FrameReading::refused(
                     filled(texts::kNumeroDeTrame, {quoted(fields[0]), number(lineNumber)}));
@@ -109,12 +97,12 @@ FrameReading readFrameCsv(std::string_view text)
             return FrameReading::refused(
                 filled(texts::kTropDEchantillons, {number(kSamplesPerFrame)}));
         }
-        if (parsed<std::int64_t>(fields[first]) != count) {
+        if (plainNumber<std::int64_t>(fields[first]) != count) {
             return FrameReading::refused(
                 filled(texts::kEchantillonHorsRang,
                        {number(lineNumber), number(count), quoted(fields[first])}));
         }
-        const auto timeMs = parsed<double>(fields[first + 1]);
+        const auto timeMs = plainNumber<double>(fields[first + 1]);
         if (!timeMs || !std::isfinite(*timeMs)) {
             return FrameReading::refused(
                 filled(texts::kTempsPasUnNombre, {quoted(fields[first + 1]), number(lineNumber)}));
@@ -126,9 +114,9 @@ FrameReading readFrameCsv(std::string_view text)
             }
         }
         const std::string_view valueField = fields[first + 2];
-        const auto value = parsed<std::int64_t>(valueField);
+        const auto value = plainNumber<std::int64_t>(valueField);
         if (!value) {
-            const auto notWhole = parsed<double>(valueField);
+            const auto notWhole = plainNumber<double>(valueField);
             return FrameReading::refused(filled(notWhole && !std::isnan(*notWhole)
                                                     ? texts::kValeurPasEntiere
                                                     : texts::kValeurPasUnNombre,

@@ -3,6 +3,7 @@
 
 #include "core/core_texts.h"
 #include "core/frame_units.h"
+#include "core/plain_number.h"
 
 #include <algorithm>
 #include <array>
@@ -200,16 +201,6 @@ std::optional<KeyFile> parseKeyFile(std::string_view text)
     return groups;
 }
 
-std::optional<std::int64_t> wholeNumber(std::string_view text)
-{
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // A rate as sigrok writes it: "19 kHz", "19000 Hz", "19000", "1.5 MHz".
 std::optional<double> rateInHz(std::string_view text)
 {
@@ -250,7 +241,8 @@ Channels analogChannels(const Group& device)
         if (!key.starts_with(kAnalogPrefix)) {
             continue;
         }
-        if (const auto number = wholeNumber(std::string_view(key).substr(kAnalogPrefix.size()))) {
+        if (const auto number =
+                plainNumber<std::int64_t>(std::string_view(key).substr(kAnalogPrefix.size()))) {
             ++channels.analog;
             if (!channels.first) {
                 channels.first = number;
@@ -343,8 +335,8 @@ FrameReading readSession(zip_t* archive)
     }
     const Channels channels = analogChannels(device->second);
     const auto total = device->second.find("total analog");
-    const auto declared =
-        total == device->second.end() ? std::optional<std::int64_t>(0) : wholeNumber(total->second);
+    const auto declared = total == device->second.end() ? std::optional<std::int64_t>(0)
+                                                        : plainNumber<std::int64_t>(total->second);
     if (declared != 1 || channels.analog != 1) {
         return FrameReading::refused(
             filled(texts::kVoiesAnalogiques, {std::to_string(declared.value_or(channels.analog))}));

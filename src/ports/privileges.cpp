@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/privileges.h"
 
+#include "core/plain_number.h"
+
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,13 +47,9 @@ std::string problem(std::string_view what)
 // calls (nor, for the login uid, "never set").
 std::optional<std::uint32_t> numericId(std::string_view digits)
 {
-    std::uint32_t id = 0;
-    const char* const end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, id);
-    if (digits.empty() || error != std::errc{} || stop != end ||
-        id == static_cast<std::uint32_t>(-1)) {
+    const std::optional<std::uint32_t> id = plainNumber<std::uint32_t>(digits);
+    if (id == static_cast<std::uint32_t>(-1))
         return std::nullopt;
-    }
     return id;
 }
 

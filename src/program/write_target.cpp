@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/write_target.h"
 
+#include "core/plain_number.h"
+
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <fcntl.h>
 #include <optional>
@@ -19,9 +20,8 @@ constexpr int kMaxLinks = 40;
 
 std::optional<int> descriptorNumber(std::string_view digits)
 {
-    int number = -1;
-    const auto [end, error] = std::from_chars(digits.begin(), digits.end(), number);
-    if (digits.empty() || error != std::errc{} || end != digits.end() || number < 0)
+    const std::optional<int> number = plainNumber<int>(digits);
+    if (number && *number < 0)
         return std::nullopt;
     return number;
 }
