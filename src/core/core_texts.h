@@ -50,12 +50,14 @@ inline constexpr char kVoiesAnalogiques[] =
     "la session doit avoir une voie analogique et une seule, elle en a %1";
 inline constexpr char kEchantillonPasUnNombre[] = "l'échantillon %1 n'est pas un nombre";
 inline constexpr char kFichierAbsent[] = "le fichier n'existe pas";
+inline constexpr char kTropDeLiens[] = "trop de liens symboliques dans le chemin";
+// The system's reasons, which the window also gives for a file it could not write.
 inline constexpr char kPermissionRefusee[] = "permission refusée";
 inline constexpr char kPasUnDossierDuChemin[] = "un élément du chemin n'est pas un dossier";
 inline constexpr char kNomTropLong[] = "le nom est trop long";
-inline constexpr char kTropDeLiens[] = "trop de liens symboliques dans le chemin";
 inline constexpr char kErreurEntreeSortie[] = "erreur d'entrée-sortie sur le disque";
 inline constexpr char kErreurSysteme[] = "erreur système %1";
+
 inline constexpr char kCestUnDossier[] = "c'est un dossier";
 inline constexpr char kPasUnFichierOrdinaire[] = "ce n'est pas un fichier ordinaire";
 inline constexpr char kFichierTropGros[] = "le fichier est trop gros pour une trace de référence";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/window_texts.h"
 
+#include "core/core_texts.h"
+
 #include <cerrno>
 
 namespace torvane::texts {
@@ -10,7 +12,7 @@ QString raisonEnFrancais(int errorNumber)
     switch (errorNumber) {
     case EACCES:
     case EPERM:
-        return QStringLiteral("permission refusée");
+        return QString::fromUtf8(kPermissionRefusee);
     case ENOSPC:
         return QStringLiteral("plus de place sur le disque");
     case EDQUOT:
@@ -18,17 +20,17 @@ QString raisonEnFrancais(int errorNumber)
     case ENOENT:
         return QStringLiteral("le dossier n'existe pas");
     case ENOTDIR:
-        return QStringLiteral("un élément du chemin n'est pas un dossier");
+        return QString::fromUtf8(kPasUnDossierDuChemin);
     case EISDIR:
         return QStringLiteral("un dossier porte ce nom");
     case EROFS:
         return QStringLiteral("le disque est en lecture seule");
     case ENAMETOOLONG:
-        return QStringLiteral("le nom est trop long");
+        return QString::fromUtf8(kNomTropLong);
     case EFBIG:
         return QStringLiteral("le fichier est trop grand");
     case EIO:
-        return QStringLiteral("erreur d'entrée-sortie sur le disque");
+        return QString::fromUtf8(kErreurEntreeSortie);
     // What the file writer refuses on its own.
     case ENOTSUP:
         return QStringLiteral("c'est un périphérique bloc (un disque), qui n'est jamais écrit");
@@ -50,7 +52,7 @@ QString raisonEnFrancais(int errorNumber)
     case EAGAIN:
         return QStringLiteral("le programme qui écoute sur ce socket ne prend plus personne");
     default:
-        return QStringLiteral("erreur système %1").arg(errorNumber);
+        return QString::fromUtf8(kErreurSysteme).arg(errorNumber);
     }
 }
 
