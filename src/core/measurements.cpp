@@ -107,10 +107,6 @@ void countCrossings(Frame frame, std::int32_t lowest, std::int32_t highest, Cros
     }
 }
 
-} // namespace
-
-namespace {
-
 // The mean and the root mean square of samples, in volts.
 void levelsOf(std::span<const std::int32_t> samples, FrameMeasures& measures)
 {

@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <optional>
 
-#include <QScreen>
-
 int main(int argc, char** argv)
 {
     using namespace torvane;

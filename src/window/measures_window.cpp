@@ -94,11 +94,15 @@ std::int32_t levelOf(const QDoubleSpinBox& spin)
     return static_cast<std::int32_t>(std::lround(spin.value() / kVoltsPerStep));
 }
 
-void setIfChanged(ReadoutPanel& panel, const std::string& utf8)
+void setIfChanged(ReadoutPanel& panel, const QString& value)
 {
-    const QString value = QString::fromStdString(utf8);
     if (panel.text() != value)
         panel.setText(value);
+}
+
+void setIfChanged(ReadoutPanel& panel, const std::string& utf8)
+{
+    setIfChanged(panel, QString::fromStdString(utf8));
 }
 
 } // namespace
@@ -161,7 +165,7 @@ void MeasuresWindow::affiche(const MeasuresReadout& readout, const QString& echa
     setIfChanged(*Frequence, readout.frequence);
     setIfChanged(*Periode, readout.periode);
     setIfChanged(*RapportCyclique, readout.rapportCyclique);
-    setIfChanged(*Echantillon, echantillon.toStdString());
+    setIfChanged(*Echantillon, echantillon);
     setIfChanged(*VT1, readout.vT1);
     setIfChanged(*VT2, readout.vT2);
     setIfChanged(*DeltaV, readout.deltaV);

@@ -17,6 +17,13 @@ namespace {
 
 constexpr char kIntervalPicture[] = "0.00";
 
+// The interval the times are measured with: the frame's own once one has been timed, the one the
+// time base presumes before.
+double usPerSampleOf(const std::optional<FrameTiming>& trame)
+{
+    return trame ? trame->usPerSample() : kUsPerSample;
+}
+
 } // namespace
 
 MeasuresWindow* TForm1::fenetreMesures() const
@@ -54,9 +61,9 @@ void TForm1::afficheMesures()
 {
     if (!fenetreMesures_ || !fenetreMesures_->isVisible())
         return;
-    const double usPerSample = derniereTrame_ ? derniereTrame_->usPerSample() : kUsPerSample;
     if (!mesuresTrame_)
-        mesuresTrame_ = mesureTrame(Frame(etat.echantillons.data(), kSamplesPerFrame), usPerSample);
+        mesuresTrame_ = mesureTrame(Frame(etat.echantillons.data(), kSamplesPerFrame),
+                                    usPerSampleOf(derniereTrame_));
     const MeasuresShown shown{.trame = *mesuresTrame_,
                               .vT1V = tensionEnColonne(etat, etat.curseurT1),
                               .vT2V = tensionEnColonne(etat, etat.curseurT2),
@@ -67,9 +74,8 @@ void TForm1::afficheMesures()
 // The interval the times are measured with, and for a paced frame its late samples.
 QString TForm1::echantillonAffiche() const
 {
-    const double usPerSample = derniereTrame_ ? derniereTrame_->usPerSample() : kUsPerSample;
-    const QString interval =
-        QString::fromStdString(FormatFloat(kIntervalPicture, usPerSample, numberFormat_));
+    const QString interval = QString::fromStdString(
+        FormatFloat(kIntervalPicture, usPerSampleOf(derniereTrame_), numberFormat_));
     if (!derniereTrame_)
         return QString::fromUtf8(texts::kIntervalleSuppose).arg(interval);
     if (!cadence_)

@@ -58,8 +58,8 @@ constexpr Milliseconds kIntoTheFreeze{200.0};
 constexpr std::chrono::milliseconds kPollLimit{10000};
 constexpr std::chrono::milliseconds kRunLimit{20000};
 
-// The simulated converter on the real clock, with every access timed: a frame takes the
-// 2 µs × 72,800 accesses of a real printer port.
+// The simulated converter on the real clock, with every access timed: a frame takes its 72,800
+// accesses at the default access time, that of a real printer port.
 class TimedConverter final : public Port {
 public:
     std::uint8_t read(std::uint16_t address) override
