@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/canvas.h"
 #include "core/screen.h"
+#include "support/canvas_pixels.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,6 +14,8 @@
 
 namespace torvane {
 namespace {
+
+using testing::pixelsOf;
 
 Rgb notXor(Rgb pen, Rgb old)
 {
@@ -37,11 +40,6 @@ std::vector<Point> inRowOrder(std::vector<Point> points)
     std::sort(points.begin(), points.end(),
               [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return points;
-}
-
-std::vector<Rgb> pixelsOf(const Canvas& canvas)
-{
-    return {canvas.bits(), canvas.bits() + canvas.width() * canvas.height()};
 }
 
 void drawPolyline(Canvas& canvas, const std::vector<Point>& points, Point shift = {})
@@ -171,7 +169,7 @@ TEST(CanvasPolyline, DrawingTwiceInNotXorRestoresAnyPicture)
 
 // Random polylines of every kind drawn both ways, with every style and mode, on a canvas of
 // random pixels, some of them not opaque.
-class PolylineToTest : public testing::Test {
+class PolylineToTest : public ::testing::Test {
 protected:
     static constexpr int kWidthPx = 48;
     static constexpr int kHeightPx = 36;

@@ -3,6 +3,7 @@
 #include "core/scope_state.h"
 #include "core/screen.h"
 #include "core/voltage_cursors.h"
+#include "support/canvas_pixels.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 namespace torvane {
 namespace {
 
+using testing::pixelsOf;
+
 ScopeState stateAt(std::int32_t calibre, std::int32_t positionZero)
 {
     ScopeState state;
@@ -20,11 +23,6 @@ ScopeState stateAt(std::int32_t calibre, std::int32_t positionZero)
     state.calibre = calibre;
     state.positionZero = positionZero;
     return state;
-}
-
-std::vector<Rgb> pixelsOf(const Canvas& canvas)
-{
-    return {canvas.bits(), canvas.bits() + canvas.width() * canvas.height()};
 }
 
 // A level stands on the row the trace draws a sample of that level on.
@@ -41,8 +39,8 @@ TEST(VoltageCursorGeometry, RowsOfLevels)
         {2, 189, 100, 113}, {10, 189, 128, 170}, {1, 95, 64, -3},   {5, 283, 100, 253},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "calibre " << c.calibre << ", position "
-                                        << c.positionZero << ", level " << c.niveau);
+        SCOPED_TRACE(::testing::Message() << "calibre " << c.calibre << ", position "
+                                          << c.positionZero << ", level " << c.niveau);
         const ScopeState state = stateAt(c.calibre, c.positionZero);
         EXPECT_EQ(ligneDuNiveauTension(c.niveau, state), c.row);
     }
@@ -54,7 +52,7 @@ TEST(VoltageCursorGeometry, TheLevelOfAClickedRow)
 {
     for (const std::int32_t calibre : {1, 2, 5, 10}) {
         for (const std::int32_t positionZero : {95, 189, 283}) {
-            SCOPED_TRACE(testing::Message()
+            SCOPED_TRACE(::testing::Message()
                          << "calibre " << calibre << ", position " << positionZero);
             const ScopeState state = stateAt(calibre, positionZero);
             for (std::int32_t niveau = kLowestCursorLevel; niveau <= kHighestCursorLevel;

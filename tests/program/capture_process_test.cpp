@@ -27,6 +27,7 @@ namespace {
 
 using testing::fileBytes;
 using testing::linesOf;
+using testing::oneLine;
 using testing::OpenFolder;
 using testing::runAsAUser;
 using testing::runToEnd;
@@ -39,11 +40,6 @@ std::vector<std::string> entriesOf(const QString& folder)
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
         names.push_back(name.toStdString());
     return names;
-}
-
-bool oneLine(const std::string& text)
-{
-    return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
 // No display at all, or one that a window would fail to reach.

@@ -34,6 +34,7 @@ namespace {
 
 using testing::EndReader;
 using testing::fileBytes;
+using testing::oneLine;
 using testing::OpenFolder;
 using testing::runAsAUser;
 
@@ -59,11 +60,6 @@ std::string in(const OpenFolder& folder, const char* name)
 std::map<std::string, char> entriesOf(const QString& folder)
 {
     return testing::entriesWithKinds(folder.toStdString());
-}
-
-bool oneLine(const std::string& text)
-{
-    return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
 TEST(CaptureInPlace, AFifoIsWrittenForItsReader)

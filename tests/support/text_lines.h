@@ -17,4 +17,10 @@ inline std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+// Whether the text is one line, ended by its line end.
+inline bool oneLine(const std::string& text)
+{
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
 } // namespace torvane::testing

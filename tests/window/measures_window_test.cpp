@@ -9,6 +9,7 @@
 #include "ports/monotonic_clock.h"
 #include "ports/simulated_converter.h"
 #include "support/bounded_run.h"
+#include "support/canvas_pixels.h"
 #include "support/french_settings.h"
 #include "support/window_system.h"
 #include "widgets/readout_panel.h"
@@ -35,6 +36,7 @@ namespace torvane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testing::pixelsOf;
 
 // One step of a scripted run: called at every turn of the message pumping until it returns true.
 struct Step {
@@ -102,11 +104,6 @@ double numberIn(const QString& text)
     QString digits = text.section(' ', 0, 0);
     digits.replace(',', '.');
     return digits.toDouble();
-}
-
-std::vector<Rgb> pixelsOf(const Canvas& canvas)
-{
-    return {canvas.bits(), canvas.bits() + canvas.width() * canvas.height()};
 }
 
 class MeasuresWindowTest : public ::testing::Test {
