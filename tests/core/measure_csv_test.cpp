@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/measure_csv.h"
 #include "support/c_locale.h"
+#include "support/sine_measures.h"
 
 #include <string>
 
@@ -9,17 +10,7 @@
 namespace torvane {
 namespace {
 
-FrameMeasures sine()
-{
-    return {.vmaxV = 4.56,
-            .vminV = 0.56,
-            .vccV = 4.0,
-            .vmoyV = 2.5642,
-            .veffV = 2.92779,
-            .frequenceHz = 250.004,
-            .periodeMs = 3.99994,
-            .rapportCycliquePct = 49.96};
-}
+using testing::sineMeasures;
 
 TEST(MeasureCsvTest, TheHeaderNamesTheColumns)
 {
@@ -38,13 +29,13 @@ TEST(MeasureCsvTest, LinesOfFrames)
     dc.vmaxV = dc.vminV = dc.vmoyV = dc.veffV = 2.56;
     const Case cases[] = {
         {"the first frame",
-         {0, 0, sine(), 0},
+         {0, 0, sineMeasures(), 0},
          "0,0.000000,0.56,4.56,4.00,2.56,2.93,250.0,4.000,50.0,0\n"},
         {"a later frame, late samples",
-         {41, 6'150'123'456'000, sine(), 12},
+         {41, 6'150'123'456'000, sineMeasures(), 12},
          "41,6150.123456,0.56,4.56,4.00,2.56,2.93,250.0,4.000,50.0,12\n"},
         {"time rounded to the microsecond",
-         {1, 160'000'500, sine(), 0},
+         {1, 160'000'500, sineMeasures(), 0},
          "1,0.160001,0.56,4.56,4.00,2.56,2.93,250.0,4.000,50.0,0\n"},
         {"no period, not paced",
          {2, 320'000'000, dc, std::nullopt},
@@ -64,7 +55,7 @@ class MeasureCsvUnderALocale : public testing::UnderCLocale {};
 TEST_P(MeasureCsvUnderALocale, KeepsThePoint)
 {
     std::string csv;
-    appendMeasureCsv(csv, {3, 480'000'000, sine(), 0});
+    appendMeasureCsv(csv, {3, 480'000'000, sineMeasures(), 0});
     EXPECT_EQ(csv, "3,0.480000,0.56,4.56,4.00,2.56,2.93,250.0,4.000,50.0,0\n");
 }
 

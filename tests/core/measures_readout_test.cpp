@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/measures_readout.h"
+#include "support/sine_measures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,7 @@ const NumberFormat kEnglish{".", ","};
 MeasuresShown sine()
 {
     MeasuresShown shown;
-    shown.trame = {.vmaxV = 4.56,
-                   .vminV = 0.56,
-                   .vccV = 4.0,
-                   .vmoyV = 2.5642,
-                   .veffV = 2.92779,
-                   .frequenceHz = 250.004,
-                   .periodeMs = 3.99994,
-                   .rapportCycliquePct = 49.96};
+    shown.trame = testing::sineMeasures();
     shown.vT1V = 2.56;
     shown.vT2V = 1.4;
     shown.curseurs = {.shown = true, .niveauV1 = 25, .niveauV2 = 100};
