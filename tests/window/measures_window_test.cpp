@@ -5,6 +5,7 @@
 #include "core/measurements.h"
 #include "core/measures_readout.h"
 #include "core/trace_mapping.h"
+#include "core/trigger.h"
 #include "core/voltage_cursors.h"
 #include "ports/monotonic_clock.h"
 #include "ports/simulated_converter.h"
@@ -12,6 +13,7 @@
 #include "support/canvas_pixels.h"
 #include "support/french_settings.h"
 #include "support/window_system.h"
+#include "widgets/clickable_panel.h"
 #include "widgets/readout_panel.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,13 @@ TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
     std::vector<Rgb> screenBefore;
     QImage mainBefore;
     MeasuresWindow* window = nullptr;
+    std::optional<std::int32_t> niveauDesDeuxFronts;
+    std::int32_t debutApresFront = 0;
+    // The voltage of the sample the trace draws in the column, as the window writes it.
+    const auto volts = [&](int column) {
+        return form.etat.echantillons[TraceMapping(form.etat).sampleInColumn(column)] * 0.04;
+    };
+    const NumberFormat french{",", "\u00A0"};
     const int status = runSteps(
         form,
         {
@@ -155,7 +165,6 @@ TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
                  // held up for a moment has its samples less evenly spread.
                  const FrameMeasures frame = mesureTrame(
                      Frame(form.etat.echantillons.data(), kSamplesPerFrame), 2000.0 / 38);
-                 const NumberFormat french{",", "\u00A0"};
                  EXPECT_EQ(window->Vmoy->text().toStdString(), voltsText(frame.vmoyV, french));
                  EXPECT_EQ(window->Veff->text().toStdString(), voltsText(frame.veffV, french));
                  EXPECT_NEAR(numberIn(window->Vmoy->text()), 2.56, 0.2);
@@ -202,15 +211,43 @@ TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
              }},
             {"the trace under each cursor",
              [&] {
-                 const TraceMapping mapping(form.etat);
-                 const auto volts = [&](int column) {
-                     return form.etat.echantillons[mapping.sampleInColumn(column)] * 0.04;
-                 };
-                 const NumberFormat french{",", "\u00A0"};
                  EXPECT_EQ(window->VT1->text().toStdString(), voltsText(volts(100), french));
                  EXPECT_EQ(window->VT2->text().toStdString(), voltsText(volts(250), french));
                  EXPECT_EQ(window->DeltaV->text().toStdString(),
                            voltsText(volts(250) - volts(100), french));
+                 return true;
+             }},
+            {"a level the frozen frame crosses both ways, at different samples",
+             [&] {
+                 for (std::int32_t niveau = 40; niveau <= 90 && !niveauDesDeuxFronts; ++niveau) {
+                     const auto debut = [&](Front front) {
+                         return chercheDebutTrace(form.etat.echantillons, niveau, front);
+                     };
+                     const std::int32_t montant = debut(Front::Montant);
+                     const std::int32_t descendant = debut(Front::Descendant);
+                     if (montant != kTriggerWindow && descendant != kTriggerWindow &&
+                         montant != descendant) {
+                         niveauDesDeuxFronts = niveau;
+                         debutApresFront = debut(basculeFront(form.front));
+                     }
+                 }
+                 EXPECT_TRUE(niveauDesDeuxFronts.has_value());
+                 form.TrackBar5->setValue(niveauDesDeuxFronts.value_or(64));
+                 return true;
+             }},
+            // The edge changes no value by itself: the next frozen sweep's trigger moves the
+            // trace's start, and with it what lies under the cursors.
+            {"the other edge, while frozen",
+             [&] {
+                 testing::clickThroughTheWindow(form.Panel9);
+                 return true;
+             }},
+            {"the trace's new start", [&] { return form.etat.debutTrace == debutApresFront; }},
+            pause(std::chrono::milliseconds(200)),
+            {"the trace under each cursor from there",
+             [&] {
+                 EXPECT_EQ(window->VT1->text().toStdString(), voltsText(volts(100), french));
+                 EXPECT_EQ(window->VT2->text().toStdString(), voltsText(volts(250), french));
                  return true;
              }},
         });
