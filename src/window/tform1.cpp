@@ -229,7 +229,9 @@ void TForm1::balayage()
 
 void TForm1::sweep()
 {
-    if (!etat.pause)
+    const bool acquiert = !etat.pause;
+    const std::int32_t debutAvant = etat.debutTrace;
+    if (acquiert)
         acquisition();
     synchronisation();
     traceBalayage(Image1->canvas(), etat);
@@ -237,7 +239,10 @@ void TForm1::sweep()
         Image1->updateIfChanged();
     else
         Image1->update();
-    afficheMesures();
+    // Frozen, the measurements change only with the trace's start, which a new level or edge
+    // moves here; every other change is shown by the handler that makes it.
+    if (acquiert || etat.debutTrace != debutAvant)
+        afficheMesures();
     QCoreApplication::processEvents();
 }
 
