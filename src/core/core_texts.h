@@ -39,6 +39,15 @@ inline constexpr char kValeurPasEntiere[] = "la valeur %1 (ligne %2) n'est pas u
 inline constexpr char kArchiveAbimee[] = "l'archive ZIP est abîmée";
 inline constexpr char kPasUneSession[] = "c'est une archive ZIP, pas une session sigrok";
 inline constexpr char kEntreeAbimee[] = "l'entrée %1 de la session est abîmée";
+inline constexpr char kEntreeChiffree[] = "l'entrée %1 de la session est chiffrée";
+inline constexpr char kEntreeCompressee[] =
+    "l'entrée %1 de la session est compressée par une méthode que TORVANE ne lit pas (méthode %2)";
+inline constexpr char kEntreeTropGrosse[] = "l'entrée %1 de la session est trop grosse (%2 octets)";
+inline constexpr char kEchantillonsCoupes[] =
+    "l'entrée %1 de la session a %2 octets, pas un nombre entier d'échantillons de %3 octets";
+inline constexpr char kLigneDeCles[] =
+    "la ligne %1 de l'entrée \u00AB\u00A0metadata\u00A0\u00BB de la session, %2, n'est ni un "
+    "[groupe] ni une clé=valeur dans un groupe";
 inline constexpr char kAutreVersion[] =
     "la session sigrok est de version %1\u00A0: seule la version %2 est lue";
 inline constexpr char kUnSeulAppareil[] = "la session doit venir d'un seul appareil, [device 1]";
@@ -48,6 +57,16 @@ inline constexpr char kFrequencePasUnNombre[] =
     "la fréquence d'échantillonnage %1 n'est pas un nombre";
 inline constexpr char kVoiesAnalogiques[] =
     "la session doit avoir une voie analogique et une seule, elle en a %1";
+inline constexpr char kNombreDeVoiesPasEntier[] =
+    "le nombre de voies analogiques %1 n'est pas un nombre entier positif";
+inline constexpr char kNombreDeVoiesTropGrand[] =
+    "le nombre de voies analogiques %1 est trop grand\u00A0: la session doit en avoir une et une "
+    "seule";
+inline constexpr char kNombreDeVoiesAbsent[] =
+    "la session nomme des voies analogiques sans en donner le nombre (total analog)";
+inline constexpr char kVoieSansNom[] =
+    "la session déclare une voie analogique sans lui donner de nom";
+inline constexpr char kVoiesNommees[] = "la session déclare une voie analogique mais en nomme %1";
 inline constexpr char kEchantillonPasUnNombre[] = "l'échantillon %1 n'est pas un nombre";
 inline constexpr char kFichierAbsent[] = "le fichier n'existe pas";
 inline constexpr char kTropDeLiens[] = "trop de liens symboliques dans le chemin";

@@ -126,11 +126,13 @@ std::string contentsOf(zip_source_t* buffer)
 
 // ---- Reading ----------------------------------------------------------------------------------
 
-enum class EntryStatus { Read, Missing, TooLarge, Damaged };
+enum class EntryStatus { Read, Missing, Encrypted, OtherCompression, TooLarge, Damaged };
 
 struct Entry {
     EntryStatus status;
     std::string bytes;
+    zip_uint64_t size = 0;        // as the archive gives it, also when the entry is not read
+    zip_uint16_t compression = 0; // the method, where it is one that libzip does not read
 };
 
 Entry readEntry(zip_t* archive, const std::string& entryName, zip_uint64_t limit)
@@ -143,21 +145,45 @@ Entry readEntry(zip_t* archive, const std::string& entryName, zip_uint64_t limit
     if ((stat.valid & ZIP_STAT_SIZE) == 0) {
         return {EntryStatus::Damaged, {}};
     }
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
+        return {EntryStatus::Encrypted, {}, stat.size};
+    }
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) != 0 &&
+        zip_compression_method_supported(stat.comp_method, 0) == 0) {
+        return {EntryStatus::OtherCompression, {}, stat.size, stat.comp_method};
+    }
     if (stat.size > limit) {
-        return {EntryStatus::TooLarge, {}};
+        return {EntryStatus::TooLarge, {}, stat.size};
     }
     const File file(zip_fopen(archive, entryName.c_str(), 0));
     if (!file) {
-        return {EntryStatus::Damaged, {}};
+        return {EntryStatus::Damaged, {}, stat.size};
     }
     std::string bytes(static_cast<std::size_t>(stat.size), '\0');
     // The read past the end finds nothing, and checks the entry's CRC.
     char past = 0;
     if (zip_fread(file.get(), bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size) ||
         zip_fread(file.get(), &past, 1) != 0) {
-        return {EntryStatus::Damaged, {}};
+        return {EntryStatus::Damaged, {}, stat.size};
     }
-    return {EntryStatus::Read, std::move(bytes)};
+    return {EntryStatus::Read, std::move(bytes), stat.size};
+}
+
+// Why an entry was not read: encrypted, compressed in a way libzip does not read, larger than
+// what it holds may be, or damaged.
+std::string unread(const Entry& entry, const std::string& entryName)
+{
+    switch (entry.status) {
+    case EntryStatus::Encrypted:
+        return filled(texts::kEntreeChiffree, {quoted(entryName)});
+    case EntryStatus::OtherCompression:
+        return filled(texts::kEntreeCompressee,
+                      {quoted(entryName), std::to_string(entry.compression)});
+    case EntryStatus::TooLarge:
+        return filled(texts::kEntreeTropGrosse, {quoted(entryName), std::to_string(entry.size)});
+    default:
+        return filled(texts::kEntreeAbimee, {quoted(entryName)});
+    }
 }
 
 std::string_view trimmed(std::string_view text)
@@ -172,15 +198,20 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// The groups of a key file, each with its keys; nothing when the text is not one.
+// The groups of a key file, each with its keys; or, when the text is not one, why.
 using Group = std::map<std::string, std::string, std::less<>>;
 using KeyFile = std::map<std::string, Group, std::less<>>;
 
-std::optional<KeyFile> parseKeyFile(std::string_view text)
+struct KeyFileReading {
+    std::optional<KeyFile> groups;
+    std::string refusal;
+};
+
+KeyFileReading parseKeyFile(std::string_view text)
 {
     KeyFile groups;
     Group* group = nullptr;
-    while (!text.empty()) {
+    for (std::int64_t lineNumber = 1; !text.empty(); ++lineNumber) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view line = trimmed(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
@@ -193,12 +224,13 @@ std::optional<KeyFile> parseKeyFile(std::string_view text)
         }
         const std::size_t equals = line.find('=');
         if (group == nullptr || equals == std::string_view::npos) {
-            return std::nullopt;
+            return {std::nullopt,
+                    filled(texts::kLigneDeCles, {std::to_string(lineNumber), quoted(line)})};
         }
         (*group)[std::string(trimmed(line.substr(0, equals)))] =
             std::string(trimmed(line.substr(equals + 1)));
     }
-    return groups;
+    return {std::move(groups), {}};
 }
 
 // A rate as sigrok writes it: "19 kHz", "19000 Hz", "19000", "1.5 MHz".
@@ -228,7 +260,7 @@ std::optional<double> rateInHz(std::string_view text)
     return value * scale;
 }
 
-// The one analog channel's number in the device's keys: "analog1=CH1" is channel 1.
+// The analog channels that the device's keys name: "analog1=CH1" names channel 1 "CH1".
 struct Channels {
     std::int64_t analog = 0;           // how many
     std::optional<std::int64_t> first; // the number of the first
@@ -238,7 +270,7 @@ Channels analogChannels(const Group& device)
 {
     Channels channels;
     for (const auto& [key, value] : device) {
-        if (!key.starts_with(kAnalogPrefix)) {
+        if (!key.starts_with(kAnalogPrefix) || value.empty()) {
             continue;
         }
         if (const auto number =
@@ -252,9 +284,36 @@ Channels analogChannels(const Group& device)
     return channels;
 }
 
-std::string damaged(const std::string& entryName)
+// Why the device's keys do not give one analog channel, named; nothing where they do.
+std::optional<std::string> notOneAnalogChannel(const Group& device, const Channels& named)
 {
-    return filled(texts::kEntreeAbimee, {quoted(entryName)});
+    const auto total = device.find("total analog");
+    if (total == device.end()) {
+        if (named.analog == 0) {
+            return filled(texts::kVoiesAnalogiques, {"0"});
+        }
+        return texts::kNombreDeVoiesAbsent;
+    }
+    const std::string_view text = total->second;
+    std::uint64_t declared = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), declared);
+    const bool wholeText = end == text.data() + text.size();
+    if (wholeText && error == std::errc::result_out_of_range) {
+        return filled(texts::kNombreDeVoiesTropGrand, {quoted(text)});
+    }
+    if (!wholeText || error != std::errc()) {
+        return filled(texts::kNombreDeVoiesPasEntier, {quoted(text)});
+    }
+    if (declared != 1) {
+        return filled(texts::kVoiesAnalogiques, {std::to_string(declared)});
+    }
+    if (named.analog == 0) {
+        return texts::kVoieSansNom;
+    }
+    if (named.analog > 1) {
+        return filled(texts::kVoiesNommees, {std::to_string(named.analog)});
+    }
+    return std::nullopt;
 }
 
 FrameReading readSamples(zip_t* archive, std::int64_t channel)
@@ -268,12 +327,19 @@ FrameReading readSamples(zip_t* archive, std::int64_t channel)
         if (entry.status == EntryStatus::Missing) {
             break;
         }
+        const bool sized =
+            entry.status == EntryStatus::Read || entry.status == EntryStatus::TooLarge;
+        if (sized && entry.size % kBytesPerSample != 0) {
+            return FrameReading::refused(
+                filled(texts::kEchantillonsCoupes, {quoted(entryName), std::to_string(entry.size),
+                                                    std::to_string(kBytesPerSample)}));
+        }
         if (entry.status == EntryStatus::TooLarge) {
             return FrameReading::refused(
                 filled(texts::kTropDEchantillons, {std::to_string(kSamplesPerFrame)}));
         }
-        if (entry.status == EntryStatus::Damaged || entry.bytes.size() % kBytesPerSample != 0) {
-            return FrameReading::refused(damaged(entryName));
+        if (entry.status != EntryStatus::Read) {
+            return FrameReading::refused(unread(entry, entryName));
         }
         for (std::size_t at = 0; at < entry.bytes.size(); at += kBytesPerSample, ++count) {
             std::uint32_t bits = 0;
@@ -303,22 +369,25 @@ FrameReading readSession(zip_t* archive)
         return FrameReading::refused(texts::kPasUneSession);
     }
     if (version.status != EntryStatus::Read) {
-        return FrameReading::refused(damaged(kVersionEntry));
+        return FrameReading::refused(unread(version, kVersionEntry));
     }
     if (trimmed(version.bytes) != kSessionVersion) {
         return FrameReading::refused(
             filled(texts::kAutreVersion, {quoted(trimmed(version.bytes)), kSessionVersion}));
     }
-    const auto metadataKeys =
-        keys.status == EntryStatus::Read ? parseKeyFile(keys.bytes) : std::nullopt;
-    if (!metadataKeys) {
-        return FrameReading::refused(damaged(kMetadataEntry));
+    if (keys.status != EntryStatus::Read) {
+        return FrameReading::refused(unread(keys, kMetadataEntry));
     }
+    const KeyFileReading parsed = parseKeyFile(keys.bytes);
+    if (!parsed.groups) {
+        return FrameReading::refused(parsed.refusal);
+    }
+    const KeyFile& metadataKeys = *parsed.groups;
     const auto devices =
-        std::count_if(metadataKeys->begin(), metadataKeys->end(),
+        std::count_if(metadataKeys.begin(), metadataKeys.end(),
                       [](const auto& group) { return group.first.starts_with(kDevicePrefix); });
-    const auto device = metadataKeys->find(kDeviceGroup);
-    if (devices != 1 || device == metadataKeys->end()) {
+    const auto device = metadataKeys.find(kDeviceGroup);
+    if (devices != 1 || device == metadataKeys.end()) {
         return FrameReading::refused(texts::kUnSeulAppareil);
     }
     const auto rateKey = device->second.find("samplerate");
@@ -334,12 +403,8 @@ FrameReading readSession(zip_t* archive)
         return FrameReading::refused(otherRate(*rate));
     }
     const Channels channels = analogChannels(device->second);
-    const auto total = device->second.find("total analog");
-    const auto declared = total == device->second.end() ? std::optional<std::int64_t>(0)
-                                                        : plainNumber<std::int64_t>(total->second);
-    if (declared != 1 || channels.analog != 1) {
-        return FrameReading::refused(
-            filled(texts::kVoiesAnalogiques, {std::to_string(declared.value_or(channels.analog))}));
+    if (const auto refusal = notOneAnalogChannel(device->second, channels)) {
+        return FrameReading::refused(*refusal);
     }
     return readSamples(archive, *channels.first);
 }

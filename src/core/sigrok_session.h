@@ -15,10 +15,11 @@ namespace torvane {
 // (value × 0.04) as little-endian 32-bit floats. No logic channel.
 std::string sigrokSession(Frame frame);
 
-// The analog channel of a session file of version 2 with exactly one analog channel (logic
-// channels beside it are left), at 19 kHz within 1 %, of 1 to 2800 samples; the volts become
-// values by the nearest 0.04 V step, limited to 1..128. A sample that is not a number refuses
-// the file.
+// The analog channel of a session file of version 2 with exactly one analog channel, declared
+// (`total analog=1`) and named (logic channels beside it are left), at 19 kHz within 1 %, of 1 to
+// 2800 samples; the volts become values by the nearest 0.04 V step, limited to 1..128. A sample
+// that is not a number refuses the file; so does an entry that is encrypted, compressed in a way
+// libzip does not read, or not a whole number of samples, each with a refusal that says so.
 FrameReading readSigrokSession(std::string_view bytes);
 
 // Whether the bytes begin as a ZIP archive does.

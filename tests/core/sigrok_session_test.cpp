@@ -252,15 +252,23 @@ TEST(SigrokSessionTest, RefusesTheRecordingsOfSigrokCliAtAnotherRateOrTooLong)
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// A ZIP archive of these entries, in this order.
-std::string zipOf(const Entries& entries)
+// A ZIP archive of these entries, in this order; the one named encrypted, if any, with that
+// method.
+std::string zipOf(const Entries& entries, const std::string& encrypted = {},
+                  zip_uint16_t method = ZIP_EM_AES_256)
 {
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, nullptr);
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
     zip_source_keep(buffer);
     for (const auto& [name, bytes] : entries) {
-        zip_file_add(archive, name.c_str(),
-                     zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
+        const zip_int64_t index = zip_file_add(
+            archive, name.c_str(), zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
+        if (name == encrypted) {
+            EXPECT_EQ(zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), method,
+                                              "mot de passe"),
+                      0)
+                << zip_strerror(archive);
+        }
     }
     zip_close(archive);
     zip_source_open(buffer);
@@ -271,6 +279,33 @@ std::string zipOf(const Entries& entries)
     zip_source_close(buffer);
     zip_source_free(buffer);
     return bytes;
+}
+
+// The archive with a field of the named entry's local header and of its central directory entry,
+// at these offsets, set to the value on that many bytes, little-endian as ZIP writes them.
+std::string withField(std::string zip, const std::string& name, std::size_t localOffset,
+                      std::size_t centralOffset, std::uint32_t value, std::size_t width)
+{
+    const auto set = [&](std::size_t at) {
+        for (std::size_t byte = 0; byte < width; ++byte)
+            zip[at + byte] = static_cast<char>((value >> (8 * byte)) & 0xFFU);
+    };
+    struct Header {
+        std::string_view signature;
+        std::size_t nameAt; // the fixed part's size
+        std::size_t fieldAt;
+    };
+    const Header headers[] = {{"PK\x03\x04", 30, localOffset}, {"PK\x01\x02", 46, centralOffset}};
+    for (const Header& header : headers) {
+        for (std::size_t at = zip.find(header.signature); at != std::string::npos;
+             at = zip.find(header.signature, at + 1)) {
+            if (zip.compare(at + header.nameAt, name.size(), name) == 0) {
+                set(at + header.fieldAt);
+                break;
+            }
+        }
+    }
+    return zip;
 }
 
 std::string floats(const std::vector<float>& volts)
@@ -349,7 +384,19 @@ TEST(SigrokSessionTest, RefusesEachSessionItCannotTakeSayingWhy)
     version3[0].second = "3";
     Entries unevenSamples = session(kOneChannel, {1.0F});
     unevenSamples[2].second += '\0';
-    const std::string whole = zipOf(session(kOneChannel, {1.0F}));
+    Entries aFrameAndAByte = session(kOneChannel, full);
+    aFrameAndAByte[2].second += '\0';
+    Entries cutAfterAFullChunk = session(kOneChannel, full);
+    cutAfterAFullChunk.push_back({"analog-1-1-2", std::string(3, '\0')});
+    Entries longVersion = session(kOneChannel, {1.0F});
+    longVersion[0].second = std::string(70000, '2');
+    const Entries oneSample = session(kOneChannel, {1.0F});
+    const std::string whole = zipOf(oneSample);
+    // The CRC of the local header and of the central directory.
+    const std::string wrongCrc = withField(whole, "analog-1-1-1", 14, 16, 0x12345678, 4);
+    // PPMd, which 7-Zip may write and libzip does not read.
+    const std::string ppmd = withField(whole, "metadata", 8, 10, ZIP_CM_PPMD, 2);
+    const std::string oneDeclared = "samplerate=19 kHz\ntotal analog=1\n";
 
     struct Case {
         const char* what;
@@ -377,15 +424,66 @@ TEST(SigrokSessionTest, RefusesEachSessionItCannotTakeSayingWhy)
         {"two analog channels",
          zipOf(session("samplerate=19 kHz\ntotal analog=2\nanalog1=A\nanalog2=B\n", {1})),
          "la session doit avoir une voie analogique et une seule, elle en a 2"},
+        {"one analog channel declared, none named", zipOf(session(oneDeclared, {1})),
+         "la session déclare une voie analogique sans lui donner de nom"},
+        {"one analog channel declared, named by nothing",
+         zipOf(session(oneDeclared + "analog1=\n", {1})),
+         "la session déclare une voie analogique sans lui donner de nom"},
+        {"one analog channel declared, two named",
+         zipOf(session(oneDeclared + "analog1=A\nanalog2=B\n", {1})),
+         "la session déclare une voie analogique mais en nomme 2"},
+        {"a count of channels beyond any",
+         zipOf(session("samplerate=19 kHz\ntotal analog=99999999999999999999\nanalog1=CH1\n", {1})),
+         "le nombre de voies analogiques \u00AB\u00A099999999999999999999\u00A0\u00BB est trop "
+         "grand\u00A0: la session doit en avoir une et une seule"},
+        {"a count of channels that is no number",
+         zipOf(session("samplerate=19 kHz\ntotal analog=une\nanalog1=CH1\n", {1})),
+         "le nombre de voies analogiques \u00AB\u00A0une\u00A0\u00BB n'est pas un nombre entier "
+         "positif"},
+        {"a negative count of channels",
+         zipOf(session("samplerate=19 kHz\ntotal analog=-1\nanalog1=CH1\n", {1})),
+         "le nombre de voies analogiques \u00AB\u00A0-1\u00A0\u00BB n'est pas un nombre entier "
+         "positif"},
+        {"a channel named without a count", zipOf(session("samplerate=19 kHz\nanalog1=CH1\n", {1})),
+         "la session nomme des voies analogiques sans en donner le nombre (total analog)"},
         {"logic channels only",
          zipOf(session("samplerate=19 kHz\ntotal probes=1\nprobe1=D0\n", {1})),
          "la session doit avoir une voie analogique et une seule, elle en a 0"},
         {"two devices", zipOf(session(kOneChannel + "\n[device 2]\n" + kOneChannel, {1})),
          "la session doit venir d'un seul appareil, [device 1]"},
         {"a key file that is none", zipOf(session("samplerate 19 kHz\n", {1})),
-         "l'entrée \u00AB\u00A0metadata\u00A0\u00BB de la session est abîmée"},
+         "la ligne 5 de l'entrée \u00AB\u00A0metadata\u00A0\u00BB de la session, "
+         "\u00AB\u00A0samplerate 19 kHz\u00A0\u00BB, n'est ni un [groupe] ni une clé=valeur dans "
+         "un groupe"},
+        {"a key before any group",
+         zipOf({{"version", "2"}, {"metadata", "sigrok version=0.5.2\n"}}),
+         "la ligne 1 de l'entrée \u00AB\u00A0metadata\u00A0\u00BB de la session, "
+         "\u00AB\u00A0sigrok version=0.5.2\u00A0\u00BB, n'est ni un [groupe] ni une clé=valeur "
+         "dans un groupe"},
         {"samples cut inside one", zipOf(unevenSamples),
+         "l'entrée \u00AB\u00A0analog-1-1-1\u00A0\u00BB de la session a 5 octets, pas un nombre "
+         "entier d'échantillons de 4 octets"},
+        {"a frame and a byte", zipOf(aFrameAndAByte),
+         "l'entrée \u00AB\u00A0analog-1-1-1\u00A0\u00BB de la session a 11201 octets, pas un "
+         "nombre entier d'échantillons de 4 octets"},
+        {"a chunk cut after a full one", zipOf(cutAfterAFullChunk),
+         "l'entrée \u00AB\u00A0analog-1-1-2\u00A0\u00BB de la session a 3 octets, pas un nombre "
+         "entier d'échantillons de 4 octets"},
+        {"a wrong CRC", wrongCrc,
          "l'entrée \u00AB\u00A0analog-1-1-1\u00A0\u00BB de la session est abîmée"},
+        {"encrypted version", zipOf(oneSample, "version"),
+         "l'entrée \u00AB\u00A0version\u00A0\u00BB de la session est chiffrée"},
+        {"encrypted version, the old way", zipOf(oneSample, "version", ZIP_EM_TRAD_PKWARE),
+         "l'entrée \u00AB\u00A0version\u00A0\u00BB de la session est chiffrée"},
+        {"encrypted metadata", zipOf(oneSample, "metadata"),
+         "l'entrée \u00AB\u00A0metadata\u00A0\u00BB de la session est chiffrée"},
+        {"encrypted samples", zipOf(oneSample, "analog-1-1-1"),
+         "l'entrée \u00AB\u00A0analog-1-1-1\u00A0\u00BB de la session est chiffrée"},
+        {"metadata compressed by PPMd", ppmd,
+         "l'entrée \u00AB\u00A0metadata\u00A0\u00BB de la session est compressée par une méthode "
+         "que TORVANE ne lit pas (méthode 98)"},
+        {"a version of 70000 bytes", zipOf(longVersion),
+         "l'entrée \u00AB\u00A0version\u00A0\u00BB de la session est trop grosse (70000 octets)"},
         {"version 3", zipOf(version3),
          "la session sigrok est de version \u00AB\u00A03\u00A0\u00BB\u00A0: seule la version 2 "
          "est lue"},
