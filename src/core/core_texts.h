@@ -21,7 +21,14 @@ inline constexpr char kNoFrequency[] = "----";
 // Why a file opened as a reference trace is refused: the end of "Impossible d'ouvrir « … » : ".
 // %1, %2 and %3 stand for the numbers and the quoted texts that filled() puts in.
 inline constexpr char kFichierVide[] = "le fichier est vide";
-inline constexpr char kPasUneTrame[] = "ce n'est ni une trame CSV de TORVANE ni une session sigrok";
+inline constexpr char kPasUneTrame[] =
+    "ce n'est ni une trame CSV de TORVANE ni une session sigrok\u00A0: une trame CSV commence par "
+    "la ligne \u00AB\u00A0sample,time_ms,value,volts\u00A0\u00BB ou "
+    "\u00AB\u00A0frame,sample,time_ms,value,volts\u00A0\u00BB";
+// The header as a spreadsheet saves it under French or German settings.
+inline constexpr char kPointsVirgules[] =
+    "les colonnes sont séparées par des points-virgules\u00A0: une trame CSV de TORVANE les sépare "
+    "par des virgules, avec un point avant les décimales";
 inline constexpr char kAucunEchantillon[] = "elle ne contient aucun échantillon";
 inline constexpr char kTropDEchantillons[] = "elle contient plus de %1 échantillons";
 inline constexpr char kAutreFrequence[] =
@@ -29,13 +36,21 @@ inline constexpr char kAutreFrequence[] =
 inline constexpr char kSansFrequence[] = "elle n'a pas une fréquence d'échantillonnage de %1 Hz";
 inline constexpr char kALaLigne[] = "%1 (ligne %2)";
 inline constexpr char kColonnesManquantes[] = "la ligne %1 n'a pas les %2 colonnes de l'en-tête";
+// Most often a number written with a decimal comma.
+inline constexpr char kColonnesEnTrop[] =
+    "la ligne %1 a plus de colonnes que les %2 de l'en-tête\u00A0: les décimales s'écrivent après "
+    "un point, pas une virgule";
 inline constexpr char kNumeroDeTrame[] =
     "le numéro de trame %1 (ligne %2) n'est pas un nombre entier";
 inline constexpr char kEchantillonHorsRang[] =
     "la ligne %1 devrait porter l'échantillon %2, elle porte %3";
-inline constexpr char kTempsPasUnNombre[] = "le temps %1 (ligne %2) n'est pas un nombre";
-inline constexpr char kValeurPasUnNombre[] = "la valeur %1 (ligne %2) n'est pas un nombre";
-inline constexpr char kValeurPasEntiere[] = "la valeur %1 (ligne %2) n'est pas un nombre entier";
+inline constexpr char kTempsPasUnNombre[] =
+    "le temps %1 (ligne %2) n'est pas un nombre\u00A0: il s'écrit en millisecondes, avec un point "
+    "avant les décimales";
+inline constexpr char kValeurPasUnNombre[] =
+    "la valeur %1 (ligne %2) n'est pas un nombre\u00A0: il faut un nombre entier de %3 à %4";
+inline constexpr char kValeurPasEntiere[] =
+    "la valeur %1 (ligne %2) n'est pas un nombre entier\u00A0: il faut un nombre entier de %3 à %4";
 inline constexpr char kArchiveAbimee[] = "l'archive ZIP est abîmée";
 inline constexpr char kPasUneSession[] = "c'est une archive ZIP, pas une session sigrok";
 inline constexpr char kEntreeAbimee[] = "l'entrée %1 de la session est abîmée";

@@ -26,6 +26,11 @@ namespace {
 using testing::ScratchFolder;
 using testing::triangleFrame;
 
+const std::string kNotAFrame =
+    "ce n'est ni une trame CSV de TORVANE ni une session sigrok\u00A0: une trame CSV commence par "
+    "la ligne \u00AB\u00A0sample,time_ms,value,volts\u00A0\u00BB ou "
+    "\u00AB\u00A0frame,sample,time_ms,value,volts\u00A0\u00BB";
+
 TEST(ReferenceTraceTest, TellsTheFormatsApartByTheirContents)
 {
     const FrameSamples frame = triangleFrame();
@@ -38,8 +43,7 @@ TEST(ReferenceTraceTest, TellsTheFormatsApartByTheirContents)
         EXPECT_FALSE(readReferenceTrace(bytes).samples) << bytes;
     }
     EXPECT_EQ(readReferenceTrace("").refusal, "le fichier est vide");
-    EXPECT_EQ(readReferenceTrace("\x89PNG\r\n\x1a\n").refusal,
-              "ce n'est ni une trame CSV de TORVANE ni une session sigrok");
+    EXPECT_EQ(readReferenceTrace("\x89PNG\r\n\x1a\n").refusal, kNotAFrame);
 }
 
 TEST(ReferenceTraceTest, ReadsBothFormatsFromTheirFilesWhateverTheirNames)
@@ -56,7 +60,8 @@ TEST(ReferenceTraceTest, ReadsBothFormatsFromTheirFilesWhateverTheirNames)
     }
 }
 
-// A capture of many frames is far longer than what is read of it: its first frame comes back.
+// A capture of many frames is far longer than what is read of it: its first frame comes back, also
+// once a spreadsheet has saved it again with a byte-order mark, CR LF and spaces after the commas.
 TEST(ReferenceTraceTest, ReadsTheFirstFrameOfALongCapture)
 {
     const ScratchFolder folder;
@@ -68,9 +73,14 @@ TEST(ReferenceTraceTest, ReadsTheFirstFrameOfALongCapture)
     appendFrameCsv(csv, first, FrameColumn::With, 0);
     while (csv.size() <= 3 * kMaxReferenceBytes)
         appendFrameCsv(csv, other, FrameColumn::With, 1);
-    const FrameReading read = readReferenceFile(folder.write("capture.csv", csv));
-    ASSERT_TRUE(read.samples) << read.refusal;
-    EXPECT_EQ(*read.samples, first);
+    std::string saved = "\xEF\xBB\xBF";
+    for (const char c : csv)
+        saved += c == '\n' ? "\r\n" : c == ',' ? ", " : std::string(1, c);
+    for (const std::string& text : {csv, saved}) {
+        const FrameReading read = readReferenceFile(folder.write("capture.csv", text));
+        ASSERT_TRUE(read.samples) << read.refusal;
+        EXPECT_EQ(*read.samples, first);
+    }
 }
 
 TEST(ReferenceTraceTest, RefusesAFileItCannotReadSayingWhy)
@@ -94,8 +104,7 @@ TEST(ReferenceTraceTest, RefusesAFileItCannotReadSayingWhy)
         {folder.write("vide.csv", ""), "le fichier est vide"},
         {folder.write("grosse.sr", hugeSession),
          "le fichier est trop gros pour une trace de référence"},
-        {folder.write("ligne.csv", std::string(kMaxReferenceBytes + 10, 'x')),
-         "ce n'est ni une trame CSV de TORVANE ni une session sigrok"},
+        {folder.write("ligne.csv", std::string(kMaxReferenceBytes + 10, 'x')), kNotAFrame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -104,7 +104,10 @@ TEST(SessionCapture, RefusesWhatASessionCannotHoldAndABadReference)
              "\u00A0\u00BB\u00A0: le fichier n'existe pas\n"},
         {{"--simulate", "--reference", notAFrame},
          "torvane: Impossible d'ouvrir \u00AB\u00A0" + notAFrame +
-             "\u00A0\u00BB\u00A0: ce n'est ni une trame CSV de TORVANE ni une session sigrok\n"},
+             "\u00A0\u00BB\u00A0: ce n'est ni une trame CSV de TORVANE ni une session "
+             "sigrok\u00A0: une trame CSV commence par la ligne "
+             "\u00AB\u00A0sample,time_ms,value,volts\u00A0\u00BB ou "
+             "\u00AB\u00A0frame,sample,time_ms,value,volts\u00A0\u00BB\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

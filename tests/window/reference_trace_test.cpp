@@ -156,9 +156,12 @@ TEST_F(ReferenceRefusal, ShowsTheReasonInFrenchAndChangesNothing)
     const Case cases[] = {
         {folder.file("absente.csv"), "le fichier n'existe pas"},
         {folder.write("image.png", "\x89PNG\r\n\x1a\n"),
-         "ce n'est ni une trame CSV de TORVANE ni une session sigrok"},
+         "ce n'est ni une trame CSV de TORVANE ni une session sigrok\u00A0: une trame CSV "
+         "commence par la ligne \u00AB\u00A0sample,time_ms,value,volts\u00A0\u00BB ou "
+         "\u00AB\u00A0frame,sample,time_ms,value,volts\u00A0\u00BB"},
         {folder.write("texte.csv", csv),
-         "la valeur \u00AB\u00A0vingt\u00A0\u00BB (ligne 2) n'est pas un nombre"},
+         "la valeur \u00AB\u00A0vingt\u00A0\u00BB (ligne 2) n'est pas un nombre\u00A0: il faut "
+         "un nombre entier de 1 à 128"},
     };
     FramePort port(frame);
     TForm1 form(port, {});
@@ -205,12 +208,11 @@ TEST_F(ReferenceRefusal, CtrlOOpensTheDialogAndTakesTheChosenFile)
     }
     ASSERT_NE(open, nullptr) << "no Ctrl+O";
     QString title;
-    const bool answered = testing::answerFileDialog(*open, [&](QFileDialog& dialog) {
+    ASSERT_TRUE(testing::answerFileDialog(*open, [&](QFileDialog& dialog) {
         title = dialog.windowTitle();
-        dialog.selectFile(QString::fromStdString(path));
-        static_cast<QDialog&>(dialog).accept();
-    });
-    ASSERT_TRUE(answered) << "waited 10 s for the open dialog";
+        if (testing::typeFileName(dialog, QString::fromStdString(path)))
+            static_cast<QDialog&>(dialog).accept();
+    }));
     EXPECT_EQ(title, "Ouvrir une trace de référence");
     auto expected = std::make_unique<ScopeState>(form.etat);
     memoriseTrame(*expected, form.front, frame);
