@@ -208,11 +208,12 @@ TEST_F(ReferenceRefusal, CtrlOOpensTheDialogAndTakesTheChosenFile)
     }
     ASSERT_NE(open, nullptr) << "no Ctrl+O";
     QString title;
-    ASSERT_TRUE(testing::answerFileDialog(*open, [&](QFileDialog& dialog) {
+    const bool answered = testing::answerFileDialog(*open, [&](QFileDialog& dialog) {
         title = dialog.windowTitle();
-        if (testing::typeFileName(dialog, QString::fromStdString(path)))
-            static_cast<QDialog&>(dialog).accept();
-    }));
+        dialog.selectFile(QString::fromStdString(path));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    ASSERT_TRUE(answered) << "waited 10 s for the open dialog";
     EXPECT_EQ(title, "Ouvrir une trace de référence");
     auto expected = std::make_unique<ScopeState>(form.etat);
     memoriseTrame(*expected, form.front, frame);
