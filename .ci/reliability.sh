@@ -17,7 +17,9 @@
 #   measures        the measurement window opened by --measurements on French, German and English
 #                   desktops: under openbox beside the main window and inside the screen, the
 #                   main screen's pixels, Ctrl+M closes it, Alt+F4; under weston both windows
-#                   shown, the main screen's pixels, SIGTERM.
+#                   shown, the main screen's pixels, SIGTERM;
+#   kernel-rules    names another user planted in a sticky folder, under Debian's
+#                   fs.protected_* settings (set, then put back): refused as the shell refuses them.
 # Each step is .ci/reliability/NN-STEP.sh, run as a process of its own over the helpers of
 # .ci/reliability/lib.sh. Artefacts (screenshots, logs, fuzz statistics) go to build/reliability/,
 # emptied at each run. Run it as root, or as a user who may sudo, like the other scripts.

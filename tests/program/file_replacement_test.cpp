@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A file replaced whole: what it leaves when it cannot even name its new file.
+// A file replaced whole: what it leaves when it cannot even name its new file, and when a new file
+// could not keep the old one's owner.
 #include "program/file_replacement.h"
 
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,29 @@ TEST(FileReplacement, WhenEveryNewNameIsTakenItFailsAndRemovesNoneOfTheirFiles)
     for (int count = 0; count < kTaken; ++count)
         EXPECT_TRUE(exists(taken(count))) << taken(count) << " was removed";
     EXPECT_FALSE(exists(target));
+}
+
+// A new file would belong to the program's user: a file of another owner is written over in
+// place instead, and keeps its owner.
+TEST(FileReplacement, WritesAFileOfAnotherOwnerInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file another owner needs root";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string target = folder.filePath("trace.csv").toStdString();
+    std::ofstream(target) << "an older trace, longer than the new one\n";
+    constexpr uid_t kOtherOwner = 65534;
+    ASSERT_EQ(::chown(target.c_str(), kOtherOwner, kOtherOwner), 0);
+    struct stat before {};
+    ::stat(target.c_str(), &before);
+    EXPECT_EQ(torvane::replaceFile(target, "frame\n"), 0);
+    struct stat after {};
+    ::stat(target.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_uid, kOtherOwner);
+    std::ifstream written(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "frame\n");
 }
 
 } // namespace

@@ -43,11 +43,14 @@ struct Ended {
 };
 
 // Runs argv (any bytes, not only text) with this environment, the variables given ("NAME=value")
-// set in it, as the identity given, and waits at most `limit` for it to end.
+// set in it, as the identity given, and waits at most `limit` for it to end. A signal given as
+// pending comes before the program's first instruction: blocked and raised in the child, it
+// waits in the program until the program unblocks it.
 inline Ended runToEnd(const std::vector<std::string>& argv,
                       const std::vector<std::string>& extraEnvironment = {},
                       std::optional<Identity> as = std::nullopt,
-                      std::chrono::milliseconds limit = std::chrono::seconds(20))
+                      std::chrono::milliseconds limit = std::chrono::seconds(20),
+                      std::optional<int> pending = std::nullopt)
 {
     // Everything the child needs is built before the fork: after it, only system calls.
     std::vector<char*> args;
@@ -82,6 +85,13 @@ inline Ended runToEnd(const std::vector<std::string>& argv,
         ::close(err[0]);
         if (as)
             becomeInChild(*as);
+        if (pending) {
+            sigset_t held;
+            sigemptyset(&held);
+            sigaddset(&held, *pending);
+            ::sigprocmask(SIG_BLOCK, &held, nullptr);
+            ::raise(*pending);
+        }
         ::execve(args[0], args.data(), environment.data());
         ::_exit(127);
     }
