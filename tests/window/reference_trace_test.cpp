@@ -208,12 +208,11 @@ TEST_F(ReferenceRefusal, CtrlOOpensTheDialogAndTakesTheChosenFile)
     }
     ASSERT_NE(open, nullptr) << "no Ctrl+O";
     QString title;
-    const bool answered = testing::answerFileDialog(*open, [&](QFileDialog& dialog) {
+    ASSERT_TRUE(testing::answerFileDialog(*open, [&](QFileDialog& dialog) {
         title = dialog.windowTitle();
-        dialog.selectFile(QString::fromStdString(path));
-        static_cast<QDialog&>(dialog).accept();
-    });
-    ASSERT_TRUE(answered) << "waited 10 s for the open dialog";
+        if (testing::typeFileName(dialog, QString::fromStdString(path)))
+            static_cast<QDialog&>(dialog).accept();
+    }));
     EXPECT_EQ(title, "Ouvrir une trace de référence");
     auto expected = std::make_unique<ScopeState>(form.etat);
     memoriseTrame(*expected, form.front, frame);

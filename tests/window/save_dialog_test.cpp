@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -89,7 +88,7 @@ struct Seen {
     QString proposedAsSession;
 };
 
-// Ctrl+S, the dialog looked at, then given `chosen` in the session format and OK.
+// Ctrl+S, the dialog looked at, then the session format chosen, `chosen` typed and OK.
 Seen saveThroughTheDialog(TForm1& form, const QString& chosen)
 {
     QShortcut* save = nullptr;
@@ -100,21 +99,18 @@ Seen saveThroughTheDialog(TForm1& form, const QString& chosen)
     Seen seen;
     if (save == nullptr)
         return seen;
-    const bool answered = testing::answerFileDialog(*save, [&](QFileDialog& dialog) {
+    EXPECT_TRUE(testing::answerFileDialog(*save, [&](QFileDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-        auto* formats = dialog.findChild<QComboBox*>("fileTypeCombo");
-        if (name == nullptr || formats == nullptr)
+        if (name == nullptr)
             return;
         seen.folder = dialog.directory().absolutePath();
         seen.proposed = name->text();
-        formats->setCurrentIndex(2);
-        emit formats->textActivated(formats->itemText(2));
+        if (!testing::chooseFormat(dialog, 2))
+            return;
         seen.proposedAsSession = name->text();
-        dialog.selectFile(chosen);
-        static_cast<QDialog&>(dialog).accept();
-    });
-    if (!answered)
-        ADD_FAILURE() << "waited 10 s for the save dialog";
+        if (testing::typeFileName(dialog, chosen))
+            static_cast<QDialog&>(dialog).accept();
+    }));
     return seen;
 }
 

@@ -4,23 +4,32 @@
 #include <functional>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QShortcut>
+#include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 namespace torvane::testing {
 
 // Activates `shortcut` and lets `answer` deal with the file dialog it opens: every 10 ms each shown
 // file dialog is handed to it, until it accepts or rejects one. A dialog still open after 10 s is
-// rejected. True when the dialog was answered in time.
-inline bool answerFileDialog(QShortcut& shortcut, const std::function<void(QFileDialog&)>& answer)
+// rejected. Fails saying whether no dialog showed or the one shown was not answered.
+inline ::testing::AssertionResult answerFileDialog(QShortcut& shortcut,
+                                                   const std::function<void(QFileDialog&)>& answer)
 {
+    bool shown = false;
     QTimer poller;
     QObject::connect(&poller, &QTimer::timeout, [&] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(window);
-            if (dialog != nullptr && dialog->isVisible())
+            if (dialog != nullptr && dialog->isVisible()) {
+                shown = true;
                 answer(*dialog);
+            }
         }
     });
     QTimer deadline;
@@ -34,7 +43,37 @@ inline bool answerFileDialog(QShortcut& shortcut, const std::function<void(QFile
     poller.start(10);
     deadline.start(10'000);
     emit shortcut.activated();
-    return deadline.isActive();
+    if (deadline.isActive())
+        return ::testing::AssertionSuccess();
+    if (!shown)
+        return ::testing::AssertionFailure() << "waited 10 s for a file dialog to show";
+    return ::testing::AssertionFailure() << "the file dialog shown stood open 10 s: not answered";
+}
+
+// Types `name` into the dialog's file name field, as a user does. selectFile() cannot stand for
+// it: once the dialog is active its name field has the focus, and selectFile() leaves a focused
+// field as it is. False where the dialog has no such field (a native dialog).
+inline bool typeFileName(QFileDialog& dialog, const QString& name)
+{
+    auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (field == nullptr)
+        return false;
+    field->setText(name);
+    return true;
+}
+
+// Chooses the format at `index` in the dialog's list of formats with the arrow keys, as a user
+// does: the dialog then gives the name the format's extension and says filterSelected. False
+// where the dialog has no such list or did not come to that format.
+inline bool chooseFormat(QFileDialog& dialog, int index)
+{
+    auto* formats = dialog.findChild<QComboBox*>("fileTypeCombo");
+    if (formats == nullptr || index < 0 || index >= formats->count())
+        return false;
+    const Qt::Key key = formats->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up;
+    for (int presses = formats->count(); presses > 0 && formats->currentIndex() != index; --presses)
+        QTest::keyClick(formats, key);
+    return formats->currentIndex() == index;
 }
 
 } // namespace torvane::testing
