@@ -9,8 +9,6 @@
 #include "window/window_placement.h"
 #include "window/window_texts.h"
 
-#include <QScreen>
-
 namespace torvane {
 
 namespace {
@@ -48,10 +46,7 @@ void TForm1::ouvreFenetreMesures()
                 &TForm1::curseursTensionChanges);
         afficheMesures();
         fenetreMesures_->adjustSize();
-        // The window manager's frame round this window is taken to be the same round that one.
-        const QSize frame = frameGeometry().size() - geometry().size();
-        fenetreMesures_->move(placeBeside(frameGeometry(), fenetreMesures_->size() + frame,
-                                          screen()->availableGeometry()));
+        showBeside(*this, *fenetreMesures_, {});
     }
     fenetreMesures_->show();
     afficheMesures();

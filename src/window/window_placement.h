@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include <QList>
+
+class QWidget;
 
 namespace torvane {
 
-// Where a window whose frame is `frame` big stands beside the main window's frame `beside`: to
-// its right where the available area has room, else to its left, at the same height; moved back
-// inside the available area as far as it goes, its top-left corner first when it is too big.
-QPoint placeBeside(const QRect& beside, const QSize& frame, const QRect& available);
+// Shows the side window `side`, a top-level window, beside the main window `main` where
+// placeSideWindow puts it, clear of the main window's frame, on the main window's screen; moves
+// the main window where the screen has no room for both otherwise. `open` are the other side
+// windows already shown. A window manager frames the side window only once it is shown: until
+// then its frame is taken to be as wide as the main window's, and it is placed again with its
+// own frame when it is first drawn, where the two differ. Under Wayland the compositor places
+// windows, and neither window is moved.
+void showBeside(QWidget& main, QWidget& side, const QList<const QWidget*>& open);
 
 } // namespace torvane

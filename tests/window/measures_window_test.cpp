@@ -19,7 +19,6 @@
 #include "widgets/speed_button.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"
-#include "window/window_placement.h"
 
 #include <chrono>
 #include <functional>
@@ -30,7 +29,6 @@
 
 #include <QApplication>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -188,13 +186,8 @@ TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
                  EXPECT_TRUE(window->RapportCyclique->text().endsWith(" %"));
                  EXPECT_TRUE(window->Echantillon->text().endsWith(" µs mesurés"))
                      << window->Echantillon->text().toStdString();
-                 // Beside the main window where the screen has room (the offscreen screen of
-                 // 800 × 600 has none), inside its available area.
-                 const QRect available = form.screen()->availableGeometry();
-                 EXPECT_TRUE(available.contains(window->frameGeometry()));
-                 EXPECT_EQ(
-                     window->frameGeometry().topLeft(),
-                     placeBeside(form.frameGeometry(), window->frameGeometry().size(), available));
+                 // Clear of the main window, even on the offscreen screen, too small for both.
+                 EXPECT_FALSE(window->frameGeometry().intersects(form.frameGeometry()));
                  return true;
              }},
             {"the screen as it was, the cursors hidden",
