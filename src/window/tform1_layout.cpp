@@ -178,8 +178,10 @@ void TForm1::createComponents()
     // The edge panel overlaps the slider's left end and stands in front of it.
     Panel9->raise();
 
+    // Wider than the front panel's other fields, into the free band between the two group boxes
+    // above and below it, its right edge where it was: a sign and six digits show whole.
     SpinEdit1 = new SpinEdit(Panel5);
-    SpinEdit1->setGeometry(184, 80, 41, 26);
+    SpinEdit1->setGeometry(153, 80, 72, 26);
 
     Capture = new SpeedButton(text(texts::kCapture), Panel5);
     Capture->setGeometry(8, 344, 73, 33);

@@ -5,6 +5,7 @@
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 #include "widgets/speed_button.h"
+#include "widgets/spin_edit.h"
 #include "widgets/status_bar.h"
 #include "window/tform1.h"
 
@@ -299,6 +300,28 @@ TEST_F(Captions, TheSpinEditShowsItsValueOnTheLeft)
     check({"SpinEdit1", inWindow(field, field->rect()), field->text(), arial(13), kLeft,
            field->palette().color(QPalette::Text), field->palette().color(QPalette::Base), true,
            4});
+}
+
+// A sign and six digits show whole in the field, clear of its right edge, in the window's font.
+TEST_F(Captions, TheSpinEditShowsASignAndSixDigitsWhole)
+{
+    const auto* field = form.SpinEdit1->findChild<const QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    form.SpinEdit1->setValue(-123456);
+    ASSERT_EQ(field->text(), "-123456");
+    const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area = inWindow(field, field->rect());
+    const Ink ink = inkIn(shown, area, field->palette().color(QPalette::Text),
+                          field->palette().color(QPalette::Base));
+    // The same text drawn in a field as wide as it needs.
+    constexpr int kRoomPx = 200;
+    const QRect whole =
+        expectedInk(shown.size() + QSize(kRoomPx, 0), area.adjusted(0, 0, kRoomPx, 0),
+                    field->text(), arial(13), kLeft);
+    const std::string boxes =
+        "shown at " + describe(ink.box) + ", whole at " + describe(whole) + " in " + describe(area);
+    EXPECT_LE(std::abs(ink.box.width() - whole.width()), 1) << boxes;
+    EXPECT_LT(ink.box.right(), area.right() - 1) << boxes;
 }
 
 // In the window's Arial of 13 pixels, right of the button's picture.

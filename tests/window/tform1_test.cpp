@@ -354,7 +354,7 @@ TEST_F(FormCreation, LaysOutEveryComponentOfTheFrontPanel)
         {"Panel8", "GroupBox5", {144, 24, 57, 25}, "0", "", Arial, 21, kCentred, LimeOnGreen},
         {"SpinEdit1",
          "Panel5",
-         {184, 80, 41, 26},
+         {153, 80, 72, 26},
          "",
          "",
          Arial,
