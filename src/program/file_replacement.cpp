@@ -32,21 +32,11 @@ std::pair<std::string, std::string> folderAndName(const std::string& path)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-bool sameFile(int fd, const struct stat& seen, bool (*isKind)(mode_t))
+bool sameFile(int fd, const struct stat& seen)
 {
     struct stat opened {};
-    return ::fstat(fd, &opened) == 0 && isKind(opened.st_mode) && opened.st_dev == seen.st_dev &&
-           opened.st_ino == seen.st_ino;
-}
-
-bool isRegular(mode_t mode)
-{
-    return S_ISREG(mode);
-}
-
-bool isStream(mode_t mode)
-{
-    return S_ISCHR(mode) || S_ISFIFO(mode);
+    return ::fstat(fd, &opened) == 0 && (opened.st_mode & S_IFMT) == (seen.st_mode & S_IFMT) &&
+           opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino;
 }
 
 // Writes all of bytes, waiting at most kLongestStall each time the other end takes nothing. A
@@ -75,9 +65,10 @@ int writeWithin(int fd, std::string_view bytes)
 
 } // namespace
 
-FileReplacement::FileReplacement(std::string path, Waiting waiting)
+FileReplacement::FileReplacement(std::string path, Waiting waiting, Growth growth)
     : path_(std::move(path))
     , waiting_(waiting)
+    , growth_(growth)
 {
     const WriteTarget target = findWriteTarget(path_);
     resolved_ = target.path;
@@ -87,10 +78,10 @@ FileReplacement::FileReplacement(std::string path, Waiting waiting)
     }
     switch (target.kind) {
     case WriteTarget::Kind::NewFile:
-        openTemporary(false, kNewFileMode);
+        openNew();
         break;
     case WriteTarget::Kind::RegularFile:
-        openTemporary(true, target.status.st_mode & kPermissionBits);
+        openRegular(target.status);
         break;
     case WriteTarget::Kind::Stream:
         openStream(target.status);
@@ -99,7 +90,7 @@ FileReplacement::FileReplacement(std::string path, Waiting waiting)
         connectSocket();
         break;
     case WriteTarget::Kind::Descriptor:
-        way_ = Way::InPlace;
+        way_ = Way::Stream;
         fd_ = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0)
             fail();
@@ -114,22 +105,84 @@ FileReplacement::~FileReplacement()
         ::close(folder_);
 }
 
-void FileReplacement::openTemporary(bool replacing, mode_t mode)
+bool FileReplacement::openFolderOf(const std::string& path)
 {
-    auto [folder, name] = folderAndName(resolved_);
-    if (name.empty()) {
-        fail(EISDIR);
-        return;
-    }
+    auto [folder, name] = folderAndName(path);
+    if (name.empty())
+        return fail(EISDIR);
     name_ = std::move(name);
     folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0) {
-        fail();
+    return folder_ >= 0 || fail();
+}
+
+void FileReplacement::openNew()
+{
+    if (!openFolderOf(resolved_))
+        return;
+    if (growth_ == Growth::LineByLine) {
+        // Made with its first line; whether it can be is known now.
+        way_ = Way::InPlaceGrowing;
+        if (::faccessat(folder_, ".", W_OK | X_OK, AT_EACCESS) != 0)
+            fail();
         return;
     }
+    if (const int error = openTemporary(std::nullopt); error != 0)
+        fail(error);
+}
+
+void FileReplacement::openRegular(const struct stat& seen)
+{
+    if (!openFolderOf(resolved_))
+        return;
+    const int inPlace = openAsAShell(seen, O_NONBLOCK);
+    if (inPlace < 0)
+        return;
+    // A new file would be the program's, not the old one's owner's.
+    if (growth_ == Growth::LineByLine || seen.st_uid != ::geteuid()) {
+        writeInPlace(inPlace);
+        return;
+    }
+    const int error = openTemporary(seen.st_mode & kPermissionBits);
+    if (error == EACCES || error == EPERM) {
+        // No new file can be made in the folder.
+        writeInPlace(inPlace);
+        return;
+    }
+    ::close(inPlace);
+    if (error != 0)
+        fail(error);
+}
+
+int FileReplacement::openAsAShell(const struct stat& seen, int extraFlags)
+{
+    // O_CREAT is what makes the kernel apply its rules on files planted in sticky folders; the
+    // file is there, so nothing is made (it is checked to be the one seen).
+    const int fd =
+        ::openat(folder_, name_.c_str(),
+                 O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | extraFlags, kNewFileMode);
+    if (fd < 0) {
+        fail();
+        return -1;
+    }
+    if (!sameFile(fd, seen)) {
+        ::close(fd);
+        fail(EEXIST); // something else took the name between the look and the opening
+        return -1;
+    }
+    return fd;
+}
+
+void FileReplacement::writeInPlace(int fd)
+{
+    way_ = growth_ == Growth::Whole ? Way::InPlaceFromMemory : Way::InPlaceGrowing;
+    fd_ = fd;
+}
+
+int FileReplacement::openTemporary(std::optional<mode_t> keptMode)
+{
     // Unnamed, it needs no room in the name (which may already be as long as names go) and
     // leaves nothing behind if the program is killed.
-    fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
     int error = fd_ < 0 ? errno : 0;
     if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
         error = nameTemporary([](FileReplacement& self, const char* temporary) {
@@ -138,50 +191,23 @@ void FileReplacement::openTemporary(bool replacing, mode_t mode)
             return self.fd_;
         });
     }
-    if (error != 0) {
-        if (replacing && (error == EACCES || error == EPERM))
-            openInPlaceFromMemory();
-        else
-            fail(error);
-        return;
-    }
-    if (replacing && ::fchmod(fd_, mode) != 0)
-        fail();
-}
-
-void FileReplacement::openInPlaceFromMemory()
-{
-    way_ = Way::InPlaceFromMemory;
-    struct stat seen {};
-    if (::fstatat(folder_, name_.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
-        fail();
-        return;
-    }
-    // Not blocking: a FIFO put in the file's place meanwhile is then not waited for.
-    fd_ =
-        ::openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0)
-        fail();
-    else if (!sameFile(fd_, seen, isRegular))
-        fail(EEXIST);
+    if (error == 0 && keptMode && ::fchmod(fd_, *keptMode) != 0)
+        error = errno;
+    if (error != 0)
+        discard();
+    return error;
 }
 
 void FileReplacement::openStream(const struct stat& seen)
 {
-    way_ = Way::InPlace;
-    int flags = O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
-    if (waiting_ == Waiting::Bounded)
-        flags |= O_NONBLOCK;
-    fd_ = ::open(resolved_.c_str(), flags);
-    if (fd_ < 0)
-        fail();
-    else if (!sameFile(fd_, seen, isStream))
-        fail(EEXIST); // something else took the name between the look and the opening
+    way_ = Way::Stream;
+    if (openFolderOf(resolved_))
+        fd_ = openAsAShell(seen, waiting_ == Waiting::Bounded ? O_NONBLOCK : 0);
 }
 
 void FileReplacement::connectSocket()
 {
-    way_ = Way::InPlace;
+    way_ = Way::Stream;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     // A name longer than a socket address holds is reached through its descriptor.
@@ -227,27 +253,78 @@ bool FileReplacement::write(std::string_view bytes)
 {
     if (errorNumber_ != 0)
         return false;
-    if (way_ == Way::InPlaceFromMemory) {
+    switch (way_) {
+    case Way::InPlaceFromMemory:
         memory_.append(bytes);
         return true;
+    case Way::InPlaceGrowing:
+        return writeGrowing(bytes);
+    case Way::Stream:
+        if (waiting_ == Waiting::Bounded) {
+            const int error = writeWithin(fd_, bytes);
+            return error == 0 || fail(error);
+        }
+        break;
+    case Way::Replacing:
+        break;
     }
-    const int error = way_ == Way::InPlace && waiting_ == Waiting::Bounded ? writeWithin(fd_, bytes)
-                                                                           : writeAll(fd_, bytes);
+    const int error = writeAll(fd_, bytes);
     return error == 0 || fail(error);
+}
+
+bool FileReplacement::startGrowing()
+{
+    started_ = true;
+    if (fd_ >= 0)
+        return ::ftruncate(fd_, 0) == 0 || fail();
+    // Something that took the name since it was looked at is not written over.
+    fd_ = ::openat(folder_, name_.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kNewFileMode);
+    return fd_ >= 0 || fail();
+}
+
+bool FileReplacement::writeGrowing(std::string_view bytes)
+{
+    if (!started_ && !startGrowing())
+        return false;
+    if (const int error = writeAll(fd_, bytes); error != 0) {
+        // What went of this write is taken back: the file ends with the last whole one.
+        if (::ftruncate(fd_, end_) == 0)
+            ::lseek(fd_, end_, SEEK_SET);
+        return fail(error);
+    }
+    end_ += static_cast<off_t>(bytes.size());
+    return true;
+}
+
+bool FileReplacement::commitFromMemory()
+{
+    struct stat before {};
+    if (::fstat(fd_, &before) != 0)
+        return fail();
+    // The room first: a full disk then leaves the file as it was. A file system that cannot
+    // reserve room is written all the same, as a shell would write it.
+    const auto size = static_cast<off_t>(memory_.size());
+    const int reserved = ::posix_fallocate(fd_, 0, size);
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+        ::ftruncate(fd_, before.st_size);
+        return fail(reserved);
+    }
+    if (const int error = writeAll(fd_, memory_); error != 0)
+        return fail(error);
+    return ::ftruncate(fd_, size) == 0 || fail();
 }
 
 bool FileReplacement::commit()
 {
     if (errorNumber_ != 0)
         return false;
-    if (way_ == Way::InPlaceFromMemory) {
-        if (const int error = writeAll(fd_, memory_); error != 0)
-            return fail(error);
-        if (::ftruncate(fd_, static_cast<off_t>(memory_.size())) != 0)
-            return fail();
-    }
+    if (way_ == Way::InPlaceFromMemory && !commitFromMemory())
+        return false;
+    if (way_ == Way::InPlaceGrowing && !started_ && !startGrowing())
+        return false;
     // A full disk may show only when the data reach it. Devices, FIFOs and sockets keep nothing.
-    if (way_ != Way::InPlace && ::fsync(fd_) != 0)
+    if (way_ != Way::Stream && ::fsync(fd_) != 0)
         return fail();
     if (way_ == Way::Replacing && temporaryName_.empty()) {
         // The unnamed file is given a name only now, to be renamed at once.
