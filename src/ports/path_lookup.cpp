@@ -29,16 +29,7 @@ bool take(uid_t uid, gid_t gid, const std::vector<gid_t>& groups)
 
 PathLookupIdentity pathLookupIdentityOf(const InvokingUser& user)
 {
-    PathLookupIdentity identity{user.uid, user.gid, {user.gid}};
-    if (user.name.empty())
-        return identity;
-    int count = 0;
-    ::getgrouplist(user.name.c_str(), user.gid, nullptr, &count);
-    identity.groups.resize(static_cast<std::size_t>(count));
-    if (::getgrouplist(user.name.c_str(), user.gid, identity.groups.data(), &count) < 0)
-        identity.groups = {user.gid};
-    identity.groups.resize(static_cast<std::size_t>(count));
-    return identity;
+    return {user.account.uid, user.gid, user.groups};
 }
 
 int openPathAs(const std::string& path, const PathLookupIdentity& who)

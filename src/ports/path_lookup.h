@@ -18,8 +18,7 @@ struct PathLookupIdentity {
     std::vector<gid_t> groups; // the supplementary groups, as a login gives them
 };
 
-// The user's identity: the groups of the account entry when the user has a name, the primary
-// group alone otherwise.
+// The identity the user will run with once the privileges are dropped.
 PathLookupIdentity pathLookupIdentityOf(const InvokingUser& user);
 
 // open(path, O_PATH | O_CLOEXEC) with the file-system identity of `who` (setfsuid, setfsgid and

@@ -3,6 +3,7 @@
 
 #include "core/plain_number.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -60,30 +61,80 @@ std::optional<std::uint32_t> numericVariable(const EnvironmentLookup& environmen
     return text == nullptr ? std::nullopt : numericId(text);
 }
 
-// The user with that id as its account says, or a problem naming the source.
-InvokingUserSearch accountOf(uid_t uid, const std::string& source)
+std::optional<Account> accountFrom(const passwd* entry)
 {
-    const passwd* account = getpwuid(uid);
-    if (account == nullptr) {
+    if (entry == nullptr) {
+        return std::nullopt;
+    }
+    return Account{entry->pw_uid, entry->pw_gid, entry->pw_name, entry->pw_dir, entry->pw_shell};
+}
+
+// The account's groups as getgrouplist gives them, which tells how many there are when the room
+// given is too small; the primary group alone when the database cannot be read.
+std::vector<gid_t> systemLoginGroups(const Account& account)
+{
+    std::vector<gid_t> groups(32);
+    int count = static_cast<int>(groups.size());
+    while (getgrouplist(account.name.c_str(), account.gid, groups.data(), &count) < 0) {
+        if (static_cast<std::size_t>(count) <= groups.size()) {
+            return {account.gid};
+        }
+        groups.resize(static_cast<std::size_t>(count));
+    }
+    groups.resize(static_cast<std::size_t>(count));
+    return groups;
+}
+
+// The account as the invoking user, running with its primary group.
+InvokingUser invokingUserOf(const Account& account, const std::string& source,
+                            const AccountLookup& accounts)
+{
+    return {account, account.gid, accounts.loginGroups(account), source};
+}
+
+// The user with that id as its account says, or a problem naming the source.
+InvokingUserSearch accountOf(uid_t uid, const std::string& source, const AccountLookup& accounts)
+{
+    const std::optional<Account> account = accounts.byId(uid);
+    if (!account) {
         return {std::nullopt, problem(source + " names user " + std::to_string(uid) +
                                       ", who has no account entry")};
     }
-    return {InvokingUser{uid, account->pw_gid, account->pw_name, source}, {}};
+    return {invokingUserOf(*account, source, accounts), {}};
+}
+
+// sudo's caller, running with the caller's real group, which must be one of the account's.
+InvokingUserSearch sudoCaller(uid_t uid, gid_t gid, const AccountLookup& accounts)
+{
+    InvokingUserSearch search = accountOf(uid, "SUDO_UID", accounts);
+    if (!search.user) {
+        return search;
+    }
+    InvokingUser& user = *search.user;
+    if (gid != user.account.gid &&
+        std::find(user.groups.begin(), user.groups.end(), gid) == user.groups.end()) {
+        const std::string refusal =
+            "SUDO_GID names group " + std::to_string(gid) +
+            ", which is neither the primary nor a supplementary group of user " +
+            std::to_string(uid) + " (" + user.account.name + ")";
+        return {std::nullopt, problem(refusal)};
+    }
+    user.gid = gid;
+    return search;
 }
 
 std::optional<std::string> becomeUser(const InvokingUser& user)
 {
-    // The user's supplementary groups, as a login gives them; the primary group alone when the
-    // user has no account entry.
-    if (!user.name.empty() ? initgroups(user.name.c_str(), user.gid) != 0
-                           : setgroups(1, &user.gid) != 0) {
-        return failure(user.name.empty() ? "setgroups" : "initgroups");
+    // The groups a login gives the user, which keep the primary group when sudo's caller had
+    // taken another with newgrp or sg, as the caller's shell kept it.
+    if (setgroups(user.groups.size(), user.groups.data()) != 0) {
+        return failure("setgroups");
     }
     // The group first: once the user id has changed, the group may no longer be.
     if (setresgid(user.gid, user.gid, user.gid) != 0) {
         return failure("setresgid");
     }
-    if (setresuid(user.uid, user.uid, user.uid) != 0) {
+    if (setresuid(user.account.uid, user.account.uid, user.account.uid) != 0) {
         return failure("setresuid");
     }
     return std::nullopt;
@@ -145,30 +196,24 @@ std::optional<std::string> verifyNoCapability()
 
 // The session's variables of the user the process has become, where sudo and its kin leave
 // root's: the home folder (the save dialog's start, ~/.Xauthority for the display), the names and
-// the shell from the account entry, each removed when the user has none; and the runtime folder
-// removed unless it is the user's own, which the toolkit would otherwise refuse or write into.
-void takeUsersEnvironment(uid_t uid)
+// the shell from the account entry; and the runtime folder removed unless it is the user's own,
+// which the toolkit would otherwise refuse or write into.
+void takeUsersEnvironment(const Account& account)
 {
-    const passwd* account = getpwuid(uid);
     // An empty shell field means the system's shell.
-    const char* shell =
-        account == nullptr ? nullptr : (*account->pw_shell != '\0' ? account->pw_shell : "/bin/sh");
     const std::pair<const char*, const char*> variables[] = {
-        {"HOME", account != nullptr ? account->pw_dir : nullptr},
-        {"USER", account != nullptr ? account->pw_name : nullptr},
-        {"LOGNAME", account != nullptr ? account->pw_name : nullptr},
-        {"SHELL", shell},
+        {"HOME", account.home.c_str()},
+        {"USER", account.name.c_str()},
+        {"LOGNAME", account.name.c_str()},
+        {"SHELL", account.shell.empty() ? "/bin/sh" : account.shell.c_str()},
     };
     for (const auto& [variable, value] : variables) {
-        if (value != nullptr) {
-            setenv(variable, value, 1);
-        } else {
-            unsetenv(variable);
-        }
+        setenv(variable, value, 1);
     }
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr) {
         struct stat folder {};
-        if (stat(runtime, &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != uid) {
+        if (stat(runtime, &folder) != 0 || !S_ISDIR(folder.st_mode) ||
+            folder.st_uid != account.uid) {
             unsetenv("XDG_RUNTIME_DIR");
         }
     }
@@ -179,7 +224,7 @@ InvokingUserSearch searchFromRoot()
 {
     std::string loginUid;
     std::getline(std::ifstream("/proc/self/loginuid"), loginUid);
-    return findInvokingUser(std::getenv, loginUid);
+    return findInvokingUser(std::getenv, loginUid, systemAccounts());
 }
 
 } // namespace
@@ -199,7 +244,17 @@ std::optional<std::string> setIdInstallRefusal()
            "); give the binary cap_sys_rawio with setcap, or run it through sudo";
 }
 
-InvokingUserSearch findInvokingUser(const EnvironmentLookup& environment, std::string_view loginUid)
+AccountLookup systemAccounts()
+{
+    return {
+        [](uid_t uid) { return accountFrom(getpwuid(uid)); },
+        [](const char* name) { return accountFrom(getpwnam(name)); },
+        systemLoginGroups,
+    };
+}
+
+InvokingUserSearch findInvokingUser(const EnvironmentLookup& environment, std::string_view loginUid,
+                                    const AccountLookup& accounts)
 {
     if (environment("SUDO_UID") != nullptr || environment("SUDO_GID") != nullptr) {
         const std::optional<std::uint32_t> uid = numericVariable(environment, "SUDO_UID");
@@ -207,28 +262,26 @@ InvokingUserSearch findInvokingUser(const EnvironmentLookup& environment, std::s
         if (!uid || !gid) {
             return {std::nullopt, problem("SUDO_UID and SUDO_GID must both hold a numeric id")};
         }
-        const passwd* account = getpwuid(*uid);
-        return {InvokingUser{*uid, *gid, account != nullptr ? account->pw_name : "", "SUDO_UID"},
-                {}};
+        return sudoCaller(*uid, *gid, accounts);
     }
     if (environment("PKEXEC_UID") != nullptr) {
         const std::optional<std::uint32_t> uid = numericVariable(environment, "PKEXEC_UID");
         if (!uid) {
             return {std::nullopt, problem("PKEXEC_UID must hold a numeric id")};
         }
-        return accountOf(*uid, "PKEXEC_UID");
+        return accountOf(*uid, "PKEXEC_UID", accounts);
     }
     if (const char* name = environment("DOAS_USER"); name != nullptr) {
-        const passwd* account = getpwnam(name);
-        if (account == nullptr) {
+        const std::optional<Account> account = accounts.byName(name);
+        if (!account) {
             return {std::nullopt, problem("DOAS_USER names no user of this system")};
         }
-        return {InvokingUser{account->pw_uid, account->pw_gid, account->pw_name, "DOAS_USER"}, {}};
+        return {invokingUserOf(*account, "DOAS_USER", accounts), {}};
     }
     // The login uid stays that of the user who logged in across su and other changes of
     // identity; unset it reads 4294967295, and 0 is a root login.
     if (const std::optional<std::uint32_t> uid = numericId(loginUid); uid && *uid != 0) {
-        return accountOf(*uid, "the login uid");
+        return accountOf(*uid, "the login uid", accounts);
     }
     return {};
 }
@@ -252,10 +305,10 @@ std::optional<std::string> dropPrivileges()
             if (auto error = becomeUser(*search.user)) {
                 return error;
             }
-            if (auto error = verifyUser(search.user->uid, search.user->gid)) {
+            if (auto error = verifyUser(search.user->account.uid, search.user->gid)) {
                 return error;
             }
-            takeUsersEnvironment(search.user->uid);
+            takeUsersEnvironment(search.user->account);
         }
         if (getuid() == 0) {
             std::cerr << "torvane: running as root without any capability: no invoking user "

@@ -7,11 +7,14 @@
 #include <fstream>
 #include <grp.h>
 #include <iostream>
+#include <iterator>
 #include <linux/capability.h>
 #include <map>
 #include <optional>
 #include <pwd.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,7 +28,7 @@ namespace {
 using testing::kSkipMark;
 using testing::runInChild;
 
-constexpr uid_t kUserId = 12345; // no account: the groups are the primary group alone
+constexpr uid_t kUserId = 12345; // no account entry
 constexpr gid_t kGroupId = 23456;
 
 // The line of /proc/self/status that starts with field, or empty.
@@ -141,97 +144,180 @@ std::vector<gid_t> currentGroups()
     return groups;
 }
 
-struct Invocation {
-    const char* name;
-    std::map<std::string, std::string> variables;
-    const char* loginUid; // the text of /proc/self/loginuid
-    std::optional<InvokingUser> user;
-    std::string problem;
-};
-
 const passwd& nobody()
 {
     static const passwd entry = *getpwnam("nobody");
     return entry;
 }
 
-TEST(InvokingUser, IsFoundInTheOrderOfItsSources)
+struct Invocation {
+    const char* name;
+    std::map<std::string, std::string> variables;
+    const char* loginUid; // the text of /proc/self/loginuid
+    std::string found;    // as described() tells it
+};
+
+// The search's result in one line: the user with the group and (sorted) groups to run with and
+// the source, the problem, or "nobody" when no source names a user.
+std::string described(const InvokingUserSearch& search)
 {
-    ASSERT_NE(getpwnam("nobody"), nullptr) << "every Debian system has the user nobody";
-    ASSERT_EQ(getpwuid(kUserId), nullptr) << "user " << kUserId << " exists here";
-    const uid_t nobodyUid = nobody().pw_uid;
-    const gid_t nobodyGid = nobody().pw_gid;
-    const std::string noAccountId = std::to_string(kUserId);
-    const std::string noAccountGroupId = std::to_string(kGroupId);
-    const std::string nobodyId = std::to_string(nobodyUid);
-    const InvokingUser bySudo{kUserId, kGroupId, "", "SUDO_UID"};
-    const InvokingUser byPkexec{nobodyUid, nobodyGid, "nobody", "PKEXEC_UID"};
-    const InvokingUser byDoas{nobodyUid, nobodyGid, "nobody", "DOAS_USER"};
-    const InvokingUser byLogin{nobodyUid, nobodyGid, "nobody", "the login uid"};
+    if (!search.problem.empty()) {
+        return search.user ? "a user beside the problem " + search.problem : search.problem;
+    }
+    if (!search.user) {
+        return "nobody";
+    }
+    const InvokingUser& user = *search.user;
+    std::string text = std::to_string(user.account.uid) + " " + user.account.name + " " +
+                       user.account.home + " " + user.account.shell + ", group " +
+                       std::to_string(user.gid) + ", groups";
+    std::vector<gid_t> groups = user.groups;
+    std::sort(groups.begin(), groups.end());
+    for (const gid_t group : groups) {
+        text += " " + std::to_string(group);
+    }
+    return text + ", from " + user.source;
+}
+
+InvokingUserSearch searchWith(const Invocation& invocation, const AccountLookup& accounts)
+{
+    const auto environment = [&invocation](const char* variable) -> const char* {
+        const auto found = invocation.variables.find(variable);
+        return found == invocation.variables.end() ? nullptr : found->second.c_str();
+    };
+    return findInvokingUser(environment, invocation.loginUid, accounts);
+}
+
+// An account database of two: root, and alice, whom the group dialout (20) lists.
+const Account kRootAccount{0, 0, "root", "/root", "/bin/bash"};
+const Account kAlice{1001, 1001, "alice", "/home/alice", "/bin/bash"};
+
+AccountLookup rootAndAlice()
+{
+    return {
+        [](uid_t uid) -> std::optional<Account> {
+            for (const Account& account : {kRootAccount, kAlice}) {
+                if (account.uid == uid) {
+                    return account;
+                }
+            }
+            return std::nullopt;
+        },
+        [](const char* name) -> std::optional<Account> {
+            for (const Account& account : {kRootAccount, kAlice}) {
+                if (account.name == name) {
+                    return account;
+                }
+            }
+            return std::nullopt;
+        },
+        [](const Account& account) {
+            return account.uid == kAlice.uid ? std::vector<gid_t>{1001, 20}
+                                             : std::vector<gid_t>{account.gid};
+        },
+    };
+}
+
+TEST(InvokingUser, IsFoundInTheOrderOfItsSourcesAndMustHaveAnAccount)
+{
+    const std::string alice = "1001 alice /home/alice /bin/bash, group 1001, groups 20 1001, from ";
     const std::string noAccount = "cannot drop privileges: PKEXEC_UID names user 12345, who has "
                                   "no account entry";
     const Invocation cases[] = {
-        {"Sudo",
-         {{"SUDO_UID", noAccountId}, {"SUDO_GID", noAccountGroupId}},
+        {"SudoWithThePrimaryGroup",
+         {{"SUDO_UID", "1001"}, {"SUDO_GID", "1001"}},
          kLoginUidUnset,
-         bySudo,
-         ""},
+         alice + "SUDO_UID"},
+        // newgrp or sg made the group the caller's real one; the login's groups stay.
+        {"SudoWithASupplementaryGroup",
+         {{"SUDO_UID", "1001"}, {"SUDO_GID", "20"}},
+         kLoginUidUnset,
+         "1001 alice /home/alice /bin/bash, group 20, groups 20 1001, from SUDO_UID"},
+        {"SudoWithAGroupNotTheUsers",
+         {{"SUDO_UID", "1001"}, {"SUDO_GID", "0"}, {"PKEXEC_UID", "1001"}},
+         "1001",
+         "cannot drop privileges: SUDO_GID names group 0, which is neither the primary nor a "
+         "supplementary group of user 1001 (alice)"},
+        {"SudoWithoutAnAccount",
+         {{"SUDO_UID", "12345"}, {"SUDO_GID", "1001"}, {"DOAS_USER", "alice"}},
+         "1001",
+         "cannot drop privileges: SUDO_UID names user 12345, who has no account entry"},
+        {"SudoFromRoot",
+         {{"SUDO_UID", "0"}, {"SUDO_GID", "0"}},
+         kLoginUidUnset,
+         "0 root /root /bin/bash, group 0, groups 0, from SUDO_UID"},
         {"SudoBeforeTheOthers",
-         {{"SUDO_UID", noAccountId},
-          {"SUDO_GID", noAccountGroupId},
-          {"PKEXEC_UID", "0"},
-          {"DOAS_USER", "root"}},
-         "1",
-         bySudo,
-         ""},
+         {{"SUDO_UID", "1001"}, {"SUDO_GID", "1001"}, {"PKEXEC_UID", "0"}, {"DOAS_USER", "root"}},
+         "0",
+         alice + "SUDO_UID"},
         {"SudoHalfSet",
-         {{"SUDO_UID", noAccountId}, {"PKEXEC_UID", nobodyId}},
+         {{"SUDO_UID", "1001"}, {"PKEXEC_UID", "1001"}},
          kLoginUidUnset,
-         std::nullopt,
          "cannot drop privileges: SUDO_UID and SUDO_GID must both hold a numeric id"},
-        {"Pkexec", {{"PKEXEC_UID", nobodyId}}, kLoginUidUnset, byPkexec, ""},
+        {"Pkexec", {{"PKEXEC_UID", "1001"}}, kLoginUidUnset, alice + "PKEXEC_UID"},
         {"PkexecBeforeDoasAndTheLogin",
-         {{"PKEXEC_UID", nobodyId}, {"DOAS_USER", "root"}},
-         "1",
-         byPkexec,
-         ""},
-        {"PkexecWithoutAnAccount",
-         {{"PKEXEC_UID", noAccountId}},
-         kLoginUidUnset,
-         std::nullopt,
-         noAccount},
+         {{"PKEXEC_UID", "1001"}, {"DOAS_USER", "root"}},
+         "0",
+         alice + "PKEXEC_UID"},
+        {"PkexecWithoutAnAccount", {{"PKEXEC_UID", "12345"}}, "1001", noAccount},
         {"PkexecNotANumber",
-         {{"PKEXEC_UID", "nobody"}},
+         {{"PKEXEC_UID", "alice"}},
          kLoginUidUnset,
-         std::nullopt,
          "cannot drop privileges: PKEXEC_UID must hold a numeric id"},
-        {"Doas", {{"DOAS_USER", "nobody"}}, kLoginUidUnset, byDoas, ""},
-        {"DoasBeforeTheLogin", {{"DOAS_USER", "nobody"}}, "1", byDoas, ""},
+        {"Doas", {{"DOAS_USER", "alice"}}, kLoginUidUnset, alice + "DOAS_USER"},
+        {"DoasBeforeTheLogin", {{"DOAS_USER", "alice"}}, "0", alice + "DOAS_USER"},
         {"DoasUnknownUser",
          {{"DOAS_USER", "torvane-no-such-user"}},
-         kLoginUidUnset,
-         std::nullopt,
+         "1001",
          "cannot drop privileges: DOAS_USER names no user of this system"},
-        {"LoginUid", {}, nobodyId.c_str(), byLogin, ""},
-        {"RootLogin", {}, "0", std::nullopt, ""},
-        {"LoginUidUnset", {}, kLoginUidUnset, std::nullopt, ""},
-        {"LoginUidUnreadable", {}, "", std::nullopt, ""},
-        {"LoginUidNotANumber", {}, "65534x", std::nullopt, ""},
+        {"LoginUid", {}, "1001", alice + "the login uid"},
+        {"LoginUidWithoutAnAccount",
+         {},
+         "12345",
+         "cannot drop privileges: the login uid names user 12345, who has no account entry"},
+        {"RootLogin", {}, "0", "nobody"},
+        {"LoginUidUnset", {}, kLoginUidUnset, "nobody"},
+        {"LoginUidUnreadable", {}, "", "nobody"},
+        {"LoginUidNotANumber", {}, "1001x", "nobody"},
     };
     for (const auto& c : cases) {
-        const auto environment = [&c](const char* variable) -> const char* {
-            const auto found = c.variables.find(variable);
-            return found == c.variables.end() ? nullptr : found->second.c_str();
-        };
-        const InvokingUserSearch search = findInvokingUser(environment, c.loginUid);
-        EXPECT_EQ(search.problem, c.problem) << c.name;
-        ASSERT_EQ(search.user.has_value(), c.user.has_value()) << c.name;
-        if (c.user) {
-            EXPECT_EQ(search.user->uid, c.user->uid) << c.name;
-            EXPECT_EQ(search.user->gid, c.user->gid) << c.name;
-            EXPECT_EQ(search.user->name, c.user->name) << c.name;
-            EXPECT_EQ(search.user->source, c.user->source) << c.name;
-        }
+        EXPECT_EQ(described(searchWith(c, rootAndAlice())), c.found) << c.name;
+    }
+}
+
+// The same search on this system's own accounts, where nobody has an entry and 12345 none.
+TEST(InvokingUser, IsLookedUpInTheSystemsAccounts)
+{
+    ASSERT_NE(getpwnam("nobody"), nullptr) << "every Debian system has the user nobody";
+    ASSERT_EQ(getpwuid(kUserId), nullptr) << "user " << kUserId << " exists here";
+    const passwd& entry = nobody();
+    const std::vector<gid_t> groups = loginGroups("nobody", entry.pw_gid);
+    ASSERT_EQ(std::find(groups.begin(), groups.end(), 0), groups.end())
+        << "nobody is in the group root here";
+    std::string nobodysGroups;
+    for (const gid_t group : groups) {
+        nobodysGroups += " " + std::to_string(group);
+    }
+    const std::string uid = std::to_string(entry.pw_uid);
+    const std::string gid = std::to_string(entry.pw_gid);
+    const std::string asNobody = uid + " nobody " + entry.pw_dir + " " + entry.pw_shell +
+                                 ", group " + gid + ", groups" + nobodysGroups + ", from ";
+    const Invocation cases[] = {
+        {"Sudo", {{"SUDO_UID", uid}, {"SUDO_GID", gid}}, kLoginUidUnset, asNobody + "SUDO_UID"},
+        {"SudoWithAGroupNotTheUsers",
+         {{"SUDO_UID", uid}, {"SUDO_GID", "0"}},
+         kLoginUidUnset,
+         "cannot drop privileges: SUDO_GID names group 0, which is neither the primary nor a "
+         "supplementary group of user " +
+             uid + " (nobody)"},
+        {"SudoWithoutAnAccount",
+         {{"SUDO_UID", std::to_string(kUserId)}, {"SUDO_GID", std::to_string(kGroupId)}},
+         kLoginUidUnset,
+         "cannot drop privileges: SUDO_UID names user 12345, who has no account entry"},
+        {"Doas", {{"DOAS_USER", "nobody"}}, kLoginUidUnset, asNobody + "DOAS_USER"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(described(searchWith(c, systemAccounts())), c.found) << c.name;
     }
 }
 
@@ -245,26 +331,74 @@ protected:
     }
 };
 
+// In a child: from now on the child alone reads a group file in which each of `extra` is a group
+// that lists nobody, or says why it cannot (it needs a mount namespace of its own).
+std::string groupsListingNobody(const std::vector<gid_t>& extra)
+{
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string(kSkipMark) + "no private mount namespace here";
+    }
+    std::ifstream systemGroups("/etc/group");
+    std::string entries{std::istreambuf_iterator<char>(systemGroups), {}};
+    if (!entries.empty() && !entries.ends_with('\n')) {
+        entries += '\n';
+    }
+    for (const gid_t group : extra) {
+        entries +=
+            "torvane-test-" + std::to_string(group) + ":x:" + std::to_string(group) + ":nobody\n";
+    }
+    char path[] = "/tmp/torvane-group-XXXXXX";
+    const int file = mkstemp(path);
+    if (file < 0) {
+        return std::string("mkstemp failed");
+    }
+    close(file);
+    std::ofstream(path) << entries;
+    const bool mounted = mount(path, "/etc/group", nullptr, MS_BIND, nullptr) == 0;
+    unlink(path);
+    return mounted ? std::string() : std::string("could not mount the group file");
+}
+
+// sudo's caller runs with his primary group, or with another of his groups taken with newgrp or
+// sg: the process runs with that group and keeps every group of the login, the primary one too.
+// nobody is given more groups than the first room the lookup tries.
 TEST_F(PrivilegesAsRoot, ThroughSudoTheProcessBecomesTheInvokingUserWithoutAnyCapability)
 {
-    ASSERT_EQ(getpwuid(kUserId), nullptr) << "user " << kUserId << " exists here";
-    const std::string report = runInChild([] {
-        setSudoIds(std::to_string(kUserId).c_str(), std::to_string(kGroupId).c_str());
-        if (const auto failure = dropPrivileges()) {
-            return *failure;
+    const passwd account = nobody();
+    std::vector<gid_t> extra;
+    for (gid_t group = 62000; extra.size() < 40 && group < 63000; ++group) {
+        if (getgrgid(group) == nullptr) {
+            extra.push_back(group);
         }
-        std::string wrong = idsOtherThan(kUserId, kGroupId) + capabilitiesLeft();
-        std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
-        const int groupCount = getgroups(static_cast<int>(groups.size()), groups.data());
-        if (groupCount != 1 || groups != std::vector<gid_t>{kGroupId}) {
-            wrong.append(" [").append(statusLine("Groups")).append("]");
+    }
+    ASSERT_EQ(extra.size(), 40U) << "no 40 unused group ids between 62000 and 63000";
+    std::vector<gid_t> expectedGroups = loginGroups("nobody", account.pw_gid);
+    expectedGroups.insert(expectedGroups.end(), extra.begin(), extra.end());
+    std::sort(expectedGroups.begin(), expectedGroups.end());
+    for (const gid_t group : {account.pw_gid, extra.back()}) {
+        const std::string report = runInChild([&] {
+            if (std::string skip = groupsListingNobody(extra); !skip.empty()) {
+                return skip;
+            }
+            setSudoIds(std::to_string(account.pw_uid).c_str(), std::to_string(group).c_str());
+            if (const auto failure = dropPrivileges()) {
+                return *failure;
+            }
+            std::string wrong = idsOtherThan(account.pw_uid, group) + capabilitiesLeft();
+            if (currentGroups() != expectedGroups) {
+                wrong.append(" [").append(statusLine("Groups")).append("]");
+            }
+            if (setuid(0) == 0 || setgid(0) == 0) {
+                wrong += " [root taken back]";
+            }
+            return wrong;
+        });
+        if (report.starts_with(kSkipMark)) {
+            GTEST_SKIP() << report.substr(kSkipMark.size());
         }
-        if (setuid(0) == 0) {
-            wrong += " [root taken back]";
-        }
-        return wrong;
-    });
-    EXPECT_EQ(report, "");
+        EXPECT_EQ(report, "") << "SUDO_GID " << group;
+    }
 }
 
 TEST_F(PrivilegesAsRoot, WithoutAnInvokingUserRootKeepsUid0ButNoCapability)
@@ -337,11 +471,10 @@ std::string variable(const char* name)
 }
 
 // sudo keeps root's HOME, USER, LOGNAME and SHELL, and may pass root's runtime folder on: after
-// the drop they are the user's, from the account entry, or gone when the user has none; the
-// runtime folder stays only when it is the user's.
+// the drop they are the user's, from the account entry; the runtime folder stays only when it is
+// the user's.
 TEST_F(PrivilegesAsRoot, AfterTheDropTheSessionVariablesAreTheUsers)
 {
-    ASSERT_EQ(getpwuid(kUserId), nullptr) << "user " << kUserId << " exists here";
     const passwd account = nobody();
     const std::string home = account.pw_dir;
     const std::string shell = *account.pw_shell != '\0' ? account.pw_shell : "/bin/sh";
@@ -351,14 +484,12 @@ TEST_F(PrivilegesAsRoot, AfterTheDropTheSessionVariablesAreTheUsers)
     ASSERT_NE(mkdtemp(usersFolder), nullptr);
     ASSERT_EQ(chown(usersFolder, account.pw_uid, account.pw_gid), 0);
     struct Start {
-        uid_t uid;
         const char* runtime;
         std::string expected; // HOME USER LOGNAME SHELL XDG_RUNTIME_DIR
     };
     const Start starts[] = {
-        {account.pw_uid, rootsFolder, home + " nobody nobody " + shell + " (unset)"},
-        {account.pw_uid, usersFolder, home + " nobody nobody " + shell + " " + usersFolder},
-        {kUserId, rootsFolder, "(unset) (unset) (unset) (unset) (unset)"},
+        {rootsFolder, home + " nobody nobody " + shell + " (unset)"},
+        {usersFolder, home + " nobody nobody " + shell + " " + usersFolder},
     };
     for (const Start& start : starts) {
         const std::string report = runInChild([&] {
@@ -368,15 +499,15 @@ TEST_F(PrivilegesAsRoot, AfterTheDropTheSessionVariablesAreTheUsers)
                   std::pair{"XDG_RUNTIME_DIR", start.runtime}}) {
                 setenv(name, value, 1);
             }
-            setSudoIds(std::to_string(start.uid).c_str(),
-                       std::to_string(start.uid == kUserId ? kGroupId : account.pw_gid).c_str());
+            setSudoIds(std::to_string(account.pw_uid).c_str(),
+                       std::to_string(account.pw_gid).c_str());
             if (const auto failure = dropPrivileges()) {
                 return *failure;
             }
             return variable("HOME") + " " + variable("USER") + " " + variable("LOGNAME") + " " +
                    variable("SHELL") + " " + variable("XDG_RUNTIME_DIR");
         });
-        EXPECT_EQ(report, start.expected) << "user " << start.uid << ", " << start.runtime;
+        EXPECT_EQ(report, start.expected) << start.runtime;
     }
     rmdir(rootsFolder);
     rmdir(usersFolder);
