@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement window on the real main window, its display loop running on the simulated
-// converter's 250 Hz sine: opened and closed by every means, its values, the trace under the
-// time cursors, and the voltage cursors drawn and set by Shift+click.
+// converter's 250 Hz sine, timed on a virtual clock so that the machine's load changes no value:
+// opened and closed by every means, its values, the trace under the time cursors, and the voltage
+// cursors drawn and set by Shift+click.
 #include "core/measurements.h"
 #include "core/measures_readout.h"
 #include "core/trace_mapping.h"
 #include "core/trigger.h"
+#include "core/virtual_clock.h"
 #include "core/voltage_cursors.h"
-#include "ports/monotonic_clock.h"
 #include "ports/simulated_converter.h"
 #include "support/bounded_run.h"
 #include "support/canvas_pixels.h"
@@ -28,7 +29,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -111,7 +111,7 @@ class MeasuresWindowTest : public ::testing::Test {
 protected:
     testing::FrenchSettings settings;
     SimulatedConverter converter{SignalSettings{}, kDefaultAccessTime,
-                                 std::make_unique<MonotonicClock>()};
+                                 std::make_unique<VirtualClock>()};
     CommandLine commandLine;
 };
 
@@ -159,33 +159,26 @@ TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
                  EXPECT_EQ(window->Vmax->text(), "4,56 V");
                  EXPECT_EQ(window->Vmin->text(), "0,56 V");
                  EXPECT_EQ(window->Vcc->text(), "4,00 V");
-                 // The simulated converter's input runs on the clock: a frame the busy machine
-                 // held up for a moment has its samples less evenly spread.
-                 const FrameMeasures frame = mesureTrame(
-                     Frame(form.etat.echantillons.data(), kSamplesPerFrame), 2000.0 / 38);
+                 // Free-running on the virtual clock, each sample takes its 26 accesses of
+                 // 1.5 µs: the sine on an even grid, whatever the machine's load. Which frame
+                 // the click froze sets only the sine's phase in it.
+                 EXPECT_EQ(window->Echantillon->text(), QString::fromUtf8("39,00 µs mesurés"));
+                 const FrameMeasures frame =
+                     mesureTrame(Frame(form.etat.echantillons.data(), kSamplesPerFrame), 39.0);
                  EXPECT_EQ(window->Vmoy->text().toStdString(), voltsText(frame.vmoyV, french));
                  EXPECT_EQ(window->Veff->text().toStdString(), voltsText(frame.veffV, french));
-                 EXPECT_NEAR(numberIn(window->Vmoy->text()), 2.56, 0.2);
-                 EXPECT_NEAR(numberIn(window->Veff->text()), 2.92, 0.2);
-                 // The times with the frame's measured interval, which the window shows.
-                 const FrameMeasures timed =
-                     mesureTrame(Frame(form.etat.echantillons.data(), kSamplesPerFrame),
-                                 numberIn(window->Echantillon->text()));
-                 EXPECT_TRUE(timed.frequenceHz && timed.rapportCycliquePct);
-                 EXPECT_NEAR(numberIn(window->Frequence->text()), timed.frequenceHz.value_or(0),
-                             timed.frequenceHz.value_or(0) * 5e-4);
-                 EXPECT_NEAR(numberIn(window->RapportCyclique->text()),
-                             timed.rapportCycliquePct.value_or(0), 0.06);
-                 EXPECT_NEAR(numberIn(window->Frequence->text()), 250.0, 250.0 * 0.15);
+                 EXPECT_NEAR(frame.vmoyV, 2.56, 0.01);
+                 EXPECT_NEAR(frame.veffV, 2.92, 0.01);
+                 EXPECT_NEAR(numberIn(window->Frequence->text()), frame.frequenceHz.value_or(0),
+                             0.05);
+                 EXPECT_NEAR(numberIn(window->Frequence->text()), 250.0, 0.1);
                  EXPECT_TRUE(window->Frequence->text().endsWith(" Hz"));
-                 EXPECT_NEAR(numberIn(window->Periode->text()) *
-                                 numberIn(window->Frequence->text()),
-                             1000.0, 1.0);
+                 EXPECT_NEAR(numberIn(window->Periode->text()), frame.periodeMs.value_or(0), 5e-4);
                  EXPECT_TRUE(window->Periode->text().endsWith(" ms"));
-                 EXPECT_NEAR(numberIn(window->RapportCyclique->text()), 50.0, 2.0);
+                 EXPECT_NEAR(numberIn(window->RapportCyclique->text()),
+                             frame.rapportCycliquePct.value_or(0), 0.05);
+                 EXPECT_NEAR(numberIn(window->RapportCyclique->text()), 50.0, 0.2);
                  EXPECT_TRUE(window->RapportCyclique->text().endsWith(" %"));
-                 EXPECT_TRUE(window->Echantillon->text().endsWith(" µs mesurés"))
-                     << window->Echantillon->text().toStdString();
                  // Clear of the main window, even on the offscreen screen, too small for both.
                  EXPECT_FALSE(window->frameGeometry().intersects(form.frameGeometry()));
                  return true;
@@ -254,7 +247,7 @@ TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
 {
     // A DC input of 2.56 V, whose trace runs along row 91, clear of every cursor row below.
     SimulatedConverter dc{SignalSettings{.waveform = Waveform::Dc}, kDefaultAccessTime,
-                          std::make_unique<MonotonicClock>()};
+                          std::make_unique<VirtualClock>()};
     TForm1 form(dc, commandLine);
     MeasuresWindow* window = nullptr;
     const auto v1Pixels = [&](int row) {
@@ -431,39 +424,40 @@ TEST_F(MeasuresWindowTest, ClosedByEveryMeans)
     EXPECT_FALSE(window->isVisible());
 }
 
-// Paced, the simulated converter reads true: the window gives the sine's 250 Hz and says how
-// many of the frame's samples were late.
+// Paced, the window gives the sine's 250 Hz and says how many of the frame's samples were late:
+// none where a sample's accesses fit in 2/38 ms, all but the first on a converter whose accesses
+// of 3 µs make a sample last 78 µs. On the virtual clock the machine's load makes none late.
 TEST_F(MeasuresWindowTest, PacedFramesSayTheirLateSamples)
 {
+    struct Case {
+        std::chrono::nanoseconds accessTime;
+        QString echantillon;
+    };
+    const Case cases[] = {
+        {kDefaultAccessTime, QString::fromUtf8("52,63 µs, 0 en retard")},
+        {std::chrono::nanoseconds{3'000}, QString::fromUtf8("78,00 µs, 2799 en retard")},
+    };
     commandLine.pacing = true;
     commandLine.measurements = true;
-    TForm1 form(converter, commandLine);
-    MeasuresWindow* window = nullptr;
-    const QRegularExpression paced(QStringLiteral("^([0-9]+,[0-9]{2}) µs, ([0-9]+) en retard$"));
-    const int status = runSteps(
-        form, {{"a paced frame",
-                [&] {
-                    window = form.fenetreMesures();
-                    return window != nullptr && window->isVisible() &&
-                           window->Echantillon->text().contains(QStringLiteral("en retard"));
-                }},
-               {"its interval, its late samples and the sine's frequency", [&] {
-                    const QRegularExpressionMatch match = paced.match(window->Echantillon->text());
-                    EXPECT_TRUE(match.hasMatch()) << window->Echantillon->text().toStdString();
-                    // On the grid of 2/38 ms, unless a busy machine made samples late, which
-                    // only lengthens the interval; under a loaded test run half a frame's
-                    // samples may come late, and the sine reads its frequency less exactly.
-                    const bool onTime = match.captured(2) == "0";
-                    const double interval = numberIn(match.captured(1));
-                    if (onTime)
-                        EXPECT_NEAR(interval, 2000.0 / 38, 0.02);
-                    else
-                        EXPECT_GE(interval, 2000.0 / 38 - 0.02);
-                    EXPECT_NEAR(numberIn(window->Frequence->text()), 250.0,
-                                250.0 * (onTime ? 0.01 : 0.2));
-                    return true;
-                }}});
-    EXPECT_EQ(status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.echantillon.toStdString());
+        SimulatedConverter paced{SignalSettings{}, c.accessTime, std::make_unique<VirtualClock>()};
+        TForm1 form(paced, commandLine);
+        MeasuresWindow* window = nullptr;
+        const int status = runSteps(
+            form, {{"a paced frame",
+                    [&] {
+                        window = form.fenetreMesures();
+                        return window != nullptr && window->isVisible() &&
+                               window->Echantillon->text().contains(QStringLiteral("en retard"));
+                    }},
+                   {"its interval, its late samples and the sine's frequency", [&] {
+                        EXPECT_EQ(window->Echantillon->text(), c.echantillon);
+                        EXPECT_EQ(window->Frequence->text(), QStringLiteral("250,0 Hz"));
+                        return true;
+                    }}});
+        EXPECT_EQ(status, 0);
+    }
 }
 
 // --measurements: the window opens with the main window.
