@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sstream>
 #include <string>
@@ -191,6 +192,99 @@ INSTANTIATE_TEST_SUITE_P(
         RootStart{"FromARootLogin", {}, "0", {0, 0}},
         RootStart{"WithoutAnyInvokingUser", {}, kUnsetLoginUid, {0, 0}}),
     [](const ::testing::TestParamInfo<RootStart>& start) { return std::string(start.param.name); });
+
+using ASudoCaller = AsRoot;
+
+// A caller sudo cannot vouch for, through the window and the capture alike: a SUDO_GID that is
+// none of the account's groups, a SUDO_UID with no account entry. The program ends before it
+// samples anything, with one line saying what is wrong.
+TEST_F(ASudoCaller, WhoseIdsNameNoAccountOrGroupOfHisIsRefused)
+{
+    ASSERT_EQ(::getpwuid(12345), nullptr) << "user 12345 exists here";
+    const std::vector<gid_t> groups = nobodysGroups();
+    ASSERT_EQ(std::find(groups.begin(), groups.end(), 0), groups.end())
+        << "nobody is in the group root here";
+    struct Refused {
+        const char* uid;
+        const char* gid;
+        std::string line;
+    };
+    const Refused cases[] = {
+        {"65534", "0",
+         "torvane: cannot drop privileges: SUDO_GID names group 0, which is neither the primary "
+         "nor a supplementary group of user 65534 (nobody)\n"},
+        {"12345", "65534",
+         "torvane: cannot drop privileges: SUDO_UID names user 12345, who has no account entry\n"},
+    };
+    const std::vector<std::string> runs[] = {
+        {TORVANE_BINARY, "--simulate"},
+        {TORVANE_BINARY, "--simulate", "--capture", "-", "--frames", "1"},
+    };
+    for (const Refused& c : cases) {
+        for (const std::vector<std::string>& run : runs) {
+            const testing::Ended ended = testing::runToEnd(run, {"QT_QPA_PLATFORM=offscreen",
+                                                                 std::string("SUDO_UID=") + c.uid,
+                                                                 std::string("SUDO_GID=") + c.gid});
+            const std::string what =
+                "SUDO_UID " + std::string(c.uid) + ", SUDO_GID " + c.gid + ", " + run.back();
+            ASSERT_TRUE(ended.exited) << what << ": ended by a signal: " << ended.err;
+            EXPECT_EQ(ended.status, 1) << what;
+            EXPECT_EQ(ended.out, "") << what;
+            EXPECT_EQ(ended.err, c.line) << what;
+        }
+    }
+}
+
+// A caller who took another of his groups with newgrp or sg before sudo: the window runs with
+// that group, and with every group of his login. nobody is given the group in a private copy of
+// the group file that only the program's own mount namespace sees.
+TEST_F(ASudoCaller, WithAnotherOfHisGroupsRunsTheWindowWithIt)
+{
+    gid_t taken = 62000;
+    while (::getgrgid(taken) != nullptr && taken < 63000)
+        ++taken;
+    ASSERT_EQ(::getgrgid(taken), nullptr) << "no unused group id between 62000 and 63000";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QFile systemGroups("/etc/group");
+    ASSERT_TRUE(systemGroups.open(QIODevice::ReadOnly));
+    QByteArray entries = systemGroups.readAll();
+    if (!entries.isEmpty() && !entries.endsWith('\n'))
+        entries += '\n';
+    entries += "torvane-test:x:" + QByteArray::number(taken) + ":nobody\n";
+    const QString ownGroups = scratch.filePath("group");
+    QFile written(ownGroups);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(entries) == entries.size());
+    written.close();
+    const std::string groupsPath = ownGroups.toStdString();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"PKEXEC_UID", "DOAS_USER"})
+        environment.remove(variable);
+    environment.insert("SUDO_UID", QString::number(kNobodyUid));
+    environment.insert("SUDO_GID", QString::number(taken));
+    environment.insert("SUDO_USER", "nobody");
+    QProcess program;
+    program.setChildProcessModifier([&groupsPath] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(groupsPath.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(125);
+    });
+    const QByteArray printed =
+        testing::startUntilSampling(program, TORVANE_BINARY, kSampling, environment);
+    if (!printed.contains("frame sampled") && program.state() == QProcess::NotRunning &&
+        program.exitCode() == 125)
+        GTEST_SKIP() << "no private mount namespace here";
+    ASSERT_TRUE(printed.contains("frame sampled")) << printed.toStdString();
+    const auto pid = static_cast<pid_t>(program.processId());
+    EXPECT_EQ(privilegesLeft(pid, kNobodyUid, taken), "");
+    std::vector<gid_t> expectedGroups = nobodysGroups();
+    expectedGroups.push_back(taken);
+    std::sort(expectedGroups.begin(), expectedGroups.end());
+    EXPECT_EQ(groupsOf(pid), expectedGroups) << statusField(pid, "Groups");
+    expectCleanEnd(program);
+}
 
 struct SetIdInstall {
     const char* name;
