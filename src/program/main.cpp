@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: read the command line, reach the port, give up every privilege the window
 // does not need, then create the main window and run it, or capture frames without a window.
+#include "core/name_bytes.h"
 #include "core/reference_trace.h"
 #include "ports/path_lookup.h"
 #include "ports/port_choice.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
 
     if (!openClosedStandardDescriptors())
         return 1;
+    // Before anything can wait: a stop in the first instant ends the program the clean way too.
+    StopSignalCatch stopSignalCatch;
     // A reader that has gone makes a write fail with EPIPE, which the program reports or gets
     // over, instead of ending it: the window then stops its timing lines and goes on.
     std::signal(SIGPIPE, SIG_IGN);
@@ -53,7 +56,7 @@ int main(int argc, char** argv)
 
     // A capture needs no application object, hence no display.
     if (commandLine.capture) {
-        return runCapture(*port, commandLine);
+        return runCapture(*port, commandLine, stopSignalCatch);
     }
 
     // The reference trace is read as the user, and refused before any window, as a bad option.
@@ -63,7 +66,7 @@ int main(int argc, char** argv)
         if (!lue.samples) {
             std::fprintf(stderr, "torvane: %s\n",
                          QString::fromUtf8(texts::kCannotOpen)
-                             .arg(QString::fromStdString(*commandLine.reference),
+                             .arg(QString::fromStdString(printableName(*commandLine.reference)),
                                   QString::fromStdString(lue.refusal))
                              .toUtf8()
                              .constData());
@@ -75,7 +78,7 @@ int main(int argc, char** argv)
     // The application object takes Qt's own options from argv, which the parser left for it.
     const std::unique_ptr<TorvaneApplication> application = reachDisplay(argc, argv);
     TForm1 form(*port, commandLine);
-    StopSignals stopSignals;
+    StopSignals stopSignals(stopSignalCatch);
     QObject::connect(&stopSignals, &StopSignals::stopRequested, application.get(),
                      &QApplication::closeAllWindows);
     // A session logout ends the program as its close box does: nothing is kept between runs.

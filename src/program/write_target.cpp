@@ -15,9 +15,6 @@ namespace torvane {
 
 namespace {
 
-// As many links as the kernel itself follows in one name.
-constexpr int kMaxLinks = 40;
-
 std::optional<int> descriptorNumber(std::string_view digits)
 {
     const std::optional<int> number = plainNumber<int>(digits);
@@ -45,26 +42,21 @@ std::optional<int> ownDescriptorNamed(std::string_view path)
     return std::nullopt;
 }
 
-std::optional<std::string> linkText(const std::string& path)
+// Where the kernel found the file open on fd: the name with no link left in it.
+std::optional<std::string> nameOfOpened(int fd)
 {
     std::array<char, PATH_MAX> text{};
-    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
-    if (length < 0)
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
+    if (length < 0 || static_cast<std::size_t>(length) == text.size())
         return std::nullopt;
-    if (static_cast<std::size_t>(length) == text.size()) {
-        errno = ENAMETOOLONG;
-        return std::nullopt;
-    }
     return std::string(text.data(), static_cast<std::size_t>(length));
 }
 
-// Where a link's text leads, read from the folder that holds the link.
-std::string resolvedAgainst(const std::string& linkPath, const std::string& text)
+bool isSymbolicLink(const std::string& path)
 {
-    if (text.starts_with('/'))
-        return text;
-    const auto slash = linkPath.rfind('/');
-    return slash == std::string::npos ? text : linkPath.substr(0, slash + 1) + text;
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 WriteTarget refused(WriteTarget target, int errorNumber)
@@ -79,56 +71,53 @@ WriteTarget findWriteTarget(const std::string& path)
 {
     WriteTarget target;
     target.path = path;
-    bool followedALink = false;
-    for (int links = 0; links <= kMaxLinks; ++links) {
-        if (const auto descriptor = ownDescriptorNamed(target.path)) {
-            target.kind = WriteTarget::Kind::Descriptor;
-            target.descriptor = *descriptor;
-            if (::fstat(*descriptor, &target.status) != 0)
-                return refused(target, errno);
-            if (S_ISDIR(target.status.st_mode))
-                return refused(target, EISDIR);
-            if (S_ISBLK(target.status.st_mode))
-                return refused(target, ENOTSUP);
-            return target;
-        }
-        if (::lstat(target.path.c_str(), &target.status) != 0) {
-            if (errno != ENOENT)
-                return refused(target, errno);
-            // A link that leads nowhere is refused rather than made to lead to a new file: the
-            // user named the link, not the file it should have led to.
-            if (followedALink)
-                return refused(target, ENOLINK);
-            target.kind = WriteTarget::Kind::NewFile;
-            return target;
-        }
-        const mode_t type = target.status.st_mode & S_IFMT;
-        if (type == S_IFLNK) {
-            const auto text = linkText(target.path);
-            if (!text)
-                return refused(target, errno);
-            target.path = resolvedAgainst(target.path, *text);
-            followedALink = true;
-            continue;
-        }
-        switch (type) {
-        case S_IFREG:
-            target.kind = WriteTarget::Kind::RegularFile;
-            return target;
-        case S_IFCHR:
-        case S_IFIFO:
-            target.kind = WriteTarget::Kind::Stream;
-            return target;
-        case S_IFSOCK:
-            target.kind = WriteTarget::Kind::Socket;
-            return target;
-        case S_IFDIR:
+    if (const auto descriptor = ownDescriptorNamed(path)) {
+        target.kind = WriteTarget::Kind::Descriptor;
+        target.descriptor = *descriptor;
+        if (::fstat(*descriptor, &target.status) != 0)
+            return refused(target, errno);
+        if (S_ISDIR(target.status.st_mode))
             return refused(target, EISDIR);
-        default: // a block device
+        if (S_ISBLK(target.status.st_mode))
             return refused(target, ENOTSUP);
-        }
+        return target;
     }
-    return refused(target, ELOOP);
+    // A look that opens nothing for reading or writing: a FIFO is not waited for, and a device
+    // is not woken.
+    const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (found < 0) {
+        if (errno != ENOENT)
+            return refused(target, errno);
+        // A link that leads nowhere is refused rather than made to lead to a new file: the user
+        // named the link, not the file it should have led to.
+        return isSymbolicLink(path) ? refused(target, ENOLINK) : target;
+    }
+    const bool statusRead = ::fstat(found, &target.status) == 0;
+    const int statusError = errno;
+    const std::optional<std::string> resolved = nameOfOpened(found);
+    ::close(found);
+    if (!statusRead)
+        return refused(target, statusError);
+    if (resolved)
+        target.path = *resolved;
+    else if (isSymbolicLink(path))
+        return refused(target, ENOENT); // without /proc, where a link leads cannot be told
+    switch (target.status.st_mode & S_IFMT) {
+    case S_IFREG:
+        target.kind = WriteTarget::Kind::RegularFile;
+        return target;
+    case S_IFCHR:
+    case S_IFIFO:
+        target.kind = WriteTarget::Kind::Stream;
+        return target;
+    case S_IFSOCK:
+        target.kind = WriteTarget::Kind::Socket;
+        return target;
+    case S_IFDIR:
+        return refused(target, EISDIR);
+    default: // a block device
+        return refused(target, ENOTSUP);
+    }
 }
 
 } // namespace torvane

@@ -6,10 +6,12 @@
 
 namespace torvane {
 
-// What a name given to be written stands for once its symbolic links are followed, which decides
-// how it is written: a regular file (or none yet) is replaced whole, a device, a FIFO or a socket
-// is written in place as a shell redirection would, and the program's own descriptors named as
-// /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N are written as they stand.
+// What a name given to be written stands for, which decides how it is written: a regular file (or
+// none yet) is replaced whole, a device, a FIFO or a socket is written in place as a shell
+// redirection would, and the program's own descriptors named as /dev/stdout, /dev/stderr,
+// /dev/fd/N or /proc/self/fd/N are written as they stand. The kernel follows the name's symbolic
+// links, as it does for a shell's redirection, so that its rules for links planted in sticky
+// folders (fs.protected_symlinks) refuse what they refuse to the shell, with the same reason.
 struct WriteTarget {
     enum class Kind {
         NewFile,     // nothing has the name yet; its folder may still be missing
@@ -19,12 +21,15 @@ struct WriteTarget {
         Descriptor, // one of the program's own, in `descriptor`
     };
     Kind kind = Kind::NewFile;
-    std::string path; // the name with every symbolic link followed, or the one given
+    // The name as the kernel resolved it, every symbolic link followed, or the one given where
+    // nothing has it yet.
+    std::string path;
     struct stat status {};
     int descriptor = -1;
     // Not 0: the name is refused, and nothing must be written. EISDIR: a folder; ENOTSUP: a block
     // device (a disk is never written over); ENOLINK: a symbolic link that leads to no file;
-    // ELOOP: links that lead to each other; otherwise why the name could not be looked at.
+    // otherwise the system's reason (EACCES for a link the kernel will not follow, ELOOP for links
+    // that lead to each other).
     int errorNumber = 0;
 };
 

@@ -184,7 +184,8 @@ protected:
 
     QTemporaryDir home;
     testing::FrenchSettings settings;
-    StopSignals stopSignals;
+    StopSignalCatch stopSignalCatch;
+    StopSignals stopSignals{stopSignalCatch};
     QTemporaryDir folder;
     bool timedOut = false;
 };

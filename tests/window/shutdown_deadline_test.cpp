@@ -147,7 +147,8 @@ protected:
         return testing::execBounded(form, kRunLimit, "the program to end after " + waitedFor);
     }
 
-    StopSignals stopSignals;
+    StopSignalCatch stopSignalCatch;
+    StopSignals stopSignals{stopSignalCatch};
 };
 
 class StopDuringThePause : public ShutdownTest, public ::testing::TestWithParam<StopWay> {};
