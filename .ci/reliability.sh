@@ -16,7 +16,10 @@
 #                   activates it: frames sampled, the picture read from a screenshot, SIGTERM;
 #   measures        the measurement window opened by --measurements on French, German and English
 #                   desktops: under openbox beside the main window and inside the screen, the
-#                   main screen's pixels, Ctrl+M closes it, Alt+F4; under weston both windows
+#                   main screen's pixels, Ctrl+M closes it, Alt+F4; where the centred main window
+#                   leaves it no room, at scales 1 and 2, under openbox and with no window
+#                   manager: the main window moved, both frames inside the screen and clear of
+#                   each other, the level strip the main window's; under weston both windows
 #                   shown, the main screen's pixels, SIGTERM;
 #   kernel-rules    names another user planted in a sticky folder, under Debian's
 #                   fs.protected_* settings (set, then put back): refused as the shell refuses them.

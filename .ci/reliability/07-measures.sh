@@ -2,8 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The measurement window "Mesures", opened by --measurements, on a French, a German and an
 # English desktop: under openbox on Xvfb it stands inside the screen beside the main window, the
-# main screen is drawn, Ctrl+M on the main window closes it and Alt+F4 ends the program; under
-# weston both windows are mapped with their pictures, the main screen is drawn, SIGTERM ends it.
+# main screen is drawn, Ctrl+M on the main window closes it and Alt+F4 ends the program. On
+# screens where the centred main window leaves no room beside it, at scales 1 and 2, under
+# openbox and with no window manager: the main window moves, the two frames stand side by side
+# inside the screen, and the level strip is the main window's. Under weston both windows are
+# mapped with their pictures, the main screen is drawn, SIGTERM ends it.
 set -euo pipefail
 # shellcheck source=.ci/reliability/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -16,9 +19,10 @@ screen_height=768
 measures_title='^Mesures$'
 
 # Prints the rectangles the window takes on the display, as x, y, width and height: its client
-# area, then with its window manager's frame; fails unless the window is mapped and viewable.
+# area, then with its window manager's frame (the client area again where none runs); fails
+# unless the window is mapped and viewable and, under a window manager, framed.
 window_rectangles() {
-    local id=$1 geometry extents state x y width height left right top bottom
+    local id=$1 geometry extents state x y width height left=0 right=0 top=0 bottom=0
     geometry=$(timeout 10 xwininfo -id "$id" | awk '
         /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
         /Width:/ { width = $NF } /Height:/ { height = $NF } /Map State:/ { state = $NF }
@@ -26,11 +30,36 @@ window_rectangles() {
     [ -n "$geometry" ] || fail "xwininfo gave no geometry of window $id within 10 s"
     read -r state x y width height <<<"$geometry"
     [ "$state" = IsViewable ] || fail "window $id is not viewable: its map state is $state"
-    extents=$(timeout 5 xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p') || true
-    IFS=', ' read -r left right top bottom <<<"$extents"
-    [ -n "$bottom" ] || fail "window $id has no frame extents from the window manager"
+    if [ "$window_manager" != none ]; then
+        extents=$(timeout 5 xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p') || true
+        IFS=', ' read -r left right top bottom <<<"$extents"
+        [ -n "$bottom" ] || fail "window $id has no frame extents from the window manager"
+    fi
     echo "$x" "$y" "$width" "$height" \
         $((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))
+}
+
+# The window that holds the one given among the root window's children: its window manager's
+# frame, or the window itself where none runs.
+top_level() {
+    local id=$1 parent root
+    root=$(timeout 5 xwininfo -root | awk '/Window id:/ { print $4; exit }')
+    while :; do
+        parent=$(timeout 5 xwininfo -tree -id "$id" | awk '/Parent window id:/ { print $4 }')
+        [ -n "$parent" ] || fail "xwininfo gave no parent of window $id"
+        [ "$((parent))" -ne "$((root))" ] || break
+        id=$parent
+    done
+    echo "$((id))"
+}
+
+# The top-level window under the point (x, y) of the display, the pointer moved there.
+top_level_at() {
+    local under
+    under=$(timeout 10 xdotool mousemove --sync "$1" "$2" getmouselocation --shell |
+        sed -n 's/^WINDOW=//p') || true
+    [ -n "$under" ] || fail "xdotool gave no window under ($1, $2)"
+    top_level "$under"
 }
 
 # Whether the X window given is no longer shown: unmapped, or destroyed.
@@ -50,7 +79,6 @@ check_on_x11() {
     window_title=$measures_title find_window "under openbox" --onlyvisible
     measures=$window
     find_window "under openbox" --onlyvisible
-    framed() { timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
     wait_until 20 "openbox to frame the main window" framed "$window"
     wait_until 20 "openbox to frame the Mesures window" framed "$measures"
     wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled with the Mesures window open"
@@ -129,10 +157,84 @@ check_on_wayland() {
         "SIGTERM ended it with status 0"
 }
 
+# Where the main window, centred on a screen of the size given, leaves no room for the measurement
+# window on either side: the main window moves as little as lets both fit, the measurement window
+# stands right of it, both frames inside the screen and clear of each other; the level strip
+# (PaintBox1, at (8, 8) and 9 x 385 in the main window) is the main window's, where a drag goes;
+# the main screen's pixels, drawn scale times as big; SIGTERM ends it. Sizes are the display's
+# own pixels.
+check_placement() {
+    local size=$1 scale=$2 name="measures-place-$1-scale$2-$window_manager" measures main_frame
+    local width=${1%x*} height=${1#*x} mx my mw mh x y w h measures_frame fx fy fw fh
+    local mfx mfy mfw mfh strip_x strip_y strip_window main_window frame x0 y0 w0 h0 frames
+    local first=${#started[@]}
+    step "measures: --measurements on a $size screen at scale $scale," \
+        "window manager: $window_manager"
+    start_xvfb "$name-" "$size"
+    if [ "$window_manager" = openbox ]; then
+        openbox --sm-disable >"$artefacts/$name-openbox.log" 2>&1 &
+        started+=($!)
+        wait_until 20 "openbox to manage the screen" wm_announced
+    fi
+    QT_SCALE_FACTOR=$scale start_window xcb "$name" --measurements
+    window_title=$measures_title find_window "on the $size screen" --onlyvisible
+    measures=$window
+    find_window "on the $size screen" --onlyvisible
+    if [ "$window_manager" = openbox ]; then
+        wait_until 20 "openbox to frame the main window" framed "$window"
+        wait_until 20 "openbox to frame the Mesures window" framed "$measures"
+    fi
+    wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled with the Mesures window open"
+    read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
+    read -r x y w h measures_frame <<<"$(window_rectangles "$measures")"
+    read -r fx fy fw fh <<<"$measures_frame"
+    read -r mfx mfy mfw mfh <<<"$main_frame"
+    for frame in "$main_frame" "$measures_frame"; do
+        read -r x0 y0 w0 h0 <<<"$frame"
+        ((x0 >= 0 && y0 >= 0 && x0 + w0 <= width && y0 + h0 <= height)) ||
+            fail "a window, framed at $frame, leaves the $size screen:" \
+                "main framed at $main_frame, Mesures at $measures_frame"
+    done
+    ((fx >= mfx + mfw || fx + fw <= mfx || fy >= mfy + mfh || fy + fh <= mfy)) ||
+        fail "the Mesures window, framed at $measures_frame, covers the main one," \
+            "framed at $main_frame"
+    ((fx >= mfx + mfw)) ||
+        fail "the Mesures window, framed at $measures_frame, is not right of the main one," \
+            "framed at $main_frame, which could move left to make room for it"
+    strip_x=$((mx + 12 * scale))
+    strip_y=$((my + 200 * scale))
+    strip_window=$(top_level_at "$strip_x" "$strip_y")
+    main_window=$(top_level "$window")
+    [ "$strip_window" = "$main_window" ] ||
+        fail "the level strip, at ($strip_x, $strip_y), shows window $strip_window, not the" \
+            "main window's $main_window"
+    screen_x=$((mx + screen_left_px * scale))
+    screen_y=$((my + screen_top_px * scale))
+    frames=$(grep -c 'frame sampled' "$window_log") || true
+    wait_for_lines "$window_log" 'frame sampled' $((frames + 2)) 20 \
+        "two more frames sampled before $name.png"
+    grab_display "$artefacts/$name.png"
+    convert "$artefacts/$name.png" \
+        -crop "$((screen_px * scale))x$((screen_px * scale))+$screen_x+$screen_y" +repage \
+        -sample "$((100 / scale))%" -depth 8 -compress none "$artefacts/$name-screen.ppm"
+    check_screen "$name" "${start_picture[@]}"
+    kill -TERM "$program"
+    expect_clean_end 10 "on the $size screen at scale $scale"
+    # This check's X server and window manager, which the next check does not need.
+    kill "${started[@]:first}" 2>/dev/null || true
+    summary "measures ($size, scale $scale, window manager: $window_manager): main at $mx $my" \
+        "$mw $mh (framed $main_frame), Mesures at $x $y $w $h (framed $measures_frame), both" \
+        "x y width height in the display's pixels; the level strip the main window's, screen" \
+        "pixels, SIGTERM ended it with status 0"
+}
+
+wm_announced() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+framed() { timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
+
+window_manager=openbox
 start_xvfb measures- "${screen_width}x$screen_height"
 openbox --sm-disable >"$artefacts/measures-openbox.log" 2>&1 &
 started+=($!)
-wm_announced() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_until 20 "openbox to manage the screen" wm_announced
 for locale in "${torvane_locales[@]}"; do
     check_on_x11 "$locale"
@@ -144,4 +246,12 @@ done
 start_weston 1920 1080
 for locale in "${torvane_locales[@]}"; do
     check_on_wayland "$locale"
+done
+
+# A screen of 1280 x 1024 at scale 1, and one of 2560 x 1600 at scale 2, which is 1280 x 800 for
+# the program: centred, the main window leaves some 310 pixels on each side, short of the
+# measurement window's 331.
+for window_manager in openbox none; do
+    check_placement 1280x1024 1
+    check_placement 2560x1600 2
 done
