@@ -41,8 +41,8 @@ struct InvokingUser {
     Account account;
     gid_t gid = 0; // the group to run with: through sudo the caller's, else the primary group
     std::vector<gid_t> groups; // the supplementary groups to run with, the account's login groups
-    std::string
-        source; // where it was found: "SUDO_UID", "PKEXEC_UID", "DOAS_USER", "the login uid"
+    // Where it was found: "SUDO_UID", "PKEXEC_UID", "DOAS_USER", "the login uid".
+    std::string source;
 };
 
 // The invoking user; nothing when no source names one; or, in problem, why a source that is set
