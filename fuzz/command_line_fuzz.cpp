@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any command line, its arguments separated by NUL bytes: the parser gives a port to open or an
 // exit, never a crash; a refusal is status 2 with exactly one line on standard error, and what
-// it accepts lies within the documented ranges.
+// it accepts lies within the documented ranges; a file or device name is the very bytes of an
+// argument, and a refusal echoes none of their controls.
 #include "program/command_line.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,19 @@ void checkExit(const torvane::ExitRequest& exit)
     require(exit.status == torvane::kUsageExitStatus && exit.toStderr);
     require(exit.text.starts_with("torvane: "));
     require(exit.text.find('\n') == exit.text.size() - 1);
+    require(std::none_of(exit.text.begin(), exit.text.end() - 1, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    }));
+}
+
+// The name is an argument, or what follows the '=' of one, byte for byte.
+void checkName(const std::string& name, const std::vector<std::string>& arguments)
+{
+    require(
+        std::any_of(arguments.begin() + 1, arguments.end(), [&name](const std::string& argument) {
+            return argument == name || argument.ends_with("=" + name);
+        }));
 }
 
 void checkPort(const torvane::PortChoice& port)
@@ -89,6 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         checkPort(line.port);
         checkCapture(line);
+        for (const auto& name : {line.capture, line.reference}) {
+            if (name)
+                checkName(*name, arguments);
+        }
+        if (line.port.backend == torvane::PortBackend::Parport)
+            checkName(line.port.device, arguments);
     }
     return 0;
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/command_line.h"
 
+#include "core/name_bytes.h"
 #include "program/toolkit_options.h"
 
 #include <chrono>
 #include <cmath>
+#include <string_view>
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -75,21 +77,29 @@ QString nameOf(Waveform waveform)
     return {};
 }
 
+// An argument as the parser reads it: its bytes that are not UTF-8 ride along as lone surrogates,
+// whatever the locale, so that a file name comes back from the parser byte for byte.
+QString argumentText(std::string_view bytes)
+{
+    return QStringView(textOfBytes(bytes)).toString();
+}
+
+// The bytes of an argument, or of a part of one, that the parser gives back.
+std::string argumentBytes(QStringView text)
+{
+    return bytesOfText(std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
+}
+
 // A refusal of the command line, which says what was wrong and what would be right.
 struct UsageError {
     QString message;
 };
 
-// One line on standard error, whatever the user typed: control characters in an echoed value
-// are shown as '?'.
-ExitRequest usageExit(QString message)
+// One line on standard error, whatever the user typed: an echoed value's controls and bytes that
+// are not UTF-8 are shown as escapes.
+ExitRequest usageExit(const QString& message)
 {
-    for (QChar& character : message) {
-        if (character.category() == QChar::Other_Control) {
-            character = u'?';
-        }
-    }
-    return {kUsageExitStatus, ("torvane: " + message + '\n').toStdString(), true};
+    return {kUsageExitStatus, "torvane: " + printableName(argumentBytes(message)) + '\n', true};
 }
 
 void addCaptureOptions(QCommandLineParser& parser)
@@ -277,7 +287,7 @@ PortChoice portChoice(const QCommandLineParser& parser)
     }
     if (parport) {
         choice.backend = PortBackend::Parport;
-        choice.device = parser.value(kParport).toStdString();
+        choice.device = argumentBytes(parser.value(kParport));
         if (choice.device.empty()) {
             throw UsageError{QStringLiteral("--parport needs a device, for example /dev/parport0")};
         }
@@ -312,7 +322,7 @@ void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
                                             "frames: it needs --capture")};
         return;
     }
-    result.capture = parser.value(kCapture).toStdString();
+    result.capture = argumentBytes(parser.value(kCapture));
     if (result.capture->empty())
         throw UsageError{QStringLiteral("--capture needs a file name, or - for standard output")};
     const QString text = parser.value(kFrames);
@@ -360,8 +370,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.exit = usageExit(parser.errorText() + QStringLiteral(" See --help."));
         return result;
     }
-    const QString programName =
-        arguments.isEmpty() ? QStringLiteral("torvane") : QFileInfo(arguments.first()).fileName();
+    const QString programName = arguments.isEmpty()
+                                    ? QStringLiteral("torvane")
+                                    : QString::fromStdString(printableName(
+                                          argumentBytes(QFileInfo(arguments.first()).fileName())));
     if (parser.isSet(kHelp)) {
         result.exit = ExitRequest{0, helpText(parser, programName).toStdString(), false};
         return result;
@@ -382,7 +394,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.measurements = parser.isSet(kMeasurements);
         readCaptureOptions(parser, result);
         if (parser.isSet(kReference)) {
-            result.reference = parser.value(kReference).toStdString();
+            result.reference = argumentBytes(parser.value(kReference));
             if (result.reference->empty())
                 throw UsageError{QStringLiteral("--reference needs a file name")};
             if (result.capture)
@@ -404,7 +416,7 @@ CommandLine parseCommandLine(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << argumentText(argv[i]);
     }
     return parseCommandLine(arguments);
 }

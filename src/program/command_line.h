@@ -25,7 +25,8 @@ struct ExitRequest {
 };
 
 // What the command line asks for: the port to sample and whether to time each frame, unless it
-// ends the program at once.
+// ends the program at once. The file and device names are the very bytes of the arguments, for
+// the system calls; printableName shows them.
 struct CommandLine {
     PortChoice port{};
     bool timing = false;                    // --timing: one line per frame on standard error
@@ -53,8 +54,11 @@ bool namesSigrokSession(const std::string& file);
 // is not a number or lies outside its range, an unknown signal, both --simulate and --parport, a
 // converter option without --simulate, both --calibrate and --no-pacing) exits with
 // kUsageExitStatus and one line on standard error naming the option and what it accepts. Needs no
-// application object: it runs before the GUI exists. arguments begin with the program's name.
+// application object: it runs before the GUI exists. arguments begin with the program's name;
+// each is textOfBytes of an argument's bytes, which is the argument itself when it is UTF-8. A
+// refusal shows what it echoes of the arguments as printableName does.
 CommandLine parseCommandLine(const QStringList& arguments);
+// argv's bytes, whatever the locale.
 CommandLine parseCommandLine(int argc, char** argv);
 
 // How frames are sampled and what is said about them, as the command line asks.

@@ -247,7 +247,7 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
          "not '0,5': write the decimals with a point, as in "
          "'0.5'"},
         {{"--simulate", "--offset", "1\n2"},
-         "--offset must be a number of volts from 0 to 5.12, not '1?2'"},
+         "--offset must be a number of volts from 0 to 5.12, not '1\\x0a2'"},
         {{"--simulate", "--access-time", "-1"},
          "--access-time must be a number of microseconds from 0 to 50, not '-1'"},
         {{"--simulate", "--access-time", "1000"},
@@ -334,6 +334,71 @@ TEST_P(CommandLineOnADesktop, ReadsAndWritesNumbersWithAPoint)
 
 INSTANTIATE_TEST_SUITE_P(Desktops, CommandLineOnADesktop,
                          ::testing::ValuesIn(testing::kDesktopLocales), testing::localeTestName);
+
+CommandLine parseBytes(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "torvane");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+}
+
+// A name is any bytes: each path option hands them on as they are, under any locale, whether its
+// value follows it or an equals sign.
+class NamesOnTheCommandLine : public testing::UnderCLocale {};
+
+TEST_P(NamesOnTheCommandLine, ReachThePathsByteForByte)
+{
+    const std::string names[] = {
+        "caf\xe9.csv",      "caf\xc3\xa9.csv", "\xff\xfe\x80",      "\xed\xa0\x80.sr",
+        "\xf0\x90\x82\x80", "\x1b]0;t\x07\n",  "\xef\xbb\xbf-lead", "C:\\x41",
+    };
+    for (const std::string& name : names) {
+        const std::string shown = ::testing::PrintToString(name);
+        const CommandLine capture = parseBytes({"--simulate", "--capture", name});
+        ASSERT_FALSE(capture.exit) << shown << ": " << capture.exit->text;
+        EXPECT_EQ(capture.capture, name) << shown;
+        EXPECT_EQ(parseBytes({"--simulate", "--capture=" + name}).capture, name) << shown;
+        const CommandLine reference = parseBytes({"--simulate", "--reference", name});
+        ASSERT_FALSE(reference.exit) << shown << ": " << reference.exit->text;
+        EXPECT_EQ(reference.reference, name) << shown;
+        const CommandLine parport = parseBytes({"--parport=" + name});
+        ASSERT_FALSE(parport.exit) << shown << ": " << parport.exit->text;
+        EXPECT_EQ(parport.port.device, name) << shown;
+    }
+}
+
+// What a refusal echoes of the arguments keeps its one line and sets nothing on the terminal.
+TEST_P(NamesOnTheCommandLine, AreEchoedInARefusalAsEscapes)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"caf\xe9.csv"}, "torvane: unexpected argument 'caf\\xe9.csv': only options are taken\n"},
+        {{"--caf\xe9"}, "torvane: Unknown option 'caf\\xe9'. See --help.\n"},
+        {{"--simulate", "--signal", "\x1b]0;title\x07\nsine"},
+         "torvane: --signal must be one of sine, square, triangle, sawtooth, dc, noise, not "
+         "'\\x1b]0;title\\x07\\x0asine'\n"},
+        {{"\xc2\x9b"
+          "31m\\"},
+         "torvane: unexpected argument '\\xc2\\x9b31m\\\\': only options are taken\n"},
+        {{"--simulate", "--frequency", "caf\xc3\xa9"},
+         "torvane: --frequency must be a number of hertz above 0 up to 1000000, not "
+         "'caf\xc3\xa9'\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseBytes(c.arguments);
+        ASSERT_TRUE(line.exit) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(line.exit->text, c.line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NamesOnTheCommandLine, ::testing::ValuesIn(testing::kCLocales),
+                         testing::localeTestName);
 
 TEST(CommandLine, ArgvIsReadWithoutAnApplicationObjectsHelp)
 {
