@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/parport_port.h"
 
+#include "core/name_bytes.h"
 #include "ports/port_texts.h"
 
 #include <cerrno>
@@ -121,7 +122,7 @@ int ParportPort::openAndClaimAs(int pathDescriptor, bool exclusive)
         if (exclusive && result == -ENXIO) {
             const int shared = openAndClaimAs(pathDescriptor, false);
             if (shared >= 0) {
-                std::cerr << "torvane: parallel port " << device_
+                std::cerr << "torvane: parallel port " << printableName(device_)
                           << " claimed without exclusive access: another driver, usually the "
                              "printer driver lp, is attached to it\n";
             }
@@ -143,7 +144,8 @@ void ParportPort::refuse()
 {
     if (!refusalReported_) {
         refusalReported_ = true;
-        std::cerr << "torvane: parallel port " << device_ << " refused: " << refusal_ << '\n';
+        std::cerr << "torvane: parallel port " << printableName(device_) << " refused: " << refusal_
+                  << '\n';
     }
     throw EPrivilege(reason_);
 }

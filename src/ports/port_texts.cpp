@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/port_texts.h"
 
+#include "core/name_bytes.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -15,16 +17,18 @@ constexpr char kWithoutAConverter[] =
 
 } // namespace
 
-std::string parportMissing(const std::string& device)
+std::string parportMissing(const std::string& deviceBytes)
 {
+    const std::string device = printableName(deviceBytes);
     return "Le périphérique " + device +
            " n'existe pas : chargez le pilote ppdev (sudo modprobe ppdev) et vérifiez le numéro "
            "du port." +
            kWithoutAConverter;
 }
 
-std::string parportOpenRefusal(const std::string& device, int error)
+std::string parportOpenRefusal(const std::string& deviceBytes, int error)
 {
+    const std::string device = printableName(deviceBytes);
     switch (error) {
     case EACCES:
     case EPERM:
@@ -41,16 +45,18 @@ std::string parportOpenRefusal(const std::string& device, int error)
     }
 }
 
-std::string notAParport(const std::string& device)
+std::string notAParport(const std::string& deviceBytes)
 {
+    const std::string device = printableName(deviceBytes);
     return device +
            " n'est pas un port parallèle du pilote ppdev : donnez un périphérique "
            "/dev/parportN, par exemple /dev/parport0." +
            kWithoutAConverter;
 }
 
-std::string parportClaimRefusal(const std::string& device, int error)
+std::string parportClaimRefusal(const std::string& deviceBytes, int error)
 {
+    const std::string device = printableName(deviceBytes);
     if (error == ENXIO) {
         return "Le port " + device +
                " est refusé : un autre programme le tient en exclusivité, ou le port a disparu. "
@@ -61,8 +67,9 @@ std::string parportClaimRefusal(const std::string& device, int error)
            "(sudo modprobe -r lp).";
 }
 
-std::string parportStoppedAnswering(const std::string& device, int error)
+std::string parportStoppedAnswering(const std::string& deviceBytes, int error)
 {
+    const std::string device = printableName(deviceBytes);
     return "Le port " + device + " a cessé de répondre (" + std::strerror(error) + ").";
 }
 
@@ -75,7 +82,8 @@ std::string directIoRefusal(int error, const std::string& binary)
     }
     return "L'accès direct au port 0x378 est refusé : lancez le programme avec sudo, ou donnez-lui "
            "la capacité d'accès aux ports (sudo setcap cap_sys_rawio+ep " +
-           binary + "), ou passez par le pilote ppdev, torvane --parport /dev/parport0.";
+           printableName(binary) +
+           "), ou passez par le pilote ppdev, torvane --parport /dev/parport0.";
 }
 
 } // namespace torvane::texts

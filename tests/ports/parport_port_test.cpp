@@ -258,6 +258,28 @@ TEST(Refusals, ANodeThatIsNoParallelPortIsNeitherOpenedNorControlled)
     }
 }
 
+// The name is looked up as its very bytes; the refusal and its reason show the ones that are no
+// UTF-8 and the controls as escapes, on one line that sets nothing on the terminal.
+TEST(Refusals, NameTheDeviceByItsBytesAndShowThemHarmless)
+{
+    const std::string name = "/dev/caf\xe9\x1b]0;title\x07\nport";
+    const std::string shown = "/dev/caf\\xe9\\x1b]0;title\\x07\\x0aport";
+    ScriptedParport device;
+    device.failures = {{"openPath", 1, ENOENT}};
+    ::testing::internal::CaptureStderr();
+    ParportPort port(name, device);
+    try {
+        port.read(kStatusRegister);
+        ADD_FAILURE() << "the access was not refused";
+    } catch (const EPrivilege& error) {
+        EXPECT_TRUE(error.reason().starts_with("Le périphérique " + shown + " n'existe pas"))
+            << error.reason();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "torvane: parallel port " + shown + " refused: open: No such file or directory\n");
+    EXPECT_EQ(device.calls.front(), "openPath " + name);
+}
+
 TEST(ParportPort, AnAccessRefusedMidFrameEndsTheFrameThereAndKeepsTheSamplesBefore)
 {
     struct Case {
