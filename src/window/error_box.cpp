@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/error_box.h"
 
+#include "core/name_bytes.h"
 #include "core/port.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -109,6 +111,11 @@ QString errorBoxText(const QString& message)
     if (!message.isEmpty() && message.back() > QChar(u'.'))
         return message + u'.';
     return message;
+}
+
+QString shownFileName(const QString& path)
+{
+    return QString::fromStdString(printableName(QFile::encodeName(path).toStdString()));
 }
 
 void reportError(const std::exception& error)

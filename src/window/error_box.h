@@ -23,6 +23,10 @@ void setErrorReporter(ErrorReporter reporter);
 // after the full stop (as a letter or a digit does).
 QString errorBoxText(const QString& message);
 
+// A file's name as the boxes show it: the bytes the system call is given for it, as printableName
+// shows them.
+QString shownFileName(const QString& path);
+
 // Reports an error that escaped the handling of a window message; processing then goes on.
 void reportError(const std::exception& error);
 

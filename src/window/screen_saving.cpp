@@ -4,6 +4,7 @@
 #include "core/sigrok_session.h"
 #include "program/file_replacement.h"
 #include "widgets/canvas_image.h"
+#include "window/error_box.h"
 #include "window/window_texts.h"
 
 #include <QBuffer>
@@ -31,7 +32,7 @@ QByteArray pngOf(const QImage& picture)
 
 QString impossible(const QString& path, const QString& reason)
 {
-    return QString::fromUtf8(texts::kCannotSave).arg(QDir::toNativeSeparators(path), reason);
+    return QString::fromUtf8(texts::kCannotSave).arg(shownFileName(path), reason);
 }
 
 } // namespace

@@ -33,7 +33,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
@@ -401,10 +400,9 @@ void TForm1::chargeFichierReference(const QString& path)
 {
     const FrameReading lue = readReferenceFile(QFile::encodeName(path).toStdString());
     if (!lue.samples) {
-        throw std::runtime_error(
-            QString::fromUtf8(texts::kCannotOpen)
-                .arg(QDir::toNativeSeparators(path), QString::fromStdString(lue.refusal))
-                .toStdString());
+        throw std::runtime_error(QString::fromUtf8(texts::kCannotOpen)
+                                     .arg(shownFileName(path), QString::fromStdString(lue.refusal))
+                                     .toStdString());
     }
     chargeReference(*lue.samples);
 }
