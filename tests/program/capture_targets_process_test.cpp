@@ -260,7 +260,10 @@ TEST(CaptureThroughALink, ReplacesTheFileItLeadsToAndKeepsTheLink)
     const std::string file = in(folder, "files/frame.csv");
     testing::writeFile(file, "an older capture\n");
     ::chmod(file.c_str(), 0644);
-    ::chown(file.c_str(), testing::kNobodyUid, testing::kNogroupGid);
+    // The file is the running user's own: as root, the unprivileged user's.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(file.c_str(), testing::kNobodyUid, testing::kNogroupGid), 0);
+    }
     const std::string link = in(folder, "links/frame.csv");
     ASSERT_EQ(::symlink("../files/frame.csv", link.c_str()), 0);
     const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", link});

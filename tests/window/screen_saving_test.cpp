@@ -572,7 +572,7 @@ const TargetCase kTargets[] = {
     // written: reached here through a link, as the dialog wants a name in .csv.
     {"ALinkToATerminal", "trace.csv", false,
      [](const QString& folder, Made& made) {
-         ::symlink(rawTerminal(made).c_str(), in(folder, "trace.csv").c_str());
+         ASSERT_EQ(::symlink(rawTerminal(made).c_str(), in(folder, "trace.csv").c_str()), 0);
      },
      "",
      [](const QString& folder, Made& made) {
@@ -583,7 +583,7 @@ const TargetCase kTargets[] = {
      [](const QString& folder, Made&) {
          QDir(folder).mkdir("files");
          std::ofstream(in(folder, "files/screen.png")) << "an older picture\n";
-         ::symlink("files/screen.png", in(folder, "screen.png").c_str());
+         ASSERT_EQ(::symlink("files/screen.png", in(folder, "screen.png").c_str()), 0);
      },
      "",
      [](const QString& folder, Made&) {
@@ -624,7 +624,7 @@ const TargetCase kTargets[] = {
      }},
     {"ALinkToNoFile", "screen.png", false,
      [](const QString& folder, Made&) {
-         ::symlink("elsewhere.png", in(folder, "screen.png").c_str());
+         ASSERT_EQ(::symlink("elsewhere.png", in(folder, "screen.png").c_str()), 0);
      },
      "le lien symbolique ne mène à aucun fichier",
      [](const QString& folder, Made&) {
