@@ -6,6 +6,7 @@ torvane_packages=(
     cmake ninja-build g++ pkgconf
     qt6-base-dev libgl-dev           # Qt 6 Widgets, Test
     qt6-translations-l10n            # the toolkit's own dialogs in the desktop's language
+    qt6-wayland                      # the window on a Wayland desktop, and its test of one absent
     libzip-dev                       # writes and reads the sigrok sessions (ZIP archives)
     libgtest-dev libbenchmark-dev    # tests and benchmarks
     fonts-liberation                 # metric-compatible with Arial, the front panel's font
@@ -22,6 +23,13 @@ torvane_check_packages=(
     clang                            # the second compiler, which CI builds Release and Debug with
     clang-format                     # that .clang-format is applied to every C++ file
     shellcheck                       # the shell scripts
+    dpkg-dev                         # dpkg-buildflags: the Debian package's flags on one build
+)
+
+# What CI's run of the README's test command in a fresh Debian root needs, for .ci/fresh-root.sh.
+# shellcheck disable=SC2034
+torvane_fresh_root_packages=(
+    debootstrap                      # makes the fresh root from the mirror apt uses
 )
 
 # What packaging, checking the desktop files and remaking the pictures need on top, for CI and
