@@ -59,6 +59,13 @@ private:
     int fd_;
 };
 
+// How many samples a frame read holds: a file's values are 1..128, and the entries past its last
+// sample hold 0.
+std::size_t samplesHeld(const FrameSamples& trame)
+{
+    return static_cast<std::size_t>(std::find(trame.begin(), trame.end(), 0) - trame.begin());
+}
+
 } // namespace
 
 FrameReading readReferenceTrace(std::string_view bytes)
@@ -127,8 +134,22 @@ void memoriseTrame(ScopeState& etat, Front front, const FrameSamples& trame)
     auto avecTrame = std::make_unique<ScopeState>(etat);
     avecTrame->echantillons.fill(0);
     std::copy(trame.begin(), trame.end(), avecTrame->echantillons.begin());
-    avecTrame->debutTrace = chercheDebutTrace(avecTrame->echantillons, etat.niveauSynchro, front);
+    const std::size_t held = samplesHeld(trame);
+    std::int32_t points = kSampleBufferEntries;
+    if (held == trame.size()) {
+        avecTrame->debutTrace =
+            chercheDebutTrace(avecTrame->echantillons, etat.niveauSynchro, front);
+    } else {
+        // Past its last sample a shorter file holds nothing to trigger on or to draw, and with no
+        // trigger among its samples the trace shows them all.
+        const auto samples = std::span(trame).first(held);
+        avecTrame->debutTrace =
+            chercheDeclenchement(samples, etat.niveauSynchro, front).value_or(0);
+        points = std::min(static_cast<std::int32_t>(held) - avecTrame->debutTrace, kTracePoints);
+    }
     TraceMapping(*avecTrame).fillRows(std::span(etat.traceMemoire.data(), kTracePoints));
+    etat.pointsMemoire = points;
+    etat.referenceChargee = true;
 }
 
 } // namespace torvane

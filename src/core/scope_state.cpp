@@ -18,6 +18,8 @@ void ScopeState::resetToDefaults()
     niveauSynchro = 0;
     debutTrace = 1;
     pause = false;
+    pointsMemoire = kSampleBufferEntries;
+    referenceChargee = false;
 }
 
 } // namespace torvane

@@ -42,6 +42,13 @@ struct ScopeState {
     SampleBuffer echantillons{};            // the last frame
     // Rows of the memorised trace, 0..1600 used, in an array the size of a frame's buffer.
     std::array<std::int32_t, kSampleBufferEntries> traceMemoire{};
+    // The points of traceMemoire that the memorised trace has: every entry after a sweep (the
+    // ones it computes and the zeros beyond), fewer for a reference trace whose file holds fewer
+    // samples than the trace has points.
+    std::int32_t pointsMemoire = 0;
+    // traceMemoire holds a reference trace, loaded since the last pause began: the sweeps of the
+    // pause under way leave it there, the next pause's replace it.
+    bool referenceChargee = false;
 
     // The defaults the main window gives at its creation; the arrays are left alone.
     void resetToDefaults();

@@ -89,12 +89,17 @@ void memoire(Canvas& canvas, const ScopeState& state)
     const TraceMapping mapping(state);
     const auto points = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.zoom) *
                                                   static_cast<std::uint32_t>(kTracePoints - 1));
-    const std::int32_t last = std::min(points, kLastMemorisedPoint);
+    const std::int32_t last = std::min({points, state.pointsMemoire - 1, kLastMemorisedPoint});
 
     canvas.pen.color = kMemoryColour;
     canvas.MoveTo(0, state.traceMemoire[0]);
     for (std::int32_t i = 0; i <= last; ++i) {
         canvas.LineTo(mapping.x(i), state.traceMemoire[i]);
+    }
+    // The polyline leaves out its last point. A reference trace shorter than the array may end
+    // on the screen, and ends on its last sample; the others end far right of it.
+    if (last >= 0 && state.pointsMemoire < kSampleBufferEntries) {
+        canvas.LineTo(mapping.x(last) + 1, state.traceMemoire[static_cast<std::size_t>(last)]);
     }
     canvas.pen.color = kTraceColour;
 }

@@ -29,11 +29,13 @@ void traceBalayage(Canvas& canvas, ScopeState& state)
     // stroke reads its row before it is replaced, no stroke reads a new row and no row depends on
     // the picture, so drawing the whole polyline first leaves the same pixels and rows. `pause`
     // is read once for all the points: no handler runs during a pass, so nothing can change it.
+    // A reference trace loaded during the pause stays the memorised trace until the next one.
     canvas.MoveTo(0, rows[0]);
     canvas.PolylineTo(columns, rows.first(drawn));
     mapping.fillRows(rows);
-    if (state.pause) {
+    if (state.pause && !state.referenceChargee) {
         std::copy(rows.begin(), rows.end(), state.traceMemoire.begin());
+        state.pointsMemoire = kSampleBufferEntries;
     }
 
     canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::NotXor};

@@ -3,6 +3,9 @@
 
 #include "core/scope_state.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace torvane {
 
 namespace {
@@ -34,15 +37,27 @@ std::string_view legendeFront(Front front)
 std::int32_t chercheDebutTrace(const SampleBuffer& echantillons, std::int32_t niveauSynchro,
                                Front front)
 {
+    const auto candidates = std::span(echantillons).first(kTriggerWindow + 1);
+    return chercheDeclenchement(candidates, niveauSynchro, front).value_or(kTriggerWindow);
+}
+
+std::optional<std::int32_t> chercheDeclenchement(std::span<const std::int32_t> echantillons,
+                                                 std::int32_t niveauSynchro, Front front)
+{
+    if (echantillons.empty()) {
+        return std::nullopt;
+    }
+    const auto last = static_cast<std::int32_t>(
+        std::min(echantillons.size() - 1, static_cast<std::size_t>(kTriggerWindow)));
     std::int32_t previous = echantillons[0];
-    for (std::int32_t i = 1; i <= kTriggerWindow; ++i) {
+    for (std::int32_t i = 1; i <= last; ++i) {
         const std::int32_t sample = echantillons[static_cast<std::size_t>(i)];
         if (sample == niveauSynchro && atteintSurLeFront(sample, previous, front)) {
             return i;
         }
         previous = sample;
     }
-    return kTriggerWindow;
+    return std::nullopt;
 }
 
 std::string niveauEnVolts(std::int32_t niveauSynchro, const NumberFormat& format)

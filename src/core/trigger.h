@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,11 @@ std::string_view legendeFront(Front front);
 // samples only the first can. Samples after kTriggerWindow are never looked at.
 std::int32_t chercheDebutTrace(const SampleBuffer& echantillons, std::int32_t niveauSynchro,
                                Front front);
+
+// The same search over the samples given, which may be fewer than a frame holds: indexes 1 up to
+// kTriggerWindow or the last sample given, whichever comes first. Nothing when none matches.
+std::optional<std::int32_t> chercheDeclenchement(std::span<const std::int32_t> echantillons,
+                                                 std::int32_t niveauSynchro, Front front);
 
 // The level in volts with two decimals, as Panel8 shows it ("1,00" for level 25 under French
 // settings). Any level a strip drag can produce is shown exactly, far beyond 0..128.

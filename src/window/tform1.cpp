@@ -419,6 +419,8 @@ void TForm1::CaptureClick()
 {
     if (!etat.pause) {
         etat.pause = true;
+        // This pause's frozen trace replaces a reference loaded before it.
+        etat.referenceChargee = false;
         Memorise->setEnabled(true);
         StatusBar1->setPanelText(4, QString::fromUtf8(texts::kPause));
     } else {

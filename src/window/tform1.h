@@ -116,7 +116,8 @@ public:
     void ouvreReference();
     void chargeFichierReference(const QString& path);
     // The frame's trace becomes the memorised trace as if the frame had been on the screen when
-    // Mém was pressed: mapped with the current settings, drawn at once, Mém disabled.
+    // Mém was pressed: mapped with the current settings, drawn at once, Mém disabled. It stays
+    // the memorised trace until the next pause begins, also when loaded during a pause.
     void chargeReference(const FrameSamples& trame);
     // Ctrl+M: opens the measurement window, or closes it when it is open. Opened the first time,
     // it stands beside this window.

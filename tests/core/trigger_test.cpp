@@ -3,8 +3,11 @@
 #include "core/trigger.h"
 #include "support/c_locale.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,43 @@ TEST(ChercheDebutTrace, FindsTheFirstSampleEqualToTheLevelOnTheChosenEdge)
     for (const SearchCase& c : cases) {
         EXPECT_EQ(chercheDebutTrace(c.frame, c.level, c.front), c.expected) << c.name;
     }
+}
+
+// A frame shorter than the buffer, such as a reference file's: the search ends at its last
+// sample, and never reads the zeros past it, which a fall to level 0 would match.
+TEST(ChercheDeclenchement, SearchesOnlyTheSamplesGiven)
+{
+    struct ShortCase {
+        const char* name;
+        Frame frame;
+        std::size_t given;
+        std::int32_t level;
+        Front front;
+        std::optional<std::int32_t> expected;
+    };
+    Frame endsLow = frameOf({});
+    std::fill(endsLow.begin() + 200, endsLow.end(), 0);
+    const std::vector<ShortCase> cases = {
+        {"a match among the samples", frameOf({{50, {49, 50}}}), 200, 50, Front::Montant, 51},
+        {"a match on the last sample", frameOf({{50, {49, 50}}}), 52, 50, Front::Montant, 51},
+        {"a match one past the last sample", frameOf({{50, {49, 50}}}), 51, 50, Front::Montant,
+         std::nullopt},
+        {"the zeros past the samples, at level 0 falling", endsLow, 200, 0, Front::Descendant,
+         std::nullopt},
+        {"one sample, never a candidate", frameOf({{0, {50}}}), 1, 50, Front::Montant,
+         std::nullopt},
+        {"no sample", frameOf({}), 0, kFlat, Front::Montant, std::nullopt},
+        {"more samples than the window: 1400 is the last candidate", frameOf({{1399, {20, 21}}}),
+         2000, 21, Front::Montant, 1400},
+        {"more samples than the window: 1401 is none", frameOf({{1400, {20, 21}}}), 2000, 21,
+         Front::Montant, std::nullopt},
+    };
+    for (const ShortCase& c : cases) {
+        const auto given = std::span<const std::int32_t>(c.frame).first(c.given);
+        EXPECT_EQ(chercheDeclenchement(given, c.level, c.front), c.expected) << c.name;
+    }
+    // A whole frame's search is the same one with no match counted as 1400.
+    EXPECT_EQ(chercheDebutTrace(endsLow, 0, Front::Descendant), 200);
 }
 
 // The edge at start is checked where the user sees it, on the window's edge panel.

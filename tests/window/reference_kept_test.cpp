@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reference traces on the real window's screen: a file of fewer samples than a frame is drawn
+// over its samples only, and a reference loaded during a pause stays the memorised trace until
+// the next pause.
+#include "core/frame_csv.h"
+#include "core/screen.h"
+#include "support/fake_ports.h"
+#include "support/french_settings.h"
+#include "support/scratch_folder.h"
+#include "support/triangle_frame.h"
+#include "widgets/screen_view.h"
+#include "window/tform1.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+using testing::FramePort;
+using testing::ScratchFolder;
+
+std::array<std::int32_t, kSamplesPerFrame> flatFrame(std::int32_t value)
+{
+    std::array<std::int32_t, kSamplesPerFrame> frame{};
+    frame.fill(value);
+    return frame;
+}
+
+// The CSV file of the frame cut after its first `samples` lines, as an editor leaves it.
+std::string firstLinesOfCsv(const FrameSamples& frame, int samples)
+{
+    const std::string csv = frameCsv(Frame(frame.data(), frame.size()));
+    std::size_t end = 0;
+    for (int line = 0; line <= samples; ++line)
+        end = csv.find('\n', end) + 1;
+    return csv.substr(0, end);
+}
+
+bool memorisedIn(const Canvas& canvas, int x)
+{
+    for (int y = 0; y < kScreenPx; ++y) {
+        if (canvas.pixel(x, y) == kMemoryColour)
+            return true;
+    }
+    return false;
+}
+
+int memorisedInRow(const Canvas& canvas, int y)
+{
+    int count = 0;
+    for (int x = 0; x < kScreenPx; ++x)
+        count += canvas.pixel(x, y) == kMemoryColour ? 1 : 0;
+    return count;
+}
+
+// A click of the middle button redraws the screen and moves no cursor: the memorised trace comes
+// back in its own colour.
+void redraw(TForm1& form)
+{
+    form.image1MouseDown(Qt::MiddleButton, Qt::NoModifier, 10, 10);
+}
+
+class ReferenceKept : public ::testing::Test {
+protected:
+    testing::FrenchSettings settings;
+    ScratchFolder folder;
+    // A steady 2.56 V, along row 91 at the start settings.
+    FramePort port{flatFrame(64)};
+};
+
+// 200 samples of the triangle, which runs from 20 (row 159) to 100 (row 36) and meets 60 at
+// sample 10 rising: the trace stops at its last sample, over no row of 0 V, and starts at the
+// trigger when one is among the samples, at the first sample otherwise.
+TEST_F(ReferenceKept, AShortFileIsDrawnOverItsSamplesOnly)
+{
+    ASSERT_TRUE(folder.made());
+    const std::string path =
+        folder.write("court.csv", firstLinesOfCsv(testing::triangleFrame(), 200));
+    struct Case {
+        const char* name;
+        int level;
+        bool rising;
+        int lastColumn;
+    };
+    const Case cases[] = {
+        {"no trigger at the start level", 0, false, 199},
+        {"a trigger at sample 10", 60, true, 189},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1 form(port, {});
+        form.TrackBar5->setValue(c.level);
+        if (c.rising)
+            form.Panel9Click();
+        form.sweep();
+        const Canvas before = form.Image1->canvas();
+        form.chargeFichierReference(QString::fromStdString(path));
+        EXPECT_TRUE(settings.errorBoxes.empty());
+        const Canvas& screen = form.Image1->canvas();
+        // Drawn as Mém draws, over the live trace: right of the samples nothing changes.
+        for (int x = c.lastColumn + 1; x < kScreenPx; ++x) {
+            for (int y = 0; y < kScreenPx; ++y)
+                ASSERT_EQ(screen.pixel(x, y), before.pixel(x, y)) << x << ", " << y;
+        }
+        redraw(form);
+        for (int x = 0; x < kScreenPx; ++x)
+            EXPECT_EQ(memorisedIn(screen, x), x <= c.lastColumn) << "column " << x;
+        EXPECT_EQ(memorisedInRow(screen, kPositionCentre), 0) << "a line at 0 V";
+        // The first point: the first sample (20) or the trigger's (60).
+        EXPECT_EQ(screen.pixel(0, c.rising ? 189 - 91 : 189 - 30), kMemoryColour);
+    }
+}
+
+// A reference loaded during a pause outlives that pause's frozen sweeps, and the next pause's
+// frozen trace replaces it; loaded before a pause, that pause's trace replaces it at once. The
+// reference is a steady 1.20 V along row 144, the frozen trace 2.56 V along row 91.
+TEST_F(ReferenceKept, UntilTheNextPause)
+{
+    ASSERT_TRUE(folder.made());
+    const FrameSamples reference = flatFrame(30);
+    const std::string path =
+        folder.write("reference.csv", frameCsv(Frame(reference.data(), reference.size())));
+    constexpr int kReferenceRow = 144;
+    constexpr int kFrozenRow = 91;
+    struct Case {
+        const char* name;
+        bool duringThePause;
+        int rowInThePause;
+    };
+    const Case cases[] = {
+        {"loaded during the pause", true, kReferenceRow},
+        {"loaded before the pause", false, kFrozenRow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1 form(port, {});
+        form.sweep();
+        if (!c.duringThePause)
+            form.chargeFichierReference(QString::fromStdString(path));
+        form.CaptureClick();
+        form.sweep();
+        if (c.duringThePause)
+            form.chargeFichierReference(QString::fromStdString(path));
+        form.sweep();
+        form.sweep();
+        redraw(form);
+        EXPECT_EQ(memorisedInRow(form.Image1->canvas(), c.rowInThePause), kScreenPx)
+            << "in the pause";
+
+        form.CaptureClick();
+        form.sweep();
+        form.CaptureClick();
+        form.sweep();
+        redraw(form);
+        EXPECT_EQ(memorisedInRow(form.Image1->canvas(), kFrozenRow), kScreenPx)
+            << "in the next pause";
+        EXPECT_EQ(memorisedInRow(form.Image1->canvas(), kReferenceRow), 0) << "in the next pause";
+    }
+}
+
+} // namespace
+} // namespace torvane
