@@ -40,13 +40,18 @@ void cursorLine(Canvas& canvas, std::int32_t x, Rgb colour, PenStyle style)
 
 void dessineFond(Canvas& canvas, const ScopeState& state, const VoltageCursors& voltageCursors)
 {
+    dessineSousMemoire(canvas, state, lignesDesCurseurs(voltageCursors, state));
+    memoire(canvas, state);
+}
+
+void dessineSousMemoire(Canvas& canvas, const ScopeState& state, const LignesTension& lignes)
+{
     canvas.brush.color = kBackground;
     canvas.FillRect(0, 0, canvas.width(), canvas.height());
     grille(canvas);
     ligneT1(canvas, state.curseurT1);
     ligneT2(canvas, state.curseurT2);
-    lignesTension(canvas, state, voltageCursors);
-    memoire(canvas, state);
+    lignesTension(canvas, lignes);
 }
 
 void grille(Canvas& canvas)

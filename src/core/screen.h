@@ -22,6 +22,11 @@ inline constexpr Rgb kMemoryColour = rgb(10, 22, 15);
 void dessineFond(Canvas& canvas, const ScopeState& state,
                  const VoltageCursors& voltageCursors = {});
 
+// What dessineFond paints under the memorised trace: background, graticule with its tick marks,
+// the T1 then the T2 cursor line, then the voltage cursors' lines at their rows when shown.
+// Leaves the pen solid and in copy mode, the brush in the background colour.
+void dessineSousMemoire(Canvas& canvas, const ScopeState& state, const LignesTension& lignes);
+
 // The graticule, dotted except the solid centre lines, and the black tick marks across the centre
 // lines. Leaves the pen black, solid, in copy mode.
 void grille(Canvas& canvas);

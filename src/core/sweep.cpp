@@ -11,18 +11,42 @@
 
 namespace torvane {
 
+namespace {
+
+constexpr std::int32_t kLastPoint = kTracePoints - 1;
+using ColumnBuffer = std::array<std::int32_t, kTracePoints>;
+
+// The columns of the points a pass draws. Columns never decrease along a trace, so past the first
+// point right of the screen every segment lies wholly right of it and draws nothing: at the
+// default time base that is three points in four. Only the segment that leaves the screen is
+// drawn.
+std::span<const std::int32_t> drawnColumns(const TraceMapping& mapping, const Canvas& canvas,
+                                           ColumnBuffer& buffer)
+{
+    const auto drawn =
+        static_cast<std::size_t>(std::min(kLastPoint, mapping.firstPointFrom(canvas.width())) + 1);
+    const std::span<std::int32_t> columns(buffer.data(), drawn);
+    mapping.fillColumns(columns);
+    return columns;
+}
+
+} // namespace
+
+void retraceBalayage(Canvas& canvas, const ScopeState& state)
+{
+    const TraceMapping mapping(state);
+    ColumnBuffer columnBuffer;
+    const std::span<const std::int32_t> columns = drawnColumns(mapping, canvas, columnBuffer);
+    canvas.MoveTo(0, state.trace[0]);
+    canvas.PolylineTo(columns, std::span(state.trace.data(), columns.size()));
+}
+
 void traceBalayage(Canvas& canvas, ScopeState& state)
 {
     const TraceMapping mapping(state);
-    // Columns never decrease along a trace, so past the first point right of the screen every
-    // segment lies wholly right of it and draws nothing: at the default time base that is three
-    // points in four. Only the segment that leaves the screen is drawn.
-    constexpr std::int32_t kLastPoint = kTracePoints - 1;
-    const auto drawn =
-        static_cast<std::size_t>(std::min(kLastPoint, mapping.firstPointFrom(canvas.width())) + 1);
-    std::array<std::int32_t, kTracePoints> columnBuffer;
-    const std::span<std::int32_t> columns(columnBuffer.data(), drawn);
-    mapping.fillColumns(columns);
+    ColumnBuffer columnBuffer;
+    const std::span<const std::int32_t> columns = drawnColumns(mapping, canvas, columnBuffer);
+    const std::size_t drawn = columns.size();
     const std::span<std::int32_t> rows(state.trace.data(), kTracePoints);
 
     // First pass: the polyline of the last sweep's rows, then the new rows. Point by point, each

@@ -20,4 +20,9 @@ namespace torvane {
 // starts, before any control can have changed zoom from 1.
 void traceBalayage(Canvas& canvas, ScopeState& state);
 
+// The polyline of the rows that `trace` holds, as a pass draws it, with the pen exactly as the
+// canvas holds it: with the sweep's not-XOR pen, over the picture as the last sweep left it, it
+// takes the trace off, and a second time puts it back.
+void retraceBalayage(Canvas& canvas, const ScopeState& state);
+
 } // namespace torvane

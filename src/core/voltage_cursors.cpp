@@ -53,13 +53,23 @@ void ligneV2(Canvas& canvas, std::int32_t y)
     horizontalLine(canvas, y, kCursorV2Colour, PenStyle::FineDot);
 }
 
-void lignesTension(Canvas& canvas, const ScopeState& state, const VoltageCursors& cursors)
+LignesTension lignesDesCurseurs(const VoltageCursors& cursors, const ScopeState& state)
 {
     if (!cursors.shown) {
+        return {};
+    }
+    return {.shown = true,
+            .ligneV1 = ligneDuNiveauTension(cursors.niveauV1, state),
+            .ligneV2 = ligneDuNiveauTension(cursors.niveauV2, state)};
+}
+
+void lignesTension(Canvas& canvas, const LignesTension& lignes)
+{
+    if (!lignes.shown) {
         return;
     }
-    ligneV1(canvas, ligneDuNiveauTension(cursors.niveauV1, state));
-    ligneV2(canvas, ligneDuNiveauTension(cursors.niveauV2, state));
+    ligneV1(canvas, lignes.ligneV1);
+    ligneV2(canvas, lignes.ligneV2);
 }
 
 } // namespace torvane

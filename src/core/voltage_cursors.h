@@ -37,7 +37,20 @@ void ligneV1(Canvas& canvas, std::int32_t y);
 // The line of cursor V2 across the whole row y: orange, in dots of 1. Leaves the pen solid.
 void ligneV2(Canvas& canvas, std::int32_t y);
 
-// Both lines at the rows of their levels, V2 over V1, when they are shown; nothing otherwise.
-void lignesTension(Canvas& canvas, const ScopeState& state, const VoltageCursors& cursors);
+// Where the two lines stand on the screen: the rows of the cursors' levels with a scale and a
+// position, and whether they are drawn at all.
+struct LignesTension {
+    bool shown = false;
+    std::int32_t ligneV1 = 0;
+    std::int32_t ligneV2 = 0;
+    friend bool operator==(const LignesTension&, const LignesTension&) = default;
+};
+
+// The rows of the cursors' levels with the state's calibre and positionZero; none when they are
+// hidden, so that hidden lines stand in the same place at every scale and position.
+LignesTension lignesDesCurseurs(const VoltageCursors& cursors, const ScopeState& state);
+
+// Both lines at their rows, V2 over V1, when they are shown; nothing otherwise.
+void lignesTension(Canvas& canvas, const LignesTension& lignes);
 
 } // namespace torvane

@@ -445,6 +445,7 @@ void TForm1::memoire()
 void TForm1::redessineEcran()
 {
     dessineFond(Image1->canvas(), etat, curseursTension);
+    lignesTension_ = lignesDesCurseurs(curseursTension, etat);
     Image1->update();
 }
 

@@ -155,7 +155,8 @@ private:
     void afficheMesures();
     QString echantillonAffiche() const;
     void curseursTensionChanges(const VoltageCursors& curseurs);
-    // The cursor lines move with the trace: a change of scale or position redraws them.
+    // The cursor lines move with the trace: a change of scale or position moves them, and
+    // leaves nothing else on the screen that it does not leave with them hidden.
     void suitCurseursTension();
 
     NumberFormat numberFormat_;
@@ -169,6 +170,7 @@ private:
     QPointer<MeasuresWindow> fenetreMesures_;
     std::optional<FrameTiming> derniereTrame_;  // the timing of the frame in echantillons
     std::optional<FrameMeasures> mesuresTrame_; // its measurements, once worked out
+    LignesTension lignesTension_;               // where the screen shows the voltage cursors
 };
 
 // The one main window of the program.

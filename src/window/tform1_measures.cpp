@@ -3,6 +3,7 @@
 // frame and after each handler that changes what it shows, and the voltage cursors it sets.
 #include "core/measures_readout.h"
 #include "core/time_base.h"
+#include "core/voltage_lines_move.h"
 #include "widgets/screen_view.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"
@@ -93,8 +94,10 @@ void TForm1::curseursTensionChanges(const VoltageCursors& curseurs)
 
 void TForm1::suitCurseursTension()
 {
-    if (curseursTension.shown)
-        redessineEcran();
+    const LignesTension lignes = lignesDesCurseurs(curseursTension, etat);
+    deplaceLignesTension(Image1->canvas(), etat, lignesTension_, lignes);
+    lignesTension_ = lignes;
+    Image1->update();
 }
 
 } // namespace torvane
