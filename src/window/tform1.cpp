@@ -22,6 +22,7 @@
 #include "window/error_box.h"
 #include "window/measures_window.h"
 #include "window/message_wait.h"
+#include "window/program_shortcuts.h"
 #include "window/screen_saving.h"
 #include "window/window_texts.h"
 
@@ -100,13 +101,14 @@ void TForm1::connectHandlers()
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
-    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+    // From every window of the program, not only this one.
+    auto* shortcuts = new ProgramShortcuts(this);
+    connect(shortcuts->add(QKeySequence::Save), &QShortcut::activated, this,
             &TForm1::enregistreEcran);
-    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+    connect(shortcuts->add(QKeySequence::Open), &QShortcut::activated, this,
             &TForm1::ouvreReference);
-    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
-            &TForm1::copieEcran);
-    connect(new QShortcut(Qt::CTRL | Qt::Key_M, this), &QShortcut::activated, this,
+    connect(shortcuts->add(QKeySequence::Copy), &QShortcut::activated, this, &TForm1::copieEcran);
+    connect(shortcuts->add(Qt::CTRL | Qt::Key_M), &QShortcut::activated, this,
             &TForm1::basculeFenetreMesures);
 }
 

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's shortcuts from each window of the program, as the window system delivers the
+// keys to the active window: the main window, "Mesures", and a side window of its own with a
+// Ctrl+S of its own, as the windows to come have. A text field keeps its Ctrl+C, and the side
+// window its own Ctrl+S.
+#include "support/bounded_run.h"
+#include "support/fake_ports.h"
+#include "support/french_settings.h"
+#include "support/window_system.h"
+#include "widgets/screen_view.h"
+#include "widgets/spin_edit.h"
+#include "window/measures_window.h"
+#include "window/tform1.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+// The title of the file dialog that `press` opens, which is closed at once; empty when none opens.
+// The dialog runs its own message loop within the press, and the poller in it.
+QString fileDialogOpenedBy(const std::function<void()>& press)
+{
+    QString title;
+    QTimer poller;
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (dialog != nullptr && dialog->isVisible()) {
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        }
+    });
+    poller.start(10);
+    press();
+    QCoreApplication::processEvents();
+    return title;
+}
+
+// A window to come: a side window with a Ctrl+S of its own, which saves what it shows.
+struct SideWindow {
+    explicit SideWindow(QWidget* mainWindow)
+        : window(new QWidget(mainWindow, Qt::Window))
+    {
+        window->resize(200, 100);
+        QObject::connect(new QShortcut(QKeySequence::Save, window), &QShortcut::activated,
+                         [this] { ++saves; });
+    }
+    QWidget* window;
+    int saves = 0;
+};
+
+struct Fixture {
+    TForm1& form;
+    SideWindow& side;
+};
+
+// What a key does.
+enum class Effect { SaveDialog, OpenDialog, PictureCopied, TextCopied, MeasuresClosed, OwnSave };
+
+struct ShortcutCase {
+    const char* name;
+    std::function<QWidget*(Fixture&)> focus; // the widget that gets the keyboard
+    bool selectAll;                          // its text selected, a text field's
+    Qt::Key key;
+    Effect effect;
+    const char* copiedText = "";
+};
+
+void PrintTo(const ShortcutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QWidget* mainScreen(Fixture& f)
+{
+    return f.form.Image1;
+}
+QWidget* measuresBox(Fixture& f)
+{
+    return f.form.fenetreMesures()->CurseursTension;
+}
+QWidget* measuresField(Fixture& f)
+{
+    return f.form.fenetreMesures()->V1;
+}
+QWidget* spinEdit(Fixture& f)
+{
+    return f.form.SpinEdit1;
+}
+QWidget* sideWindow(Fixture& f)
+{
+    return f.side.window;
+}
+
+const ShortcutCase kCases[] = {
+    {"CtrlSOnTheMainWindow", mainScreen, false, Qt::Key_S, Effect::SaveDialog},
+    {"CtrlSOnMesures", measuresBox, false, Qt::Key_S, Effect::SaveDialog},
+    {"CtrlOOnMesures", measuresBox, false, Qt::Key_O, Effect::OpenDialog},
+    {"CtrlCOnMesures", measuresBox, false, Qt::Key_C, Effect::PictureCopied},
+    {"CtrlMOnMesures", measuresBox, false, Qt::Key_M, Effect::MeasuresClosed},
+    {"CtrlSInAFieldOfMesures", measuresField, true, Qt::Key_S, Effect::SaveDialog},
+    {"CtrlCInAFieldOfMesures", measuresField, true, Qt::Key_C, Effect::TextCopied, "1,00"},
+    {"CtrlCInTheSpinEdit", spinEdit, true, Qt::Key_C, Effect::TextCopied, "0"},
+    {"CtrlSOnASideWindowWithItsOwn", sideWindow, false, Qt::Key_S, Effect::OwnSave},
+    {"CtrlOOnASideWindowWithItsOwnCtrlS", sideWindow, false, Qt::Key_O, Effect::OpenDialog},
+    {"CtrlCOnASideWindowWithItsOwnCtrlS", sideWindow, false, Qt::Key_C, Effect::PictureCopied},
+};
+
+class ShortcutsFromEveryWindow : public ::testing::TestWithParam<ShortcutCase> {
+protected:
+    testing::FrenchSettings settings;
+    testing::SteadyPort port;
+};
+
+TEST_P(ShortcutsFromEveryWindow, WorkFromEveryWindowButWhereTheFocusedOneHasItsOwn)
+{
+    const ShortcutCase& c = GetParam();
+    TForm1 form(port, {});
+    ASSERT_TRUE(testing::showWithTheLoopEnded(form));
+    form.ouvreFenetreMesures();
+    SideWindow side(&form);
+    side.window->show();
+    Fixture fixture{form, side};
+    QWidget* target = c.focus(fixture);
+    // As a click on it would make it the active window; the toolkit's own wait would also take a
+    // side window for active while the main window, its transient parent, is.
+    target->window()->activateWindow();
+    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::activeWindow() == target->window(); },
+                                   std::chrono::seconds(5), "the window to become the active one"));
+    target->setFocus();
+    if (c.selectAll) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(target, "selectAll"));
+    }
+    QApplication::clipboard()->clear();
+
+    const QString dialog = fileDialogOpenedBy(
+        [&] { testing::keyThroughTheWindow(target, c.key, Qt::ControlModifier); });
+
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(dialog, c.effect == Effect::SaveDialog   ? QString("Enregistrer l'écran")
+                      : c.effect == Effect::OpenDialog ? QString("Ouvrir une trace de référence")
+                                                       : QString());
+    EXPECT_EQ(clipboard != nullptr && clipboard->hasImage(), c.effect == Effect::PictureCopied);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              c.effect == Effect::TextCopied ? QString(c.copiedText) : QString());
+    EXPECT_EQ(form.fenetreMesures()->isVisible(), c.effect != Effect::MeasuresClosed);
+    EXPECT_EQ(side.saves, c.effect == Effect::OwnSave ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShortcutsFromEveryWindow, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ShortcutCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+} // namespace
+} // namespace torvane
