@@ -174,7 +174,8 @@ std::string described(const InvokingUserSearch& search)
     std::vector<gid_t> groups = user.groups;
     std::sort(groups.begin(), groups.end());
     for (const gid_t group : groups) {
-        text += " " + std::to_string(group);
+        text += ' ';
+        text += std::to_string(group);
     }
     return text + ", from " + user.source;
 }
@@ -296,7 +297,8 @@ TEST(InvokingUser, IsLookedUpInTheSystemsAccounts)
         << "nobody is in the group root here";
     std::string nobodysGroups;
     for (const gid_t group : groups) {
-        nobodysGroups += " " + std::to_string(group);
+        nobodysGroups += ' ';
+        nobodysGroups += std::to_string(group);
     }
     const std::string uid = std::to_string(entry.pw_uid);
     const std::string gid = std::to_string(entry.pw_gid);
