@@ -5,6 +5,7 @@
 #include "core/frame_csv.h"
 #include "core/measure_csv.h"
 #include "core/measurements.h"
+#include "core/name_bytes.h"
 #include "core/scope_state.h"
 #include "core/sigrok_session.h"
 #include "core/timed_frame_driver.h"
@@ -48,7 +49,7 @@ std::optional<std::int64_t> lateSamplesOf(const CommandLine& commandLine, const 
 
 std::string nameOf(const CommandLine& commandLine)
 {
-    return *commandLine.capture == "-" ? "standard output" : *commandLine.capture;
+    return *commandLine.capture == "-" ? "standard output" : printableName(*commandLine.capture);
 }
 
 int cannotWrite(const CommandLine& commandLine, int errorNumber)

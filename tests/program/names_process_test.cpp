@@ -94,7 +94,8 @@ TEST_P(NamesUnderALocale, ReferenceIsReadFromThatVeryName)
     }
 }
 
-// Refused before anything is sampled: one line, the name's odd bytes shown as escapes.
+// Refused before anything is sampled: one line, the name's odd bytes shown as escapes; an output
+// that cannot be written ends with status 1, the others with 2.
 TEST_P(NamesUnderALocale, RefusalsShowTheNameEscapedOnOneLine)
 {
     OpenFolder folder;
@@ -104,6 +105,7 @@ TEST_P(NamesUnderALocale, RefusalsShowTheNameEscapedOnOneLine)
     struct Case {
         std::vector<std::string> options;
         std::string line;
+        int status = 2;
     };
     const Case cases[] = {
         {{"--simulate", "--reference", in + kLatin1Name + ".txt"},
@@ -115,6 +117,9 @@ TEST_P(NamesUnderALocale, RefusalsShowTheNameEscapedOnOneLine)
         {{"--simulate", "--reference", in + kEscapeName + ".csv"},
          "torvane: Impossible d'ouvrir \u00AB\u00A0" + in + kEscapeShown +
              ".csv\u00A0\u00BB\u00A0: le fichier n'existe pas\n"},
+        {{"--simulate", "--capture", in + kEscapeName + "/missing.csv"},
+         "torvane: cannot write " + in + kEscapeShown +
+             "/missing.csv: No such file or directory\n"},
         {{"--simulate", kLatin1Name + std::string("\x1b[31m")},
          "torvane: unexpected argument 'caf\\xe9\\x1b[31m': only options are taken\n"},
     };
@@ -122,7 +127,7 @@ TEST_P(NamesUnderALocale, RefusalsShowTheNameEscapedOnOneLine)
         SCOPED_TRACE(c.line);
         const testing::Ended ended = runAsAUser(c.options, environment());
         ASSERT_TRUE(ended.exited);
-        EXPECT_EQ(ended.status, 2);
+        EXPECT_EQ(ended.status, c.status);
         EXPECT_EQ(ended.err, c.line);
         EXPECT_TRUE(ended.out.empty());
     }
