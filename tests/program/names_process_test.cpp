@@ -118,8 +118,8 @@ TEST_P(NamesUnderALocale, RefusalsShowTheNameEscapedOnOneLine)
          "torvane: Impossible d'ouvrir \u00AB\u00A0" + in + kEscapeShown +
              ".csv\u00A0\u00BB\u00A0: le fichier n'existe pas\n"},
         {{"--simulate", "--capture", in + kEscapeName + "/missing.csv"},
-         "torvane: cannot write " + in + kEscapeShown +
-             "/missing.csv: No such file or directory\n"},
+         "torvane: cannot write " + in + kEscapeShown + "/missing.csv: No such file or directory\n",
+         1},
         {{"--simulate", kLatin1Name + std::string("\x1b[31m")},
          "torvane: unexpected argument 'caf\\xe9\\x1b[31m': only options are taken\n"},
     };
