@@ -108,24 +108,19 @@ TEST(MeasureCapture, OneLineOfMeasuresPerFrameOfTheSimulatedSine)
         EXPECT_EQ(frame == 0, time == 0.0);
         EXPECT_GT(time, lastTime + 0.1);
         lastTime = time;
-        // The 250 Hz sine of 2 V around 2.56 V, sampled in steps of 0.04 V.
+        // The 250 Hz sine of 2 V around 2.56 V, sampled in steps of 0.04 V: its extremes, which
+        // every frame reaches however a busy machine spreads its samples.
         EXPECT_EQ(fields[2], "0.56");
         EXPECT_EQ(fields[3], "4.56");
         EXPECT_EQ(fields[4], "4.00");
-        // Paced, the samples stand on the grid of 2/38 ms, but for those a busy machine
-        // made late: a frame with many of them, as under a loaded test run, reads its
-        // frequency less exactly, and one held up for a cycle of the sine or more has lost
-        // that cycle, and its mean and RMS with it.
-        const bool onTheGrid = fields[10] == "0";
-        if (onTheGrid) {
-            EXPECT_NEAR(number(fields[5]), 2.56, 0.05);
-            EXPECT_NEAR(number(fields[6]), 2.92, 0.05);
-        }
-        EXPECT_NEAR(number(fields[7]), 250.0, 250.0 * (onTheGrid ? 0.03 : 0.2));
+        // The values taken with the frame's timing, on the machine's clock here, in their
+        // formats; what they are is measure_logger_test's, on a clock of its own.
+        for (const std::size_t field : {5, 6})
+            EXPECT_EQ(fields[field].size(), fields[field].find('.') + 3);
         EXPECT_EQ(fields[7].size(), fields[7].find('.') + 2);
         EXPECT_NEAR(number(fields[8]) * number(fields[7]), 1000.0, 1.0);
         EXPECT_EQ(fields[8].size(), fields[8].find('.') + 4);
-        EXPECT_NEAR(number(fields[9]), 50.0, 2.0);
+        EXPECT_EQ(fields[9].size(), fields[9].find('.') + 2);
         // Paced by default on the simulated converter: a count of late samples.
         EXPECT_FALSE(fields[10].empty());
         EXPECT_EQ(fields[10].find_first_not_of("0123456789"), std::string::npos);
