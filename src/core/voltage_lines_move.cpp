@@ -17,9 +17,9 @@ void deplaceLignesTension(Canvas& canvas, const ScopeState& state, const LignesT
     const Pen pen = canvas.pen;
     const Point position = canvas.penPos();
     const bool traceDessinee = pen.mode == PenMode::NotXor;
-    // The pen of the last sweep's second pass, which takes its trace off drawn once more.
-    canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::NotXor};
     if (traceDessinee) {
+        // The pen of the last sweep's second pass: its trace drawn once more goes.
+        canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::NotXor};
         retraceBalayage(canvas, state);
     }
 

@@ -95,6 +95,8 @@ void TForm1::curseursTensionChanges(const VoltageCursors& curseurs)
 void TForm1::suitCurseursTension()
 {
     const LignesTension lignes = lignesDesCurseurs(curseursTension, etat);
+    if (lignes == lignesTension_)
+        return;
     deplaceLignesTension(Image1->canvas(), etat, lignesTension_, lignes);
     lignesTension_ = lignes;
     Image1->update();
