@@ -3,6 +3,7 @@
 
 #include "core/side_window_placement.h"
 
+#include <utility>
 #include <vector>
 
 #include <QEvent>
