@@ -91,6 +91,23 @@ inline QImage shownWindow(const QWidget* widget)
     return window->screen()->grabWindow(window->winId()).toImage();
 }
 
+// The part of the window that the widget covers, as the window shows it (see shownWindow), at a
+// scale factor of 1.
+inline QImage shownPicture(const QWidget* widget)
+{
+    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    return shownWindow(widget).copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+// The same part of the window as it would paint it now: what shownPicture gives once the window
+// has repainted the widget.
+inline QImage paintedPicture(const QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return window->grab().toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
 // The colour shown at `at` in the widget, from a picture of shownWindow.
 inline QRgb shownPixel(const QImage& shown, const QWidget* widget, QPoint at)
 {
