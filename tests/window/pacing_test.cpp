@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real window on the simulated converter and the machine's clock, paced as --simulate is by
-// default: the 250 Hz sine of the converter's defaults reads F = 250 Hz with the cursors on two
-// successive falling crossings of its middle level. With --calibrate the program says once that
-// it paces, and leaves SpinEdit1 alone.
+// The real window on the simulated converter of --simulate, paced as it is by default: the 250 Hz
+// sine of the converter's defaults reads F = 250 Hz with the cursors on two successive falling
+// crossings of its middle level. With --calibrate the program says once that it paces, and leaves
+// SpinEdit1 alone. The converter runs on a virtual clock, where the machine's load holds no sample
+// up: the real pace on the machine's clock is the benchmark's and the reliability steps'.
 #include "core/scope_state.h"
-#include "ports/port_choice.h"
+#include "core/virtual_clock.h"
+#include "ports/simulated_converter.h"
 #include "program/command_line.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
@@ -28,23 +30,28 @@
 namespace torvane {
 namespace {
 
-// The port the command line opens, counting the frames sampled: seven status reads a sample.
+// The simulated converter the command line sets, on a virtual clock, counting the frames
+// sampled: seven status reads a sample.
 class CountingPort final : public Port {
 public:
     explicit CountingPort(const CommandLine& commandLine)
-        : port_(openPort(commandLine.port))
+        : converter_(commandLine.port.signal, commandLine.port.accessTime,
+                     std::make_unique<VirtualClock>())
     {}
     std::uint8_t read(std::uint16_t address) override
     {
         ++reads_;
-        return port_->read(address);
+        return converter_.read(address);
     }
-    void write(std::uint16_t address, std::uint8_t value) override { port_->write(address, value); }
-    Clock* timeLine() override { return port_->timeLine(); }
+    void write(std::uint16_t address, std::uint8_t value) override
+    {
+        converter_.write(address, value);
+    }
+    Clock* timeLine() override { return converter_.timeLine(); }
     long framesSampled() const { return reads_ / (7L * kSamplesPerFrame); }
 
 private:
-    std::unique_ptr<Port> port_;
+    SimulatedConverter converter_;
     long reads_ = 0;
 };
 
@@ -119,14 +126,9 @@ std::string frequencyRead()
     return read;
 }
 
-// A sample that the machine holds up next to a crossing can move it by a column: a busy machine
-// gets three frames to read true.
 TEST(Pacing, TheSimulatedSineAt250HzReads250Hz)
 {
-    std::string read;
-    for (int attempt = 0; attempt < 3 && read != "F = 250 Hz "; ++attempt)
-        read = frequencyRead();
-    EXPECT_EQ(read, "F = 250 Hz ");
+    EXPECT_EQ(frequencyRead(), "F = 250 Hz ");
 }
 
 TEST(Pacing, CalibrateSaysItPacesOnceAndLeavesTheSpinEditAlone)
