@@ -60,16 +60,32 @@ QString captionOf(const QWidget* widget)
 }
 
 // Runs the application's own message loop until the program ends, returning its exit status;
-// `during` runs from the loop once the display loop has had time to sweep. A fatal failure or an
-// exception in `during` ends the run at once, and a run that does not end fails within seconds.
-int runUntilQuit(TForm1& form, const std::function<void()>& during)
+// `during` runs from the loop once the display loop has done what `ready` looks for, however long
+// a busy machine takes to get there: the pause before each frame runs the messages, so that a
+// display loop just started may not have sampled anything yet. Past 5 s without it the test fails
+// naming `readyWhat`. A fatal failure or an exception in `during` ends the run at once, and a run
+// that does not end fails within seconds.
+int runUntilQuit(TForm1& form, const char* readyWhat, const std::function<bool()>& ready,
+                 const std::function<void()>& during)
 {
-    form.show();
-    form.activateWindow();
-    QTimer::singleShot(150, &form, [&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    QTimer poller;
+    QObject::connect(&poller, &QTimer::timeout, &form, [&] {
+        if (!ready()) {
+            if (std::chrono::steady_clock::now() < deadline)
+                return;
+            poller.stop();
+            ADD_FAILURE() << "waited 5 s for " << readyWhat;
+            testing::endTheRun(form);
+            return;
+        }
+        poller.stop();
         const testing::EndTheRunOnFailure guard(form);
         during();
     });
+    form.show();
+    form.activateWindow();
+    poller.start(10);
     return testing::execBounded(form, std::chrono::seconds(10), "the program to end");
 }
 
@@ -604,10 +620,12 @@ TEST_F(DisplayLoop, StartsOnceAtActivationAndEndsAfterQuitter)
     SteadyPort port;
     TForm1 form(port, {});
     long readsWhenQuitting = 0;
-    const int status = runUntilQuit(form, [&] {
-        readsWhenQuitting = port.reads;
-        form.Quitter->click();
-    });
+    const int status = runUntilQuit(
+        form, "a first frame", [&] { return port.reads > 0; },
+        [&] {
+            readsWhenQuitting = port.reads;
+            form.Quitter->click();
+        });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(form.displayLoopStarted());
     EXPECT_TRUE(form.etat.arret);
@@ -625,18 +643,20 @@ TEST_F(DisplayLoop, EndsAfterACloseRequestAndIgnoresLaterActivations)
 {
     SteadyPort port;
     TForm1 form(port, {});
-    const int status = runUntilQuit(form, [&] {
-        // Switching away and back starts nothing and does not draw the strip again.
-        form.TrackBar5->setValue(64);
-        const Rgb beforeReactivation = form.PaintBox1->canvas().pixel(5, 97);
-        QEvent deactivate(QEvent::WindowDeactivate);
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&form, &deactivate);
-        QCoreApplication::sendEvent(&form, &activate);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(form.PaintBox1->canvas().pixel(5, 97), beforeReactivation);
-        form.close();
-    });
+    const int status = runUntilQuit(
+        form, "a first frame", [&] { return port.reads > 0; },
+        [&] {
+            // Switching away and back starts nothing and does not draw the strip again.
+            form.TrackBar5->setValue(64);
+            const Rgb beforeReactivation = form.PaintBox1->canvas().pixel(5, 97);
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&form, &deactivate);
+            QCoreApplication::sendEvent(&form, &activate);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(form.PaintBox1->canvas().pixel(5, 97), beforeReactivation);
+            form.close();
+        });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(form.etat.arret);
 }
@@ -666,22 +686,25 @@ TEST_F(DisplayLoop, StartsOnceWhenShownWithoutActivation)
         ADD_FAILURE() << "the display loop never ran the handler that ends it";
         form.close();
     });
-    const int status = runUntilQuit(form, [&] {
-        EXPECT_TRUE(form.displayLoopStarted());
-        EXPECT_GT(port.reads, 0) << "no frame was sampled";
-        EXPECT_EQ(activationMarker(), kLime) << "the strip's first marker was not drawn";
-        // The slider's marker replaces it; an activation now starts nothing and draws nothing.
-        form.TrackBar5->setValue(64);
-        EXPECT_EQ(activationMarker(), kBlack);
-        form.removeEventFilter(&desktop);
-        QEvent deactivate(QEvent::WindowDeactivate);
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&form, &deactivate);
-        QCoreApplication::sendEvent(&form, &activate);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(activationMarker(), kBlack) << "the activation ran the start-up handler again";
-        form.Quitter->click();
-    });
+    const int status = runUntilQuit(
+        form, "a first frame", [&] { return port.reads > 0; },
+        [&] {
+            EXPECT_TRUE(form.displayLoopStarted());
+            EXPECT_GT(port.reads, 0) << "no frame was sampled";
+            EXPECT_EQ(activationMarker(), kLime) << "the strip's first marker was not drawn";
+            // The slider's marker replaces it; an activation now starts nothing and draws nothing.
+            form.TrackBar5->setValue(64);
+            EXPECT_EQ(activationMarker(), kBlack);
+            form.removeEventFilter(&desktop);
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&form, &deactivate);
+            QCoreApplication::sendEvent(&form, &activate);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(activationMarker(), kBlack)
+                << "the activation ran the start-up handler again";
+            form.Quitter->click();
+        });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(form.etat.arret);
 }
@@ -690,7 +713,9 @@ TEST_F(DisplayLoop, EndsWhenTheApplicationIsToldToQuit)
 {
     SteadyPort port;
     TForm1 form(port, {});
-    const int status = runUntilQuit(form, [] { QCoreApplication::quit(); });
+    const int status = runUntilQuit(
+        form, "the display loop", [&] { return form.displayLoopStarted(); },
+        [] { QCoreApplication::quit(); });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(form.etat.arret) << "the quit went through the window's close request";
     EXPECT_FALSE(form.isVisible());
@@ -720,18 +745,20 @@ TEST_P(RefusedPortLoop, ShowsTheErrorBoxOnceAndLeavesTheWindowUsable)
     });
     const std::unique_ptr<Port> port = GetParam().open();
     TForm1 form(*port, {});
-    const int status = runUntilQuit(form, [&] {
-        ASSERT_EQ(boxes.size(), 1U);
-        EXPECT_EQ(boxes[0], "Instruction privilégiée.");
-        EXPECT_TRUE(reasons[0].startsWith(QString::fromUtf8(GetParam().reason)))
-            << reasons[0].toStdString();
-        form.Capture->click();
-        EXPECT_TRUE(form.etat.pause);
-        EXPECT_EQ(form.StatusBar1->panelText(4), " Pause ");
-        testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {38, 0});
-        EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 2");
-        form.Quitter->click();
-    });
+    const int status = runUntilQuit(
+        form, "the refusal's box", [&] { return !boxes.empty(); },
+        [&] {
+            ASSERT_EQ(boxes.size(), 1U);
+            EXPECT_EQ(boxes[0], "Instruction privilégiée.");
+            EXPECT_TRUE(reasons[0].startsWith(QString::fromUtf8(GetParam().reason)))
+                << reasons[0].toStdString();
+            form.Capture->click();
+            EXPECT_TRUE(form.etat.pause);
+            EXPECT_EQ(form.StatusBar1->panelText(4), " Pause ");
+            testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {38, 0});
+            EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 2");
+            form.Quitter->click();
+        });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(boxes.size(), 1U);
     EXPECT_EQ(std::count(form.etat.echantillons.begin(), form.etat.echantillons.end(), 0), 2851);
@@ -775,11 +802,13 @@ TEST_P(MidFrameFailureLoop, EndsTheFrameThereAndShowsTheBoxOnceWithTheReason)
     ::testing::internal::CaptureStderr();
     const auto port = std::make_unique<ParportPort>("/dev/parport0", device);
     TForm1 form(*port, {});
-    const int status = runUntilQuit(form, [&] {
-        testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {38, 0});
-        EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 2");
-        form.Quitter->click();
-    });
+    const int status = runUntilQuit(
+        form, "the failure's box", [&] { return !settings.errorBoxes.empty(); },
+        [&] {
+            testing::clickThroughTheWindow(form.Image1, Qt::LeftButton, {38, 0});
+            EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 2");
+            form.Quitter->click();
+        });
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);
     ASSERT_EQ(settings.errorBoxes.size(), 1U);
