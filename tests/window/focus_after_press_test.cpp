@@ -21,6 +21,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -103,11 +104,17 @@ TEST_P(FocusAfterPress, GoesWhereTheControlsKindSends)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     const testing::EndTheRunOnFailure guard(form);
     // A right press on the spin edit opens its text's menu, in a loop of its own: the menu is
-    // closed as soon as it shows.
+    // closed at the tick after the one that first sees it. The window system activates a menu as
+    // it shows it, and a pass of the loop runs its timers before the window system's messages: a
+    // menu closed at once, by a tick that a busy machine made late, would take the activation
+    // after it has gone, and leave no window active.
     QTimer menuCloser;
-    QObject::connect(&menuCloser, &QTimer::timeout, [] {
-        if (QWidget* menu = QApplication::activePopupWidget())
+    QPointer<QWidget> menuSeen;
+    QObject::connect(&menuCloser, &QTimer::timeout, [&menuSeen] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (menu != nullptr && menu == menuSeen)
             menu->close();
+        menuSeen = menu;
     });
     menuCloser.start(10);
     QWidget* control = GetParam().control(form);
