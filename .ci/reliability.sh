@@ -81,7 +81,10 @@ torvane_packages+=(
 )
 torvane_install_missing_packages
 
-torvane_build "$build_dir" -DTORVANE_SANITIZE=OFF -DTORVANE_BUILD_BENCH=OFF
+# The steps run the program and the checker alone: the build leaves the suite out, which CI runs
+# in its other builds, and which scripts/test.sh turns on again in this folder.
+torvane_build "$build_dir" -DTORVANE_SANITIZE=OFF -DTORVANE_BUILD_TESTS=OFF \
+    -DTORVANE_BUILD_BENCH=OFF
 cmake --build "$build_dir" --target screen-check
 rm -rf "$artefacts"
 mkdir -p "$artefacts"
