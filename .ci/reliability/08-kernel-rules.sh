@@ -23,6 +23,8 @@ put_back() {
 trap put_back EXIT
 sysctl -q -w fs.protected_symlinks=1 fs.protected_fifos=1 fs.protected_regular=2
 
+# The cases are one file of the suite, which the steps' build leaves out: that file alone is built.
+torvane_configure "$build_dir" -DTORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build "$build_dir" --target program_link_rules_process_test
 log="$artefacts/kernel-rules.log"
 status=0
