@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -101,31 +100,17 @@ std::string targetOf(pid_t pid, int descriptor)
     return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
 }
 
-// The close-on-exec pipes the process holds: its own, not any it inherited, and among them its
-// stop-signal pipe once its window runs.
-int ownPipes(pid_t pid)
+// Whether the process's window has loaded the toolkit's platform, which it opens first, and the
+// start-up that opens the missing standard descriptors is over: the offscreen platform's plugin
+// is among its mappings.
+bool windowsPlatformLoaded(pid_t pid)
 {
-    int pipes = 0;
-    const std::string process = "/proc/" + std::to_string(pid);
-    DIR* descriptors = ::opendir((process + "/fd").c_str());
-    if (descriptors == nullptr)
-        return 0;
-    while (const dirent* entry = ::readdir(descriptors)) {
-        if (entry->d_name[0] == '.' ||
-            !targetOf(pid, std::atoi(entry->d_name)).starts_with("pipe:"))
-            continue;
-        std::ifstream information(process + "/fdinfo/" + entry->d_name);
-        std::string field;
-        unsigned long flags = 0;
-        while (information >> field) {
-            if (field == "flags:" && information >> std::oct >> flags)
-                break;
-        }
-        if ((flags & O_CLOEXEC) != 0)
-            ++pipes;
+    std::ifstream mappings("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(mappings, line);) {
+        if (line.find("libqoffscreen.so") != std::string::npos)
+            return true;
     }
-    ::closedir(descriptors);
-    return pipes;
+    return false;
 }
 
 std::string closedName(const std::vector<int>& closed)
@@ -144,9 +129,9 @@ TEST_P(ClosedDescriptors, AreOpenedOnDevNullBeforeTheWindowOpensAnything)
     const Started program = start({"--simulate", "--access-time", "0", "--timing"}, GetParam());
     ASSERT_GT(program.pid, 0);
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (ownPipes(program.pid) < 2 && std::chrono::steady_clock::now() < deadline)
+    while (!windowsPlatformLoaded(program.pid) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
-    ASSERT_GE(ownPipes(program.pid), 2) << "waited 20 s for the window's stop-signal pipe";
+    ASSERT_TRUE(windowsPlatformLoaded(program.pid)) << "waited 20 s for the window's platform";
     for (const int descriptor : GetParam())
         EXPECT_EQ(targetOf(program.pid, descriptor), "/dev/null") << "descriptor " << descriptor;
     ::kill(program.pid, SIGTERM);
