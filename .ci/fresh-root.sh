@@ -10,9 +10,9 @@
 #
 # The root comes from the Debian mirror that this machine's apt uses for bookworm (or
 # TORVANE_DEBIAN_MIRROR), and nothing of it is kept: every run downloads and unpacks it again,
-# so that no package left from an earlier run can hide one that the lists miss. The root lies
-# under TMPDIR (/tmp by default) and needs about 3 GB. It runs as root, through sudo when started
-# by another user.
+# so that no package left from an earlier run can hide one that the lists miss. The root is a
+# file system in memory mounted under TMPDIR (/tmp by default), of about 3 GB once the suite has
+# run. It runs as root, through sudo when started by another user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || exec sudo "$PWD/.ci/fresh-root.sh"
@@ -38,9 +38,9 @@ mounted_in_root() { awk -v root="$root" '$5 == root || index($5, root "/") == 1 
     END { exit !found }' /proc/self/mountinfo; }
 
 # Runs whatever happens: ends what the suite left running in the root (a server that a test
-# started keeps the bound file systems busy), unmounts them, and removes the root only once
-# nothing is mounted in it, since a removal through a bound /dev or /sys would reach this
-# machine's own.
+# started keeps the bound file systems busy), then unmounts the bound file systems and the root
+# itself, which takes its files with it: nothing is ever removed file by file, which through a
+# bound /dev or /sys would reach this machine's own.
 cleanup() {
     local process
     for process in /proc/[0-9]*; do
@@ -54,23 +54,23 @@ cleanup() {
         echo "fresh-root: could not unmount all of $root; left it in place" >&2
         exit 1
     fi
-    rm -rf --one-file-system "$root"
+    rmdir "$root"
 }
 trap cleanup EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# The root in memory, made and removed faster than on disk, and a mount point of its own, as / is
+# on a machine (a test makes it private in a mount namespace of its own).
+mount -t tmpfs -o size=8g,mode=755 torvane-fresh-root "$root"
+mount --make-private "$root"
 printf '\n== a fresh Debian %s root from %s, in %s\n' "$suite" "$mirror" "$root"
 debootstrap --variant=minbase "$suite" "$root" "$mirror"
-chmod 755 "$root"
 .ci/copy-tree.sh "$root/root/torvane"
 
-# The root as a mount point of its own, as / is on a machine (a test makes it private in a mount
-# namespace of its own), and this machine's file systems bound under it, each a slave of this
-# machine's own: what is mounted or unmounted under the root never reaches them.
-mount --bind "$root" "$root"
-mount --make-private "$root"
+# This machine's file systems bound under the root, each a slave of this machine's own: what is
+# mounted or unmounted under the root never reaches them.
 for system in proc dev sys; do
     mount --rbind "/$system" "$root/$system"
     mount --make-rslave "$root/$system"
