@@ -16,12 +16,17 @@ constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t stopSignalArrived = 0;
 int wakeUpPipe[2] = {-1, -1};
 
-extern "C" void onStopSignal(int)
+void wakeUp()
 {
-    stopSignalArrived = 1;
     const char byte = 1;
     // Nothing can be done about a full pipe: a stop request is already pending then.
     [[maybe_unused]] const auto written = ::write(wakeUpPipe[1], &byte, 1);
+}
+
+extern "C" void onStopSignal(int)
+{
+    stopSignalArrived = 1;
+    wakeUp();
 }
 
 void catchStopSignals(int flags)
@@ -38,10 +43,13 @@ void catchStopSignals(int flags)
 
 StopSignalCatch::StopSignalCatch()
 {
-    if (::pipe2(wakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::runtime_error("cannot create the signal pipe");
     stopSignalArrived = 0;
     catchStopSignals(SA_RESTART);
+    if (::pipe2(wakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error("cannot create the signal pipe");
+    // A stop that came before the pipe was there is told through it too.
+    if (stopSignalArrived != 0)
+        wakeUp();
     // A mask inherited from whatever started the program would hold every stop back; one that
     // came before this instant is then handled now.
     sigset_t stops;
