@@ -307,7 +307,9 @@ bool FileReplacement::commitFromMemory()
     const auto size = static_cast<off_t>(memory_.size());
     const int reserved = ::posix_fallocate(fd_, 0, size);
     if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
-        ::ftruncate(fd_, before.st_size);
+        // What the reservation may have added at the end goes; the reason told is the
+        // reservation's.
+        [[maybe_unused]] const int cut = ::ftruncate(fd_, before.st_size);
         return fail(reserved);
     }
     if (const int error = writeAll(fd_, memory_); error != 0)

@@ -42,10 +42,10 @@ public:
         ::mkdir(sticky().c_str(), 0);
         ::chmod(sticky().c_str(), 01777);
         ::mkdir(own().c_str(), 0755);
-        ::chown(own().c_str(), kUser.uid, kUser.gid);
+        EXPECT_EQ(::chown(own().c_str(), kUser.uid, kUser.gid), 0) << "the user's folder";
         testing::writeFile(precious(), kPrecious);
         ::chmod(precious().c_str(), 0600);
-        ::chown(precious().c_str(), kUser.uid, kUser.gid);
+        EXPECT_EQ(::chown(precious().c_str(), kUser.uid, kUser.gid), 0) << "the user's file";
     }
     std::string sticky() const { return root_.filePath("sticky").toStdString(); }
     std::string own() const { return root_.filePath("own").toStdString(); }
@@ -57,7 +57,7 @@ private:
 
 void ownedBy(const std::string& path, uid_t uid)
 {
-    ::lchown(path.c_str(), uid, kUser.gid);
+    EXPECT_EQ(::lchown(path.c_str(), uid, kUser.gid), 0) << path;
 }
 
 // What the name is, made in the folders: the name written, and what a write through it reaches.
@@ -76,21 +76,21 @@ const LinkCase kCases[] = {
     {"ALinkPlantedByAnotherUserInAStickyFolder",
      [](const Folders& folders) {
          const std::string link = folders.sticky() + "/scope.csv";
-         ::symlink(folders.precious().c_str(), link.c_str());
+         EXPECT_EQ(::symlink(folders.precious().c_str(), link.c_str()), 0) << link;
          ownedBy(link, kOtherUser);
          return Planted{link, folders.precious()};
      }},
     {"ALinkOfOnesOwnInAStickyFolder",
      [](const Folders& folders) {
          const std::string link = folders.sticky() + "/scope.csv";
-         ::symlink(folders.precious().c_str(), link.c_str());
+         EXPECT_EQ(::symlink(folders.precious().c_str(), link.c_str()), 0) << link;
          ownedBy(link, kUser.uid);
          return Planted{link, folders.precious()};
      }},
     {"ALinkInOnesOwnFolder",
      [](const Folders& folders) {
          const std::string link = folders.own() + "/scope.csv";
-         ::symlink("precious.txt", link.c_str());
+         EXPECT_EQ(::symlink("precious.txt", link.c_str()), 0) << link;
          ownedBy(link, kUser.uid);
          return Planted{link, folders.precious()};
      }},

@@ -181,7 +181,7 @@ TEST(FullDisk, LeavesAFileWrittenOverInPlaceAsItWas)
     older.resize(105000);
     testing::writeFile(file, older);
     ::chmod(file.c_str(), 0666);
-    ::chown(file.c_str(), testing::kNobodyUid, testing::kNogroupGid);
+    ASSERT_EQ(::chown(file.c_str(), testing::kNobodyUid, testing::kNogroupGid), 0);
     const testing::Ended ended =
         runAsAUser({"--simulate", "--no-pacing", "--frames", "3", "--capture", file});
     ASSERT_TRUE(ended.exited) << ended.err;
