@@ -11,7 +11,7 @@
 #include "core/timed_frame_driver.h"
 #include "ports/monotonic_clock.h"
 #include "program/file_replacement.h"
-#include "program/stop_signals.h"
+#include "program/stop_signal_catch.h"
 
 #include <cerrno>
 #include <chrono>
@@ -73,7 +73,7 @@ int stoppedBeforeTheFirstFrame(const CommandLine& commandLine)
 
 int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stopSignals)
 {
-    // A stop now ends the wait for a FIFO's reader, and the frame being written, at once.
+    // A stop now ends the wait for a FIFO's reader at once.
     stopSignals.interruptWaits();
     const std::string& file = *commandLine.capture;
     // A sigrok session (.sr) holds the one frame, whole.

@@ -3,7 +3,7 @@
 
 #include "core/port.h"
 #include "program/command_line.h"
-#include "program/stop_signals.h"
+#include "program/stop_signal_catch.h"
 
 namespace torvane {
 
