@@ -7,7 +7,6 @@
 #include "core/plain_number.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -95,10 +94,9 @@ std::optional<std::int32_t> limitedValue(std::string_view text)
     if (!isWholeNumber(text)) {
         return std::nullopt;
     }
-    std::int64_t value = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
-        value = text.starts_with('-') ? kLowestValue : kHighestValue;
-    }
+    const PlainNumberReading<std::int64_t> read = readPlainNumber<std::int64_t>(text);
+    const std::int64_t value =
+        read.value.value_or(text.starts_with('-') ? kLowestValue : kHighestValue);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, kLowestValue, kHighestValue));
 }
 
@@ -162,18 +160,16 @@ FrameReading readFrameCsv(std::string_view text)
                        {number(lineNumber), number(count), quoted(fields[first])}));
         }
         const std::string_view timeField = fields[first + 1];
-        double timeMs = 0;
-        const auto [timeEnd, timeError] =
-            std::from_chars(timeField.data(), timeField.data() + timeField.size(), timeMs);
-        const bool wholeField = timeEnd == timeField.data() + timeField.size();
+        const PlainNumberReading<double> time = readPlainNumber<double>(timeField);
         // A number too large or too small for a double is no time of 19 samples a millisecond.
-        if (wholeField && timeError == std::errc::result_out_of_range) {
+        if (time.outOfRange) {
             return FrameReading::refused(atLine(otherRate(0), lineNumber));
         }
-        if (!wholeField || timeError != std::errc() || !std::isfinite(timeMs)) {
+        if (!time.value || !std::isfinite(*time.value)) {
             return FrameReading::refused(
                 filled(texts::kTempsPasUnNombre, {quoted(timeField), number(lineNumber)}));
         }
+        const double timeMs = *time.value;
         if (count > 0) {
             const double rateHz = static_cast<double>(count) / timeMs * kMsPerSecond;
             if (!(timeMs > 0) || !isNominalRate(rateHz)) {

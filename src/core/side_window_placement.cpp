@@ -39,6 +39,16 @@ std::int64_t overlap(const DesktopRect& a, const DesktopRect& b)
     return width * height;
 }
 
+// How much of the rectangle the windows cover, each counted apart.
+std::int64_t coveredBy(const DesktopRect& rect, std::span<const DesktopRect> windows)
+{
+    std::int64_t covered = 0;
+    for (const DesktopRect& window : windows) {
+        covered += overlap(rect, window);
+    }
+    return covered;
+}
+
 std::int64_t area(const DesktopRect& rect)
 {
     return std::int64_t{rect.width} * rect.height;
@@ -115,18 +125,11 @@ SidePlacement placeSideWindow(const DesktopRect& main, DesktopSize side,
         for (const DesktopRect& mainFrame : {main, moved}) {
             const std::int64_t shift = std::abs(std::int64_t{mainFrame.x} - main.x) +
                                        std::abs(std::int64_t{mainFrame.y} - main.y);
-            std::int64_t mainCovered = 0;
-            for (const DesktopRect& other : open) {
-                mainCovered += overlap(mainFrame, other);
-            }
+            const std::int64_t mainCovered = coveredBy(mainFrame, open);
             for (const int start : startsAcross(at, mainFrame, side, open)) {
                 const DesktopRect frame = sideFrame(at, mainFrame, side, start, available);
-                std::int64_t covered = 0;
-                for (const DesktopRect& other : open) {
-                    covered += overlap(frame, other);
-                }
                 const Cost cost{mainCovered, area(frame) - overlap(frame, available), shift,
-                                covered, order++};
+                                coveredBy(frame, open), order++};
                 if (!best || cost < *best) {
                     best = cost;
                     chosen = {mainFrame, frame};

@@ -295,17 +295,15 @@ std::optional<std::string> notOneAnalogChannel(const Group& device, const Channe
         return texts::kNombreDeVoiesAbsent;
     }
     const std::string_view text = total->second;
-    std::uint64_t declared = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), declared);
-    const bool wholeText = end == text.data() + text.size();
-    if (wholeText && error == std::errc::result_out_of_range) {
+    const PlainNumberReading<std::uint64_t> declared = readPlainNumber<std::uint64_t>(text);
+    if (declared.outOfRange) {
         return filled(texts::kNombreDeVoiesTropGrand, {quoted(text)});
     }
-    if (!wholeText || error != std::errc()) {
+    if (!declared.value) {
         return filled(texts::kNombreDeVoiesPasEntier, {quoted(text)});
     }
-    if (declared != 1) {
-        return filled(texts::kVoiesAnalogiques, {std::to_string(declared)});
+    if (*declared.value != 1) {
+        return filled(texts::kVoiesAnalogiques, {std::to_string(*declared.value)});
     }
     if (named.analog == 0) {
         return texts::kVoieSansNom;

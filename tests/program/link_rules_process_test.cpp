@@ -4,21 +4,18 @@
 // treats them: by the capture, by the logger and by the file writer behind Ctrl+S, whatever the
 // machine's fs.protected_* settings say (the suite never changes them; a reliability step runs
 // the same names under Debian's settings).
+#include "ports/support/child_process.h"
 #include "program/file_replacement.h"
 #include "support/end_reader.h"
 #include "support/program.h"
 
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -141,25 +138,11 @@ std::string shellVerdict(const Planted& planted)
 // program ("" or the system's reason).
 std::string savedAsTheUser(const std::string& name)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
+    return testing::runInChild([&name] {
         testing::becomeInChild(kUser);
-        ::_exit(replaceFile(name, "saved\n", Waiting::Bounded));
-    }
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return "the file writer did not end within 20 s";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!WIFEXITED(status))
-        return "the file writer was killed";
-    return WEXITSTATUS(status) == 0 ? std::string()
-                                    : std::string(std::strerror(WEXITSTATUS(status)));
+        const int error = replaceFile(name, "saved\n", Waiting::Bounded);
+        return error == 0 ? std::string() : std::string(std::strerror(error));
+    });
 }
 
 // The writers behind the three ways a name is written: how each ended.
