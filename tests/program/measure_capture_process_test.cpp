@@ -21,6 +21,7 @@
 namespace torvane {
 namespace {
 
+using testing::fieldsOf;
 using testing::fileBytes;
 using testing::linesOf;
 using testing::runAsAUser;
@@ -29,19 +30,6 @@ constexpr char kHeader[] =
     "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,duty_percent,late_samples";
 constexpr std::size_t kColumns = 11;
 constexpr int kSamplesPerFrame = 2800;
-
-std::vector<std::string> fieldsOf(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma = line.find(','); comma != std::string::npos;
-         comma = line.find(',', start)) {
-        fields.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-    fields.push_back(line.substr(start));
-    return fields;
-}
 
 double number(const std::string& field)
 {

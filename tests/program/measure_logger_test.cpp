@@ -19,18 +19,7 @@
 namespace torvane {
 namespace {
 
-// The fields of a line, split at the commas.
-std::vector<std::string> fieldsOf(const std::string& line)
-{
-    std::vector<std::string> fields(1);
-    for (const char c : line) {
-        if (c == ',')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
-    return fields;
-}
+using testing::fieldsOf;
 
 // Three frames, each line as the converter's access time and the pacing make it: paced samples
 // stand on the grid of 2/38 ms, none late, and a frame lasts 2799 intervals and its last

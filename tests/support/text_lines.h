@@ -17,6 +17,20 @@ inline std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+// The fields of a line of comma-separated values, split at every comma.
+inline std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma = line.find(','); comma != std::string::npos;
+         comma = line.find(',', start)) {
+        fields.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
 // Whether the text is one line, ended by its line end.
 inline bool oneLine(const std::string& text)
 {
