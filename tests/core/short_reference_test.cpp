@@ -7,6 +7,7 @@
 #include "core/time_base.h"
 #include "core/trace_mapping.h"
 #include "core/trigger.h"
+#include "support/canvas_pixels.h"
 #include "support/triangle_frame.h"
 
 #include <algorithm>
@@ -25,16 +26,6 @@ FrameSamples firstSamples(std::size_t held)
     FrameSamples frame = testing::triangleFrame();
     std::fill(frame.begin() + static_cast<std::ptrdiff_t>(held), frame.end(), 0);
     return frame;
-}
-
-bool memorisedIn(const Canvas& canvas, int x)
-{
-    for (int y = 0; y < canvas.height(); ++y) {
-        if (canvas.pixel(x, y) == kMemoryColour) {
-            return true;
-        }
-    }
-    return false;
 }
 
 struct ShortCase {
@@ -79,7 +70,8 @@ TEST_P(ShortReference, DrawsOnlyItsSamplesFromItsTrigger)
     canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::Copy};
     memoire(canvas, *state);
     for (int x = 0; x < kScreenPx; ++x) {
-        EXPECT_EQ(memorisedIn(canvas, x), x <= c.lastColumn) << "column " << x;
+        EXPECT_EQ((testing::pixelsInColumn(canvas, x, kMemoryColour) > 0), x <= c.lastColumn)
+            << "column " << x;
     }
     // Its first and last points, in the rows of their samples.
     const TraceMapping mapping(*state);

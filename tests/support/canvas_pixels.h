@@ -13,4 +13,25 @@ inline std::vector<Rgb> pixelsOf(const Canvas& canvas)
     return {canvas.bits(), canvas.bits() + canvas.width() * canvas.height()};
 }
 
+// How many pixels of row y of a picture have the colour: a canvas, or an image of what the window
+// shows, whose pixels are of the same kind.
+template <typename Picture>
+int pixelsOnRow(const Picture& picture, int y, Rgb colour)
+{
+    int count = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        count += static_cast<Rgb>(picture.pixel(x, y)) == colour ? 1 : 0;
+    return count;
+}
+
+// How many pixels of column x of a picture have the colour.
+template <typename Picture>
+int pixelsInColumn(const Picture& picture, int x, Rgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        count += static_cast<Rgb>(picture.pixel(x, y)) == colour ? 1 : 0;
+    return count;
+}
+
 } // namespace torvane::testing

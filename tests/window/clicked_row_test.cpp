@@ -7,6 +7,7 @@
 #include "core/canvas.h"
 #include "core/voltage_cursors.h"
 #include "support/bounded_run.h"
+#include "support/canvas_pixels.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 #include "support/window_system.h"
@@ -119,15 +120,6 @@ TEST_F(ClickedRow, EachLevelOfTheTriggerSliderHasItsOwnRowOnTheStrip)
     }
 }
 
-// How many pixels of row y of the shown screen have the colour.
-int onRow(const QImage& screen, int y, Rgb colour)
-{
-    int count = 0;
-    for (int x = 0; x < screen.width(); ++x)
-        count += screen.pixel(x, y) == colour ? 1 : 0;
-    return count;
-}
-
 // Shift+click with the voltage cursors shown: the left button sets V1, the right one V2, to the
 // level whose row, 189 - ((level × 196) div 128) div calibre, lies nearest the clicked row, the
 // lower level of two as near; the cursor's line is drawn on that level's row and the measurement
@@ -170,22 +162,14 @@ TEST_F(ClickedRow, AShiftClickSetsAVoltageCursorToTheLevelOfTheRowClicked)
         EXPECT_DOUBLE_EQ((v1 ? window->V1 : window->V2)->value(), click.level * 0.04);
         const QImage screen = shownOnceRepainted(form.Image1);
         const Rgb colour = v1 ? kCursorV1Colour : kCursorV2Colour;
-        EXPECT_GE(onRow(screen, click.lineRow, colour), 100) << "no line on its row";
+        EXPECT_GE(testing::pixelsOnRow(screen, click.lineRow, colour), 100) << "no line on its row";
         for (const int beside : {click.lineRow - 1, click.lineRow + 1}) {
             if (beside >= 0) {
-                EXPECT_EQ(onRow(screen, beside, colour), 0) << "a line on row " << beside;
+                EXPECT_EQ(testing::pixelsOnRow(screen, beside, colour), 0)
+                    << "a line on row " << beside;
             }
         }
     }
-}
-
-// How many pixels of column x of the shown screen have the colour.
-int inColumn(const QImage& screen, int x, Rgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < screen.height(); ++y)
-        count += screen.pixel(x, y) == colour ? 1 : 0;
-    return count;
 }
 
 // A click on the screen at 0.25 ms a division, where a column is 0.0066 ms: each column of the
@@ -221,10 +205,12 @@ TEST_F(ClickedRow, AClickPutsATimeCursorInTheColumnClickedAndTimesIt)
         EXPECT_EQ(form.StatusBar1->panelText(2), click.difference);
         const QImage screen = shownOnceRepainted(form.Image1);
         const Rgb colour = t1 ? kRed : kYellow;
-        EXPECT_GE(inColumn(screen, click.column, colour), 150) << "no line in its column";
+        EXPECT_GE(testing::pixelsInColumn(screen, click.column, colour), 150)
+            << "no line in its column";
         for (const int beside : {click.column - 1, click.column + 1}) {
             if (beside >= 0 && beside < screen.width()) {
-                EXPECT_EQ(inColumn(screen, beside, colour), 0) << "a line in column " << beside;
+                EXPECT_EQ(testing::pixelsInColumn(screen, beside, colour), 0)
+                    << "a line in column " << beside;
             }
         }
     }

@@ -4,6 +4,7 @@
 // the next pause.
 #include "core/frame_csv.h"
 #include "core/screen.h"
+#include "support/canvas_pixels.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 #include "support/scratch_folder.h"
@@ -38,23 +39,6 @@ std::string firstLinesOfCsv(const FrameSamples& frame, int samples)
     for (int line = 0; line <= samples; ++line)
         end = csv.find('\n', end) + 1;
     return csv.substr(0, end);
-}
-
-bool memorisedIn(const Canvas& canvas, int x)
-{
-    for (int y = 0; y < kScreenPx; ++y) {
-        if (canvas.pixel(x, y) == kMemoryColour)
-            return true;
-    }
-    return false;
-}
-
-int memorisedInRow(const Canvas& canvas, int y)
-{
-    int count = 0;
-    for (int x = 0; x < kScreenPx; ++x)
-        count += canvas.pixel(x, y) == kMemoryColour ? 1 : 0;
-    return count;
 }
 
 // A click of the middle button redraws the screen and moves no cursor: the memorised trace comes
@@ -108,8 +92,10 @@ TEST_F(ReferenceKept, AShortFileIsDrawnOverItsSamplesOnly)
         }
         redraw(form);
         for (int x = 0; x < kScreenPx; ++x)
-            EXPECT_EQ(memorisedIn(screen, x), x <= c.lastColumn) << "column " << x;
-        EXPECT_EQ(memorisedInRow(screen, kPositionCentre), 0) << "a line at 0 V";
+            EXPECT_EQ((testing::pixelsInColumn(screen, x, kMemoryColour) > 0), x <= c.lastColumn)
+                << "column " << x;
+        EXPECT_EQ(testing::pixelsOnRow(screen, kPositionCentre, kMemoryColour), 0)
+            << "a line at 0 V";
         // The first point: the first sample (20) or the trigger's (60).
         EXPECT_EQ(screen.pixel(0, c.rising ? 189 - 91 : 189 - 30), kMemoryColour);
     }
@@ -148,7 +134,8 @@ TEST_F(ReferenceKept, UntilTheNextPause)
         form.sweep();
         form.sweep();
         redraw(form);
-        EXPECT_EQ(memorisedInRow(form.Image1->canvas(), c.rowInThePause), kScreenPx)
+        EXPECT_EQ(testing::pixelsOnRow(form.Image1->canvas(), c.rowInThePause, kMemoryColour),
+                  kScreenPx)
             << "in the pause";
 
         form.CaptureClick();
@@ -156,9 +143,10 @@ TEST_F(ReferenceKept, UntilTheNextPause)
         form.CaptureClick();
         form.sweep();
         redraw(form);
-        EXPECT_EQ(memorisedInRow(form.Image1->canvas(), kFrozenRow), kScreenPx)
+        EXPECT_EQ(testing::pixelsOnRow(form.Image1->canvas(), kFrozenRow, kMemoryColour), kScreenPx)
             << "in the next pause";
-        EXPECT_EQ(memorisedInRow(form.Image1->canvas(), kReferenceRow), 0) << "in the next pause";
+        EXPECT_EQ(testing::pixelsOnRow(form.Image1->canvas(), kReferenceRow, kMemoryColour), 0)
+            << "in the next pause";
     }
 }
 

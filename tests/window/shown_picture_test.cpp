@@ -6,6 +6,7 @@
 #include "core/screen.h"
 #include "core/voltage_cursors.h"
 #include "support/bounded_run.h"
+#include "support/canvas_pixels.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 #include "support/window_system.h"
@@ -170,23 +171,14 @@ TEST_F(ShownPicture, EveryHandlerThatDrawsGetsItsPictureShown)
     }
 }
 
-// How many pixels of row y of the screen, as the window shows it, have the colour.
-int shownOnRow(const QImage& screen, int y, Rgb colour)
-{
-    int count = 0;
-    for (int x = 0; x < screen.width(); ++x)
-        count += screen.pixel(x, y) == colour ? 1 : 0;
-    return count;
-}
-
 // A line of the voltage cursor V1, dashed, or V2, dotted, across the whole row y: most of its
 // pixels, and none on the rows beside it.
 ::testing::AssertionResult cursorLineOnRow(const QImage& screen, int y, Rgb colour)
 {
     const int minimum = colour == kCursorV1Colour ? 200 : 100;
-    const int on = shownOnRow(screen, y, colour);
-    const int above = shownOnRow(screen, y - 1, colour);
-    const int below = shownOnRow(screen, y + 1, colour);
+    const int on = testing::pixelsOnRow(screen, y, colour);
+    const int above = testing::pixelsOnRow(screen, y - 1, colour);
+    const int below = testing::pixelsOnRow(screen, y + 1, colour);
     if (on >= minimum && above == 0 && below == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << on << " pixels of the line on row " << y << ", "
@@ -222,8 +214,10 @@ TEST_F(ShownPicture, APressInTheMiddleOfARangeShowsItsReadoutAndRedraw)
         return [=](const QImage& screen) {
             EXPECT_TRUE(cursorLineOnRow(screen, v1Row, kCursorV1Colour)) << "V1";
             EXPECT_TRUE(cursorLineOnRow(screen, v2Row, kCursorV2Colour)) << "V2";
-            EXPECT_EQ(shownOnRow(screen, oldV1Row, kCursorV1Colour), 0) << "V1 left behind";
-            EXPECT_EQ(shownOnRow(screen, oldV2Row, kCursorV2Colour), 0) << "V2 left behind";
+            EXPECT_EQ(testing::pixelsOnRow(screen, oldV1Row, kCursorV1Colour), 0)
+                << "V1 left behind";
+            EXPECT_EQ(testing::pixelsOnRow(screen, oldV2Row, kCursorV2Colour), 0)
+                << "V2 left behind";
         };
     };
     // The kept trace steps from row 100 to row 200 at the column of point 100.
