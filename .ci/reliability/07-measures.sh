@@ -69,6 +69,24 @@ window_gone() {
     grep -q -e 'Map State: IsUnMapped' -e 'No such window' <<<"$state"
 }
 
+# Finds the main and the measurement window that --measurements opened, where given, waits for
+# openbox (when it is the window manager given) to frame both and for a frame sampled, and reads
+# their places into the caller's variables: window and measures, mx my mw mh and x y w h their
+# client areas, main_frame and measures_frame their frames.
+find_both_windows() {
+    local where=$1 manager=$2
+    window_title=$measures_title find_window "$where" --onlyvisible
+    measures=$window
+    find_window "$where" --onlyvisible
+    if [ "$manager" = openbox ]; then
+        wait_until 20 "openbox to frame the main window" framed "$window"
+        wait_until 20 "openbox to frame the Mesures window" framed "$measures"
+    fi
+    wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled with the Mesures window open"
+    read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
+    read -r x y w h measures_frame <<<"$(window_rectangles "$measures")"
+}
+
 # Under openbox: both windows framed, the measurement window inside the screen and clear of the
 # main one, the main screen's pixels, Ctrl+M closes the measurement window, Alt+F4 the program.
 check_on_x11() {
@@ -76,14 +94,7 @@ check_on_x11() {
     local fx fy fw fh mfx mfw
     step "measures ($locale): --measurements under openbox on a ${screen_width}x$screen_height screen"
     LANG=$locale LC_ALL=$locale start_window xcb "$name" --measurements
-    window_title=$measures_title find_window "under openbox" --onlyvisible
-    measures=$window
-    find_window "under openbox" --onlyvisible
-    wait_until 20 "openbox to frame the main window" framed "$window"
-    wait_until 20 "openbox to frame the Mesures window" framed "$measures"
-    wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled with the Mesures window open"
-    read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
-    read -r x y w h measures_frame <<<"$(window_rectangles "$measures")"
+    find_both_windows "under openbox" openbox
     read -r fx fy fw fh <<<"$measures_frame"
     ((fx >= 0 && fy >= 0 && fx + fw <= screen_width && fy + fh <= screen_height)) ||
         fail "the Mesures window, framed at $measures_frame, leaves the screen"
@@ -177,16 +188,7 @@ check_placement() {
         wait_until 20 "openbox to manage the screen" wm_announced
     fi
     QT_SCALE_FACTOR=$scale start_window xcb "$name" --measurements
-    window_title=$measures_title find_window "on the $size screen" --onlyvisible
-    measures=$window
-    find_window "on the $size screen" --onlyvisible
-    if [ "$window_manager" = openbox ]; then
-        wait_until 20 "openbox to frame the main window" framed "$window"
-        wait_until 20 "openbox to frame the Mesures window" framed "$measures"
-    fi
-    wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled with the Mesures window open"
-    read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
-    read -r x y w h measures_frame <<<"$(window_rectangles "$measures")"
+    find_both_windows "on the $size screen" "$window_manager"
     read -r fx fy fw fh <<<"$measures_frame"
     read -r mfx mfy mfw mfh <<<"$main_frame"
     for frame in "$main_frame" "$measures_frame"; do
