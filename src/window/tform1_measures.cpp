@@ -45,11 +45,12 @@ void TForm1::ouvreFenetreMesures()
         fenetreMesures_->afficheCurseurs(curseursTension);
         connect(fenetreMesures_, &MeasuresWindow::curseursChanges, this,
                 &TForm1::curseursTensionChanges);
-        afficheMesures();
         fenetreMesures_->adjustSize();
         showBeside(*this, *fenetreMesures_, {});
+    } else {
+        fenetreMesures_->show();
     }
-    fenetreMesures_->show();
+    // Shown, it takes the measures of the frame on the screen.
     afficheMesures();
 }
 
