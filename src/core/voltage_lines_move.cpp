@@ -11,9 +11,6 @@ namespace torvane {
 void deplaceLignesTension(Canvas& canvas, const ScopeState& state, const LignesTension& avant,
                           const LignesTension& apres)
 {
-    if (avant == apres) {
-        return;
-    }
     const Pen pen = canvas.pen;
     const Point position = canvas.penPos();
     const bool traceDessinee = pen.mode == PenMode::NotXor;

@@ -7,7 +7,7 @@
 
 namespace torvane {
 
-// Moves the voltage cursors' lines on the screen from the rows `avant` to the rows `apres`, and
+// Moves the voltage cursors' lines on the screen from the rows `avant` to other rows `apres`, and
 // changes nothing else of the picture: a change of scale or position then leaves on the screen
 // what it leaves with the lines hidden, and no trace copied faintly by a full redraw.
 //
