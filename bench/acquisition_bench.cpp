@@ -3,7 +3,7 @@
 // at once, the same through the direct I/O port's own checks, and the countdown that paces every
 // sample.
 #include "bench_support.h"
-#include "core/acquisition.h"
+#include "core/acquisition/acquisition.h"
 #include "null_port.h"
 #include "ports/direct_io_port.h"
 

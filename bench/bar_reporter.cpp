@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bar_reporter.h"
 
+#include "core/acquisition/time_base.h"
 #include "core/scope_state.h"
-#include "core/time_base.h"
 
 #include <algorithm>
 #include <array>

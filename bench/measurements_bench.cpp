@@ -2,8 +2,8 @@
 // The measurements of one frame, as the measurement window and the logger take them at every
 // frame: levels, mean, RMS and the crossings of the middle level.
 #include "bench_support.h"
-#include "core/measurements.h"
-#include "core/time_base.h"
+#include "core/acquisition/time_base.h"
+#include "core/measure/measurements.h"
 #include "realistic_frame.h"
 
 #include <benchmark/benchmark.h>

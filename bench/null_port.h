@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/port.h"
+#include "core/acquisition/port.h"
 
 #include <cstdint>
 

@@ -6,9 +6,9 @@
 // is read from its samples as the measurement window reads the frequency, with 2/38 ms a sample:
 // the sine's 4 ms period over the period measured is the interval's ratio to 2/38 ms.
 #include "bench_support.h"
-#include "core/measurements.h"
-#include "core/time_base.h"
-#include "core/timed_frame_driver.h"
+#include "core/acquisition/time_base.h"
+#include "core/acquisition/timed_frame_driver.h"
+#include "core/measure/measurements.h"
 #include "ports/monotonic_clock.h"
 #include "ports/simulated_converter.h"
 

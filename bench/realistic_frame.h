@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/acquisition.h"
+#include "core/acquisition/acquisition.h"
+#include "core/acquisition/trigger.h"
 #include "core/scope_state.h"
-#include "core/trigger.h"
 
 #include <cstdint>
 

@@ -2,12 +2,12 @@
 // One sweep's drawing at each time base: the project's canvas against QPainter doing the same
 // work on a QImage, side by side in the same run.
 #include "bench_support.h"
-#include "core/canvas.h"
+#include "core/acquisition/time_base.h"
+#include "core/display/canvas.h"
+#include "core/display/screen.h"
+#include "core/display/sweep.h"
+#include "core/display/trace_mapping.h"
 #include "core/scope_state.h"
-#include "core/screen.h"
-#include "core/sweep.h"
-#include "core/time_base.h"
-#include "core/trace_mapping.h"
 #include "realistic_frame.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any file opened as a reference trace, CSV or ZIP archive: a frame of values in 1..128 (then 0s)
 // or a refusal that says why, never both, never a crash or undefined behaviour.
-#include "core/reference_trace.h"
+#include "core/files/reference_trace.h"
 
 #include <cstddef>
 #include <cstdint>

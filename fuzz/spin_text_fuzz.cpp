@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any text typed into SpinEdit1: its value is a 32-bit integer or 0, never a crash or undefined
 // behaviour, and stepping from it wraps exactly.
-#include "core/spin_text.h"
+#include "core/text/spin_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,9 +11,9 @@
 //   screen-check find OUTPUT.ppm  prints "X Y", the screen's top-left corner in a picture of a
 //     whole display, found by its background colour.
 // COLOUR is one of the names of kColours below. Exit status 2 on a bad argument or picture.
-#include "core/canvas.h"
+#include "core/display/canvas.h"
+#include "core/display/screen.h"
 #include "core/scope_state.h"
-#include "core/screen.h"
 
 #include <algorithm>
 #include <array>

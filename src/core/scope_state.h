@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace torvane {
 
@@ -16,6 +17,8 @@ inline constexpr int kTriggerWindow = 1400; // the trigger looks at samples 1..1
 // entries above, which stay 0.
 inline constexpr int kSampleBufferEntries = 2851;
 using SampleBuffer = std::array<std::int32_t, kSampleBufferEntries>;
+// One frame's samples, as the acquisition stores them.
+using Frame = std::span<const std::int32_t, kSamplesPerFrame>;
 // The screen's middle row: the trace position at start and after "Position 0", and the centre
 // that TrackBar4's value is averaged with.
 inline constexpr std::int32_t kPositionCentre = 189;

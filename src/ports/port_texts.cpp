@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/port_texts.h"
 
-#include "core/name_bytes.h"
+#include "core/text/name_bytes.h"
 
 #include <cerrno>
 #include <cstring>

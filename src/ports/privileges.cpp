@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/privileges.h"
 
-#include "core/plain_number.h"
+#include "core/text/plain_number.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/clock.h"
+#include "core/acquisition/clock.h"
+#include "core/acquisition/port.h"
 #include "core/frame_units.h"
-#include "core/port.h"
 #include "ports/signal_generator.h"
 
 #include <chrono>

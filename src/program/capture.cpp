@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/capture.h"
 
-#include "core/acquisition.h"
-#include "core/frame_csv.h"
-#include "core/measure_csv.h"
-#include "core/measurements.h"
-#include "core/name_bytes.h"
+#include "core/acquisition/acquisition.h"
+#include "core/acquisition/timed_frame_driver.h"
+#include "core/files/frame_csv.h"
+#include "core/files/measure_csv.h"
+#include "core/files/sigrok_session.h"
+#include "core/measure/measurements.h"
 #include "core/scope_state.h"
-#include "core/sigrok_session.h"
-#include "core/timed_frame_driver.h"
+#include "core/text/name_bytes.h"
 #include "ports/monotonic_clock.h"
-#include "program/file_replacement.h"
 #include "program/stop_signal_catch.h"
+#include "system/file_replacement.h"
 
 #include <cerrno>
 #include <chrono>

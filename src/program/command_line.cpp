@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/command_line.h"
 
-#include "core/name_bytes.h"
+#include "core/text/name_bytes.h"
 #include "program/toolkit_options.h"
 
 #include <chrono>

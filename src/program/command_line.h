@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/timed_frame_driver.h"
+#include "core/acquisition/timed_frame_driver.h"
 #include "ports/port_choice.h"
 
 #include <optional>

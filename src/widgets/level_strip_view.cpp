@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/level_strip_view.h"
 
-#include "core/level_strip.h"
+#include "core/display/level_strip.h"
 #include "widgets/canvas_image.h"
 #include "widgets/pointer_pixel.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/canvas.h"
-#include "core/strip_mouse_capture.h"
+#include "core/display/canvas.h"
+#include "core/display/strip_mouse_capture.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/spin_edit.h"
 
-#include "core/spin_text.h"
+#include "core/text/spin_text.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/canvas.h"
+#include "core/display/canvas.h"
 
 #include <QColor>
 #include <QFont>

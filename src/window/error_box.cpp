@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/error_box.h"
 
-#include "core/name_bytes.h"
-#include "core/port.h"
+#include "core/acquisition/port.h"
+#include "core/text/name_bytes.h"
 
 #include <algorithm>
 #include <cmath>

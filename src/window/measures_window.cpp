@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/measures_window.h"
 
-#include "core/measurements.h"
+#include "core/measure/measurements.h"
 #include "widgets/readout_panel.h"
 #include "widgets/vcl_style.h"
 #include "window/window_texts.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/measures_readout.h"
-#include "core/voltage_cursors.h"
+#include "core/display/voltage_cursors.h"
+#include "core/measure/measures_readout.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/screen_saving.h"
 
-#include "core/sigrok_session.h"
-#include "program/file_replacement.h"
+#include "core/files/sigrok_session.h"
+#include "system/file_replacement.h"
 #include "widgets/canvas_image.h"
 #include "window/error_box.h"
 #include "window/window_texts.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/canvas.h"
-#include "core/frame_csv.h"
+#include "core/display/canvas.h"
+#include "core/files/frame_csv.h"
 
 #include <optional>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/tform1.h"
 
-#include "core/acquisition.h"
-#include "core/level_strip.h"
-#include "core/readout.h"
-#include "core/reference_trace.h"
-#include "core/screen.h"
-#include "core/sweep.h"
-#include "core/tick_counter.h"
-#include "core/time_base.h"
+#include "core/acquisition/acquisition.h"
+#include "core/acquisition/tick_counter.h"
+#include "core/acquisition/time_base.h"
+#include "core/display/level_strip.h"
+#include "core/display/screen.h"
+#include "core/display/sweep.h"
+#include "core/files/reference_trace.h"
+#include "core/measure/readout.h"
 #include "widgets/bevel_panel.h"
 #include "widgets/button_pictures.h"
 #include "widgets/clickable_panel.h"
@@ -64,12 +64,12 @@ QString text(const std::string& utf8)
 
 } // namespace
 
-TForm1::TForm1(Port& port, const CommandLine& commandLine, QWidget* parent)
+TForm1::TForm1(Port& port, const WindowOptions& options, QWidget* parent)
     : QWidget(parent)
     , numberFormat_(numberFormatOf(QLocale()))
-    , frames_(port, clock_, frameOptions(commandLine))
-    , mesuresAuDemarrage_(commandLine.measurements)
-    , cadence_(commandLine.pacing)
+    , frames_(port, clock_, options.frames)
+    , mesuresAuDemarrage_(options.measurements)
+    , cadence_(options.frames.pacing)
 {
     Form1 = this;
     createComponents();

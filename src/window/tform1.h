@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/frame_reading.h"
-#include "core/frame_timing.h"
-#include "core/measurements.h"
-#include "core/number_format.h"
-#include "core/port.h"
+#include "core/acquisition/frame_timing.h"
+#include "core/acquisition/port.h"
+#include "core/acquisition/timed_frame_driver.h"
+#include "core/acquisition/trigger.h"
+#include "core/display/voltage_cursors.h"
+#include "core/files/frame_reading.h"
+#include "core/measure/measurements.h"
 #include "core/scope_state.h"
-#include "core/timed_frame_driver.h"
-#include "core/trigger.h"
-#include "core/voltage_cursors.h"
+#include "core/text/number_format.h"
 #include "ports/monotonic_clock.h"
-#include "program/command_line.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,14 +33,20 @@ class SpeedButton;
 class SpinEdit;
 class StatusBar;
 
+// What the window is asked at start: how frames are sampled, paced and timed, and whether the
+// measurement window opens with it (--measurements).
+struct WindowOptions {
+    TimedFrameDriver::Options frames{};
+    bool measurements = false;
+};
+
 // The main window: the screen, the level strip, the front panel and the status bar, with every
 // handler of their events, the display loop and the acquisition of frames.
 class TForm1 final : public QWidget {
     Q_OBJECT
 
 public:
-    // The window samples, paces and times its frames as the command line asks.
-    TForm1(Port& port, const CommandLine& commandLine, QWidget* parent = nullptr);
+    TForm1(Port& port, const WindowOptions& options, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The components, in the order of the window's stored layout.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of the measurement window: opening and closing it, its values at each
 // frame and after each handler that changes what it shows, and the voltage cursors it sets.
-#include "core/measures_readout.h"
-#include "core/time_base.h"
-#include "core/voltage_lines_move.h"
+#include "core/acquisition/time_base.h"
+#include "core/display/voltage_lines_move.h"
+#include "core/measure/measures_readout.h"
 #include "widgets/screen_view.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/window_placement.h"
 
-#include "core/side_window_placement.h"
+#include "core/display/side_window_placement.h"
 
 #include <utility>
 #include <vector>

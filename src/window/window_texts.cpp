@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/window_texts.h"
 
-#include "core/core_texts.h"
+#include "core/text/core_texts.h"
 
 #include <cerrno>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/acquisition.h"
+#include "core/acquisition/acquisition.h"
 #include "ports/parport_port.h"
 #include "ports/support/scripted_parport.h"
 

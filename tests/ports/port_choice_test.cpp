@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/acquisition.h"
+#include "core/acquisition/acquisition.h"
 #include "ports/direct_io_port.h"
 #include "ports/monotonic_clock.h"
 #include "ports/parport_port.h"

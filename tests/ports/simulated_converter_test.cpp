@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/acquisition.h"
-#include "core/clock.h"
-#include "core/time_base.h"
-#include "core/timed_frame_driver.h"
-#include "core/virtual_clock.h"
+#include "core/acquisition/acquisition.h"
+#include "core/acquisition/clock.h"
+#include "core/acquisition/time_base.h"
+#include "core/acquisition/timed_frame_driver.h"
+#include "core/acquisition/virtual_clock.h"
 #include "ports/simulated_converter.h"
 
 #include <algorithm>

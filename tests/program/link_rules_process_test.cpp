@@ -5,9 +5,9 @@
 // machine's fs.protected_* settings say (the suite never changes them; a reliability step runs
 // the same names under Debian's settings).
 #include "ports/support/child_process.h"
-#include "program/file_replacement.h"
 #include "support/end_reader.h"
 #include "support/program.h"
+#include "system/file_replacement.h"
 
 #include <cerrno>
 #include <cstring>

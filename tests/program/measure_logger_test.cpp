@@ -2,7 +2,7 @@
 // What the logger (--capture FILE --measure) writes, on frames whose timing the test controls:
 // the simulated converter's 250 Hz sine on a virtual clock, where the machine's load holds no
 // sample up and changes no value.
-#include "core/virtual_clock.h"
+#include "core/acquisition/virtual_clock.h"
 #include "ports/simulated_converter.h"
 #include "program/capture.h"
 #include "support/file_bytes.h"

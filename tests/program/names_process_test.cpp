@@ -2,8 +2,8 @@
 // The real program given file and device names that are no UTF-8 text, or that hold a terminal's
 // escape sequences and line ends: it reaches each by its very bytes, under any locale, and prints
 // it on one line with those bytes as escapes, so that nothing is retitled, recoloured or split.
-#include "core/frame_csv.h"
-#include "core/frame_reading.h"
+#include "core/files/frame_csv.h"
+#include "core/files/frame_reading.h"
 #include "support/c_locale.h"
 #include "support/folder_entries.h"
 #include "support/program.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/frame_csv.h"
-#include "core/sigrok_session.h"
+#include "core/files/frame_csv.h"
+#include "core/files/sigrok_session.h"
 #include "support/program.h"
 #include "support/sigrok_cli.h"
 #include "support/text_lines.h"

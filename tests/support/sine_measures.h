@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/measurements.h"
+#include "core/measure/measurements.h"
 
 namespace torvane::testing {
 

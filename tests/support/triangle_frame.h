@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/frame_reading.h"
+#include "core/files/frame_reading.h"
 
 #include <cstddef>
 #include <cstdint>

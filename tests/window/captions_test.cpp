@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The captions of the front panel, the readouts and the status bar, read from the pixels of the
 // rendered window: each where its alignment puts it, in its font and its colours.
-#include "core/canvas.h"
+#include "core/display/canvas.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 #include "widgets/speed_button.h"

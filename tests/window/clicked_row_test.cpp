@@ -4,8 +4,8 @@
 // the tables gives a value that its neighbours above and below, or left and right, do not, so a
 // pointer taken one pixel off, or a value worked out for the row beside it, shows. The values are
 // worked out by hand from the strip's, the trace's and the readout's rules.
-#include "core/canvas.h"
-#include "core/voltage_cursors.h"
+#include "core/display/canvas.h"
+#include "core/display/voltage_cursors.h"
 #include "support/bounded_run.h"
 #include "support/canvas_pixels.h"
 #include "support/fake_ports.h"

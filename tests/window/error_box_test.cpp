@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The error box itself, as the user reads it: its texts as typed, and the paths of its reason each
 // on one line.
-#include "core/port.h"
+#include "core/acquisition/port.h"
 #include "ports/port_texts.h"
 #include "support/bounded_run.h"
 #include "window/error_box.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The front panel's handlers on the real window, with the display loop not running: each test
 // drives the controls as a user would and reads the shared state, the texts and the screen.
-#include "core/acquisition.h"
-#include "core/port.h"
-#include "core/screen.h"
+#include "core/acquisition/acquisition.h"
+#include "core/acquisition/port.h"
+#include "core/display/screen.h"
 #include "support/bounded_run.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
@@ -44,7 +44,7 @@ using Microseconds = std::chrono::duration<double, std::micro>;
 class FrontPanel : public ::testing::Test {
 protected:
     FrontPanel()
-        : form(std::make_unique<TForm1>(port, CommandLine{}))
+        : form(std::make_unique<TForm1>(port, WindowOptions{}))
     {}
 
     Rgb screen(int x, int y) const { return form->Image1->canvas().pixel(x, y); }

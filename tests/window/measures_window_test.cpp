@@ -3,12 +3,12 @@
 // converter's 250 Hz sine, timed on a virtual clock so that the machine's load changes no value:
 // opened and closed by every means, its values, the trace under the time cursors, and the voltage
 // cursors drawn and set by Shift+click.
-#include "core/measurements.h"
-#include "core/measures_readout.h"
-#include "core/trace_mapping.h"
-#include "core/trigger.h"
-#include "core/virtual_clock.h"
-#include "core/voltage_cursors.h"
+#include "core/acquisition/trigger.h"
+#include "core/acquisition/virtual_clock.h"
+#include "core/display/trace_mapping.h"
+#include "core/display/voltage_cursors.h"
+#include "core/measure/measurements.h"
+#include "core/measure/measures_readout.h"
 #include "ports/simulated_converter.h"
 #include "support/bounded_run.h"
 #include "support/canvas_pixels.h"
@@ -112,12 +112,12 @@ protected:
     testing::FrenchSettings settings;
     SimulatedConverter converter{SignalSettings{}, kDefaultAccessTime,
                                  std::make_unique<VirtualClock>()};
-    CommandLine commandLine;
+    WindowOptions options;
 };
 
 TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
 {
-    TForm1 form(converter, commandLine);
+    TForm1 form(converter, options);
     std::vector<Rgb> screenBefore;
     QImage mainBefore;
     MeasuresWindow* window = nullptr;
@@ -248,7 +248,7 @@ TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
     // A DC input of 2.56 V, whose trace runs along row 91, clear of every cursor row below.
     SimulatedConverter dc{SignalSettings{.waveform = Waveform::Dc}, kDefaultAccessTime,
                           std::make_unique<VirtualClock>()};
-    TForm1 form(dc, commandLine);
+    TForm1 form(dc, options);
     MeasuresWindow* window = nullptr;
     const auto v1Pixels = [&](int row) {
         int count = 0;
@@ -372,7 +372,7 @@ TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
 // stood; the program's close closes it too, and the program ends.
 TEST_F(MeasuresWindowTest, ClosedByEveryMeans)
 {
-    TForm1 form(converter, commandLine);
+    TForm1 form(converter, options);
     MeasuresWindow* window = nullptr;
     QPoint placed;
     const auto open = [&](const char* what) {
@@ -437,12 +437,12 @@ TEST_F(MeasuresWindowTest, PacedFramesSayTheirLateSamples)
         {kDefaultAccessTime, QString::fromUtf8("52,63 µs, 0 en retard")},
         {std::chrono::nanoseconds{3'000}, QString::fromUtf8("78,00 µs, 2799 en retard")},
     };
-    commandLine.pacing = true;
-    commandLine.measurements = true;
+    options.frames.pacing = true;
+    options.measurements = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.echantillon.toStdString());
         SimulatedConverter paced{SignalSettings{}, c.accessTime, std::make_unique<VirtualClock>()};
-        TForm1 form(paced, commandLine);
+        TForm1 form(paced, options);
         MeasuresWindow* window = nullptr;
         const int status = runSteps(
             form, {{"a paced frame",
@@ -463,8 +463,8 @@ TEST_F(MeasuresWindowTest, PacedFramesSayTheirLateSamples)
 // --measurements: the window opens with the main window.
 TEST_F(MeasuresWindowTest, OpenedAtStartByTheCommandLine)
 {
-    commandLine.measurements = true;
-    TForm1 form(converter, commandLine);
+    options.measurements = true;
+    TForm1 form(converter, options);
     const int status = runSteps(form, {{"the window at start", [&] {
                                             return form.fenetreMesures() != nullptr &&
                                                    form.fenetreMesures()->isVisible();

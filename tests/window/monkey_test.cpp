@@ -6,9 +6,9 @@
 //
 // Reproduce a run with TORVANE_MONKEY_SEED=<seed> (and TORVANE_MONKEY_ACTIONS=<count> for a
 // longer one); the seed of a failing run is printed with the failure.
-#include "core/acquisition.h"
-#include "core/time_base.h"
-#include "core/virtual_clock.h"
+#include "core/acquisition/acquisition.h"
+#include "core/acquisition/time_base.h"
+#include "core/acquisition/virtual_clock.h"
 #include "ports/simulated_converter.h"
 #include "support/bounded_run.h"
 #include "support/french_settings.h"

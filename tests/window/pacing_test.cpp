@@ -4,8 +4,8 @@
 // crossings of its middle level. With --calibrate the program says once that it paces, and leaves
 // SpinEdit1 alone. The converter runs on a virtual clock, where the machine's load holds no sample
 // up: the real pace on the machine's clock is the benchmark's and the reliability steps'.
+#include "core/acquisition/virtual_clock.h"
 #include "core/scope_state.h"
-#include "core/virtual_clock.h"
 #include "ports/simulated_converter.h"
 #include "program/command_line.h"
 #include "widgets/screen_view.h"
@@ -107,7 +107,7 @@ std::string frequencyRead()
 {
     const CommandLine line = commandLine({"--simulate"});
     CountingPort port(line);
-    TForm1 form(port, line);
+    TForm1 form(port, {frameOptions(line), line.measurements});
     std::string read;
     const bool ended = runWindow(form, [&] {
         if (port.framesSampled() < 3)
@@ -135,7 +135,7 @@ TEST(Pacing, CalibrateSaysItPacesOnceAndLeavesTheSpinEditAlone)
 {
     const CommandLine line = commandLine({"--simulate", "--calibrate"});
     CountingPort port(line);
-    TForm1 form(port, line);
+    TForm1 form(port, {frameOptions(line), line.measurements});
     ::testing::internal::CaptureStderr();
     const bool ended = runWindow(form, [&] { return port.framesSampled() >= 3; });
     const std::string said = ::testing::internal::GetCapturedStderr();

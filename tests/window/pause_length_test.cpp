@@ -4,7 +4,7 @@
 // nor starts it again: the loop ends after the rest of it and that one frame. The pause runs on
 // the machine's own clock, so each length is held from below, which a busy machine can only
 // lengthen, and from above only where the length a fault would give lies far beyond it.
-#include "core/port.h"
+#include "core/acquisition/port.h"
 #include "support/bounded_run.h"
 #include "support/french_settings.h"
 #include "support/stop_request.h"

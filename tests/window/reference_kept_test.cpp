@@ -2,8 +2,8 @@
 // Reference traces on the real window's screen: a file of fewer samples than a frame is drawn
 // over its samples only, and a reference loaded during a pause stays the memorised trace until
 // the next pause.
-#include "core/frame_csv.h"
-#include "core/screen.h"
+#include "core/display/screen.h"
+#include "core/files/frame_csv.h"
 #include "support/canvas_pixels.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"

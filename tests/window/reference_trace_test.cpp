@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/frame_csv.h"
-#include "core/reference_trace.h"
-#include "core/screen.h"
-#include "core/sigrok_session.h"
+#include "core/display/screen.h"
+#include "core/files/frame_csv.h"
+#include "core/files/reference_trace.h"
+#include "core/files/sigrok_session.h"
 #include "support/bounded_run.h"
 #include "support/fake_ports.h"
 #include "support/file_dialog.h"

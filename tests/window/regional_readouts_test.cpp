@@ -82,7 +82,7 @@ protected:
         setErrorReporter([this](const QString&, const QString& text, const QString&) {
             errorBoxes.push_back(text);
         });
-        form = std::make_unique<TForm1>(port, CommandLine{});
+        form = std::make_unique<TForm1>(port, WindowOptions{});
     }
     void TearDown() override
     {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/frame_csv.h"
-#include "core/sigrok_session.h"
+#include "core/files/frame_csv.h"
+#include "core/files/sigrok_session.h"
 #include "support/fake_ports.h"
 #include "support/file_bytes.h"
 #include "support/file_dialog.h"

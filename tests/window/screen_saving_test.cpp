@@ -2,7 +2,7 @@
 // Ctrl+S and Ctrl+C on the real window: the picture saved and copied is the screen's own pixels,
 // the frame saved is the one on the screen, a failure says why in French and leaves no file, and
 // the program still ends cleanly when it is stopped while the save dialog stands open.
-#include "core/frame_csv.h"
+#include "core/files/frame_csv.h"
 #include "program/stop_signals.h"
 #include "support/end_reader.h"
 #include "support/fake_ports.h"

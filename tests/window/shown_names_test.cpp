@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The error boxes that name a file show its controls as escapes: a name holding a terminal's
 // escape sequence or a line end keeps the box's message on its one line.
-#include "core/canvas.h"
-#include "core/frame_csv.h"
+#include "core/display/canvas.h"
+#include "core/files/frame_csv.h"
 #include "core/scope_state.h"
 #include "support/fake_ports.h"
 #include "support/scratch_folder.h"

@@ -3,8 +3,8 @@
 // screenshot is, and not from the pictures the screen and the strip keep: a handler that draws
 // into its picture must also get the window to show it. The display loop is not running here, as
 // after a refused port has ended it, when only the handlers' own repaints change the window.
-#include "core/screen.h"
-#include "core/voltage_cursors.h"
+#include "core/display/screen.h"
+#include "core/display/voltage_cursors.h"
 #include "support/bounded_run.h"
 #include "support/canvas_pixels.h"
 #include "support/fake_ports.h"

@@ -2,8 +2,8 @@
 // Long runs of the real window on the simulated converter. Under the sanitizers they look for
 // memory errors and leaks over many sweeps; in every build they check that the memory in use
 // stops growing once the window has warmed up, and print the figures.
-#include "core/acquisition.h"
-#include "core/virtual_clock.h"
+#include "core/acquisition/acquisition.h"
+#include "core/acquisition/virtual_clock.h"
 #include "ports/simulated_converter.h"
 #include "support/bounded_run.h"
 #include "support/french_settings.h"

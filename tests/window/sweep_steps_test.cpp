@@ -3,8 +3,8 @@
 // the window handles its messages, the frame's sampling, the trigger search on that frame, the
 // drawing from the sample found, and the messages handled once more at its end. A change that a
 // handler makes during the pause shows in the same sweep; one made at its end, in the next.
-#include "core/acquisition.h"
-#include "core/port.h"
+#include "core/acquisition/acquisition.h"
+#include "core/acquisition/port.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 #include "widgets/clickable_panel.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A change of scale or position with the voltage cursors shown moves their lines and leaves
 // nothing else on the real window's screen that it does not leave with them hidden.
-#include "core/screen.h"
-#include "core/voltage_cursors.h"
+#include "core/display/screen.h"
+#include "core/display/voltage_cursors.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 #include "support/triangle_frame.h"

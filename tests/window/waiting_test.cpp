@@ -2,7 +2,7 @@
 // The scope waits on its message queue: in the pause between frames, which handles every message
 // that arrives and lasts as long as asked, and between the sweeps of a frozen display, which
 // still show every change a handler makes at the next repaint.
-#include "core/screen.h"
+#include "core/display/screen.h"
 #include "support/fake_ports.h"
 #include "support/french_settings.h"
 #include "widgets/screen_view.h"

@@ -2,7 +2,7 @@
 // The side windows shown beside a real main window on the offscreen screen: where the placement
 // routine puts them, frames included, the main window moved where it must be, and the side
 // windows already open kept clear of.
-#include "core/side_window_placement.h"
+#include "core/display/side_window_placement.h"
 #include "support/bounded_run.h"
 #include "window/window_placement.h"
 

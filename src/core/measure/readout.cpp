@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/measure/readout.h"
+
+#include "core/scope_state.h"
+#include "core/text/core_texts.h"
+
+namespace torvane {
+
+namespace {
+
+// The times multiply by the nearest extended value of 1/38 rather than divide by 38; the two
+// differ in the last bits for most columns, and a time a hair off a half still shows the half it
+// stands for through FormatFloat's 18-digit step.
+constexpr long double kDivisionsPerPixel = 1.0L / kDivisionPx;
+constexpr long double kMillisecondsPerSecond = 1000.0L;
+
+constexpr const char* kTimePicture = "0.##";
+constexpr const char* kFrequencyPicture = "####";
+
+long double columnTimeMs(std::int32_t x, float msDiv)
+{
+    return static_cast<long double>(x) * kDivisionsPerPixel * static_cast<long double>(msDiv);
+}
+
+} // namespace
+
+Readout mesures(std::int32_t x1, std::int32_t x2, float msDiv, const NumberFormat& format)
+{
+    const long double t1 = columnTimeMs(x1, msDiv);
+    const long double t2 = columnTimeMs(x2, msDiv);
+    const float d = static_cast<float>(t2 - t1);
+
+    const std::string s1 = FormatFloat(kTimePicture, t1, format);
+    const std::string s2 = FormatFloat(kTimePicture, t2, format);
+    const std::string s3 = FormatFloat(kTimePicture, d, format);
+    std::string s4 = texts::kNoFrequency;
+    if (d != 0.0F) {
+        const long double f = (1.0L / static_cast<long double>(d)) * kMillisecondsPerSecond;
+        s4 = FormatFloat(kFrequencyPicture, f, format);
+    }
+
+    using namespace texts;
+    return Readout{{kReadoutT1 + s1, kReadoutT2 + s2, kReadoutDifference + s3 + kReadoutMs,
+                    kReadoutF + s4 + kReadoutHz}};
+}
+
+} // namespace torvane

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/files/measure_csv.h"
+#include "support/c_locale.h"
+#include "support/sine_measures.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+using testing::sineMeasures;
+
+TEST(MeasureCsvTest, TheHeaderNamesTheColumns)
+{
+    EXPECT_EQ(measureCsvHeader(), "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,"
+                                  "duty_percent,late_samples\n");
+}
+
+TEST(MeasureCsvTest, LinesOfFrames)
+{
+    struct Case {
+        const char* what;
+        MeasureLine line;
+        const char* expected;
+    };
+    FrameMeasures dc;
+    dc.vmaxV = dc.vminV = dc.vmoyV = dc.veffV = 2.56;
+    const Case cases[] = {
+        {"the first frame",
+         {0, 0, sineMeasures(), 0},
+         "0,0.000000,0.56,4.56,4.00,2.56,2.93,250.0,4.000,50.0,0\n"},
+        {"a later frame, late samples",
+         {41, 6'150'123'456'000, sineMeasures(), 12},
+         "41,6150.123456,0.56,4.56,4.00,2.56,2.93,250.0,4.000,50.0,12\n"},
+        {"time rounded to the microsecond",
+         {1, 160'000'500, sineMeasures(), 0},
+         "1,0.160001,0.56,4.56,4.00,2.56,2.93,250.0,4.000,50.0,0\n"},
+        {"no period, not paced",
+         {2, 320'000'000, dc, std::nullopt},
+         "2,0.320000,2.56,2.56,0.00,2.56,2.56,,,,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string csv;
+        appendMeasureCsv(csv, c.line);
+        EXPECT_EQ(csv, c.expected);
+    }
+}
+
+// Under every desktop's C library locale, some with a decimal comma, the file keeps its point.
+class MeasureCsvUnderALocale : public testing::UnderCLocale {};
+
+TEST_P(MeasureCsvUnderALocale, KeepsThePoint)
+{
+    std::string csv;
+    appendMeasureCsv(csv, {3, 480'000'000, sineMeasures(), 0});
+    EXPECT_EQ(csv, "3,0.480000,0.56,4.56,4.00,2.56,2.93,250.0,4.000,50.0,0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MeasureCsvUnderALocale, ::testing::ValuesIn(testing::kCLocales),
+                         testing::localeTestName);
+
+} // namespace
+} // namespace torvane
