@@ -67,8 +67,9 @@ BENCHMARK(BM_AcquireFrameDirectIo)
 void BM_Countdown(benchmark::State& run)
 {
     const auto steps = static_cast<std::int32_t>(run.range(0));
-    for (auto _ : run)
+    for (auto _ : run) {
         countdown(steps);
+    }
     run.counters["per_step"] = timePer(steps);
 }
 BENCHMARK(BM_Countdown)

@@ -98,14 +98,16 @@ BarReporter::BarReporter(bool colour)
 void BarReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs) {
-        if (run.error_occurred)
+        if (run.error_occurred) {
             continue;
+        }
         Result result;
         result.repetitions = run.repetitions;
         result.realNs =
             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * kNsPerS;
-        for (const auto& [name, counter] : run.counters)
+        for (const auto& [name, counter] : run.counters) {
             result.counters[name] = counter.value;
+        }
         results_[key(run.run_name.function_name, run.run_name.args, run.aggregate_name)] = result;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -122,8 +124,9 @@ std::optional<BarReporter::Result> BarReporter::find(const std::string& function
                                                      const std::string& aggregate) const
 {
     const auto found = results_.find(key(function, args, aggregate));
-    if (found == results_.end())
+    if (found == results_.end()) {
         return std::nullopt;
+    }
     return found->second;
 }
 
@@ -135,8 +138,9 @@ void BarReporter::printBars(std::ostream& out) const
         const std::string args = format("baseTemps:%d", base);
         const auto canvas = find("BM_SweepCanvas", args, "median");
         const auto painter = find("BM_SweepQPainter", args, "median");
-        if (!canvas || !painter)
+        if (!canvas || !painter) {
             continue;
+        }
         const double speedUp = painter->realNs / canvas->realNs;
         lines.push_back(
             {format("1. sweep at baseTemps %d: canvas %.2f us, QPainter %.1f us, "
@@ -175,8 +179,9 @@ void BarReporter::printBars(std::ostream& out) const
     for (const auto& [accessNs, busy] : {std::pair{1500, 0}, {1000, 0}, {1500, 4}, {1000, 4}}) {
         const auto frames =
             find("BM_FrameIntervals", format("access_ns:%d/paced:1/busy:%d", accessNs, busy), "");
-        if (!frames)
+        if (!frames) {
             continue;
+        }
         const double p95 = frames->counters.at("p95_error_pct");
         const double late = frames->counters.at("late_pct");
         double beyond = beyondAtMost(p95, kMaxIntervalErrorPct);
@@ -247,8 +252,9 @@ void BarReporter::printBars(std::ostream& out) const
         double cheapestNs = program->realNs;
         for (const char* clock : {"BM_ClockGettime/monotonic", "BM_ClockGettime/monotonic_raw",
                                   "BM_ClockGettime/boottime", "BM_SteadyClockNow"}) {
-            if (const auto reading = find(clock, "", "median"))
+            if (const auto reading = find(clock, "", "median")) {
                 cheapestNs = std::min(cheapestNs, reading->realNs);
+            }
         }
         const double ratio = program->realNs / cheapestNs;
         lines.push_back({format("9. the program's clock reading: %.1f ns, %.2f times the cheapest "

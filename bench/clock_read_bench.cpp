@@ -68,8 +68,9 @@ BENCHMARK(BM_ClockGettimeSystemCall)
 
 void BM_SteadyClockNow(benchmark::State& run)
 {
-    for (auto _ : run)
+    for (auto _ : run) {
         benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+    }
     run.counters["resolution_ns"] = resolutionNs(CLOCK_MONOTONIC);
 }
 BENCHMARK(BM_SteadyClockNow)
@@ -81,8 +82,9 @@ BENCHMARK(BM_SteadyClockNow)
 void BM_MonotonicClockNow(benchmark::State& run)
 {
     MonotonicClock clock;
-    for (auto _ : run)
+    for (auto _ : run) {
         benchmark::DoNotOptimize(clock.nowNs());
+    }
     run.counters["resolution_ns"] = resolutionNs(CLOCK_MONOTONIC);
 }
 BENCHMARK(BM_MonotonicClockNow)
@@ -93,8 +95,9 @@ BENCHMARK(BM_MonotonicClockNow)
 #if defined(__x86_64__)
 void BM_TimeStampCounter(benchmark::State& run)
 {
-    for (auto _ : run)
+    for (auto _ : run) {
         benchmark::DoNotOptimize(__builtin_ia32_rdtsc());
+    }
 }
 BENCHMARK(BM_TimeStampCounter)
     ->MinTime(kShortRunS)

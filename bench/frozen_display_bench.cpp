@@ -116,13 +116,15 @@ void BM_FrozenDisplayLatency(benchmark::State& run)
         form.Button3->installEventFilter(&probe);
         form.Button4->installEventFilter(&probe);
         std::vector<Click> clicks;
-        for (int press = 0; press < kPresses; ++press)
+        for (int press = 0; press < kPresses; ++press) {
             clicks.emplace_back(press % 2 == 0 ? form.Button3 : form.Button4);
+        }
 
         std::thread presser([&] {
             const auto start = Clock::now();
-            while (!probe.sweeping.load() && Clock::now() - start < kRunTimeout)
+            while (!probe.sweeping.load() && Clock::now() - start < kRunTimeout) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             auto next = Clock::now() + kFirstGap;
             for (int press = 0; press < kPresses && probe.sweeping.load(); ++press) {
                 std::this_thread::sleep_until(next);
@@ -137,8 +139,9 @@ void BM_FrozenDisplayLatency(benchmark::State& run)
         const auto startedAt = Clock::now();
         form.showCentred();
         while (!(form.displayLoopStarted() && form.etat.arret) &&
-               Clock::now() - startedAt < kRunTimeout)
+               Clock::now() - startedAt < kRunTimeout) {
             QCoreApplication::processEvents();
+        }
         const double seconds = std::chrono::duration<double>(Clock::now() - startedAt).count();
         form.etat.arret = true;
         presser.join();

@@ -47,8 +47,9 @@ public:
     ~BusyThreads()
     {
         stop_ = true;
-        for (std::thread& thread : threads_)
+        for (std::thread& thread : threads_) {
             thread.join();
+        }
     }
     BusyThreads(const BusyThreads&) = delete;
     BusyThreads& operator=(const BusyThreads&) = delete;

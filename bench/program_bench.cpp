@@ -28,8 +28,9 @@ double milliseconds(std::chrono::nanoseconds time)
 
 void stopCleanly(benchmark::State& run, ProgramRun& program)
 {
-    if (const int status = program.stop(); status != 0)
+    if (const int status = program.stop(); status != 0) {
         run.SkipWithError(("the program ended with status " + std::to_string(status)).c_str());
+    }
 }
 
 // The program reports each frame as soon as it is sampled, before the sweep draws it, so its
@@ -63,8 +64,9 @@ void BM_ProgramPeakMemory(benchmark::State& run)
     try {
         for (auto _ : run) {
             ProgramRun program(TORVANE_BINARY, kSimulatedAtFullSpeed);
-            for (int frame = 0; frame <= kSweepsForMemory; ++frame)
+            for (int frame = 0; frame <= kSweepsForMemory; ++frame) {
                 program.nextFrame();
+            }
             run.counters["peak_rss_MiB"] =
                 static_cast<double>(program.peakResidentBytes()) / kBytesPerMiB;
             stopCleanly(run, program);

@@ -37,8 +37,9 @@ std::runtime_error systemError(const std::string& what)
 ProgramRun::ProgramRun(const std::string& binary, const std::vector<std::string>& arguments)
 {
     std::array<int, 2> pipe{};
-    if (::pipe2(pipe.data(), O_CLOEXEC) != 0)
+    if (::pipe2(pipe.data(), O_CLOEXEC) != 0) {
         throw systemError("pipe2");
+    }
     errors_ = pipe[0];
 
     posix_spawn_file_actions_t actions;
@@ -46,8 +47,9 @@ ProgramRun::ProgramRun(const std::string& binary, const std::vector<std::string>
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const std::string& argument : arguments)
+    for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
+    }
     argv.push_back(nullptr);
 
     start_ = std::chrono::steady_clock::now();
@@ -80,16 +82,20 @@ std::chrono::nanoseconds ProgramRun::nextFrame()
             deadline - std::chrono::steady_clock::now());
         pollfd readable{errors_, POLLIN, 0};
         const int ready = ::poll(&readable, 1, static_cast<int>(std::max<long>(left.count(), 0)));
-        if (ready < 0 && errno != EINTR)
+        if (ready < 0 && errno != EINTR) {
             throw systemError("poll");
-        if (ready == 0)
+        }
+        if (ready == 0) {
             throw std::runtime_error("the program reported no frame in time");
+        }
         std::array<char, 4096> bytes{};
         const ssize_t got = ::read(errors_, bytes.data(), bytes.size());
-        if (got == 0)
+        if (got == 0) {
             throw std::runtime_error("the program ended before its frame report: " + unread_);
-        if (got > 0)
+        }
+        if (got > 0) {
             unread_.append(bytes.data(), static_cast<std::size_t>(got));
+        }
     }
     return std::chrono::steady_clock::now() - start_;
 }
@@ -127,18 +133,22 @@ std::int64_t ProgramRun::peakResidentBytes() const
 
 int ProgramRun::stop()
 {
-    if (::kill(pid_, SIGTERM) != 0)
+    if (::kill(pid_, SIGTERM) != 0) {
         throw systemError("kill");
+    }
     const auto deadline = std::chrono::steady_clock::now() + kExitTimeout;
     int status = 0;
     for (pid_t ended = 0; ended == 0;) {
         ended = ::waitpid(pid_, &status, WNOHANG);
-        if (ended < 0)
+        if (ended < 0) {
             throw systemError("waitpid");
-        if (ended == 0 && std::chrono::steady_clock::now() > deadline)
+        }
+        if (ended == 0 && std::chrono::steady_clock::now() > deadline) {
             throw std::runtime_error("the program did not end on its stop signal");
-        if (ended == 0)
+        }
+        if (ended == 0) {
             std::this_thread::sleep_for(kExitPoll);
+        }
     }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -76,8 +76,9 @@ void sweepWithQPainter(QImage& picture, ScopeState& state, QPolygon& polyline)
         state.trace[i] = mapping.y(i);
     }
     painter.drawPolyline(polyline);
-    for (std::int32_t i = 0; i < kTracePoints; ++i)
+    for (std::int32_t i = 0; i < kTracePoints; ++i) {
         polyline[i] = QPoint(mapping.x(i), state.trace[i]);
+    }
     painter.drawPolyline(polyline);
 }
 
@@ -89,9 +90,10 @@ void BM_SweepQPainter(benchmark::State& run)
         return;
     }
     QImage picture(kScreenPx, kScreenPx, QImage::Format_RGB32);
-    for (int y = 0; y < kScreenPx; ++y)
+    for (int y = 0; y < kScreenPx; ++y) {
         std::memcpy(picture.scanLine(y), scene.canvas.bits() + y * kScreenPx,
                     kScreenPx * sizeof(Rgb));
+    }
     QPolygon polyline(kTracePoints);
     for (auto _ : run) {
         sweepWithQPainter(picture, scene.state, polyline);

@@ -16,8 +16,9 @@ namespace {
 
 void require(bool holds)
 {
-    if (!holds)
+    if (!holds) {
         __builtin_trap();
+    }
 }
 
 void checkExit(const torvane::ExitRequest& exit)
@@ -76,8 +77,9 @@ void checkCapture(const torvane::CommandLine& line)
     }
     require(!line.capture->empty());
     require(line.frames >= 0 && line.frames <= torvane::kMaxCaptureFrames);
-    if (torvane::namesSigrokSession(*line.capture))
+    if (torvane::namesSigrokSession(*line.capture)) {
         require(line.frames == 1 && !line.measure);
+    }
 }
 
 } // namespace
@@ -87,14 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> arguments{"torvane"};
     arguments.emplace_back();
     for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
+        if (data[i] == 0) {
             arguments.emplace_back();
-        else
+        } else {
             arguments.back() += static_cast<char>(data[i]);
+        }
     }
     std::vector<char*> argv;
-    for (std::string& argument : arguments)
+    for (std::string& argument : arguments) {
         argv.push_back(argument.data());
+    }
     argv.push_back(nullptr);
 
     const torvane::CommandLine line =
@@ -105,11 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkPort(line.port);
         checkCapture(line);
         for (const auto& name : {line.capture, line.reference}) {
-            if (name)
+            if (name) {
                 checkName(*name, arguments);
+            }
         }
-        if (line.port.backend == torvane::PortBackend::Parport)
+        if (line.port.backend == torvane::PortBackend::Parport) {
             checkName(line.port.device, arguments);
+        }
     }
     return 0;
 }

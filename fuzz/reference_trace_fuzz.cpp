@@ -11,8 +11,9 @@ namespace {
 
 void require(bool holds)
 {
-    if (!holds)
+    if (!holds) {
         __builtin_trap();
+    }
 }
 
 } // namespace
@@ -22,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const torvane::FrameReading read = torvane::readReferenceTrace(bytes);
     require(read.samples.has_value() == read.refusal.empty());
-    if (!read.samples)
+    if (!read.samples) {
         return 0;
+    }
     // The values a frame holds, then the zeros past the file's last sample.
     bool ended = false;
     for (const std::int32_t value : *read.samples) {

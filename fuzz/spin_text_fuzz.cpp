@@ -12,22 +12,25 @@ namespace {
 
 void require(bool holds)
 {
-    if (!holds)
+    if (!holds) {
         __builtin_trap();
+    }
 }
 
 bool onlySignAndDigits(std::string_view text)
 {
-    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         text.remove_prefix(1);
+    }
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::string_view withoutLeadingBlanks(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
         return {};
+    }
     return text.substr(first);
 }
 

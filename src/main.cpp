@@ -22,8 +22,9 @@ int main(int argc, char** argv)
 {
     using namespace torvane;
 
-    if (!openClosedStandardDescriptors())
+    if (!openClosedStandardDescriptors()) {
         return 1;
+    }
     // Before anything can wait: a stop in the first instant ends the program the clean way too.
     StopSignalCatch stopSignalCatch;
     // A reader that has gone makes a write fail with EPIPE, which the program reports or gets
@@ -46,8 +47,9 @@ int main(int argc, char** argv)
     // outlives the capability that allowed it. A device path is looked up as the user the
     // process is to become: its refusal tells him nothing of a folder he may not search.
     std::optional<PathLookupIdentity> lookingUpAs;
-    if (const std::optional<InvokingUser> user = userToBecome())
+    if (const std::optional<InvokingUser> user = userToBecome()) {
         lookingUpAs = pathLookupIdentityOf(*user);
+    }
     const std::unique_ptr<Port> port = openPort(commandLine.port, lookingUpAs);
     if (const auto failure = dropPrivileges()) {
         std::fprintf(stderr, "torvane: %s\n", failure->c_str());
@@ -85,8 +87,9 @@ int main(int argc, char** argv)
     QObject::connect(application.get(), &QGuiApplication::commitDataRequest, application.get(),
                      &QApplication::closeAllWindows);
 
-    if (reference)
+    if (reference) {
         form.chargeReference(*reference);
+    }
     form.showCentred();
     return QApplication::exec();
 }

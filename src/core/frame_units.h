@@ -23,10 +23,12 @@ inline constexpr double kVoltsPerStep = 0.04;
 inline std::int32_t valueOfVolts(double volts)
 {
     const double steps = std::round(volts / kVoltsPerStep);
-    if (!(steps >= kLowestValue))
+    if (!(steps >= kLowestValue)) {
         return kLowestValue;
-    if (steps >= kHighestValue)
+    }
+    if (steps >= kHighestValue) {
         return kHighestValue;
+    }
     return static_cast<std::int32_t>(steps);
 }
 

@@ -26,14 +26,8 @@ struct SystemDirectIoCalls {
     {
         return ::ioperm(from, num, turnOn) == 0 ? 0 : -errno;
     }
-    std::uint8_t inb(std::uint16_t port)
-    {
-        return ::inb(port);
-    }
-    void outb(std::uint8_t value, std::uint16_t port)
-    {
-        ::outb(value, port);
-    }
+    std::uint8_t inb(std::uint16_t port) { return ::inb(port); }
+    void outb(std::uint8_t value, std::uint16_t port) { ::outb(value, port); }
 #else
     static constexpr bool kHasPortInstructions = false;
 #endif

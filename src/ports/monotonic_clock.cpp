@@ -42,10 +42,12 @@ void MonotonicClock::sleepUntil(std::int64_t deadlineNs)
 
 void MonotonicClock::waitUntil(std::int64_t deadlineNs)
 {
-    if (deadlineNs - nowNs() > kSpinTailNs)
+    if (deadlineNs - nowNs() > kSpinTailNs) {
         sleepUntil(deadlineNs - kSpinTailNs);
-    while (nowNs() < deadlineNs)
+    }
+    while (nowNs() < deadlineNs) {
         spinPause();
+    }
 }
 
 } // namespace torvane

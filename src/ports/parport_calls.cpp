@@ -26,8 +26,9 @@ public:
 
     int openPath(const std::string& path) override
     {
-        if (lookingUpAs_)
+        if (lookingUpAs_) {
             return openPathAs(path, *lookingUpAs_);
+        }
         return resultOrError(::open(path.c_str(), O_PATH | O_CLOEXEC));
     }
 

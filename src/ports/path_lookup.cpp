@@ -17,8 +17,9 @@ namespace {
 // with an id that cannot be taken tells the one in force.
 bool take(uid_t uid, gid_t gid, const std::vector<gid_t>& groups)
 {
-    if (::setgroups(groups.size(), groups.data()) != 0)
+    if (::setgroups(groups.size(), groups.data()) != 0) {
         return false;
+    }
     ::setfsgid(gid);
     ::setfsuid(uid);
     return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == uid &&
@@ -36,8 +37,9 @@ int openPathAs(const std::string& path, const PathLookupIdentity& who)
 {
     const int groupCount = ::getgroups(0, nullptr);
     std::vector<gid_t> ownGroups(static_cast<std::size_t>(std::max(groupCount, 0)));
-    if (groupCount < 0 || ::getgroups(groupCount, ownGroups.data()) != groupCount)
+    if (groupCount < 0 || ::getgroups(groupCount, ownGroups.data()) != groupCount) {
         return -errno;
+    }
     const uid_t ownUid = ::geteuid();
     const gid_t ownGid = ::getegid();
 
@@ -48,8 +50,9 @@ int openPathAs(const std::string& path, const PathLookupIdentity& who)
     }
     if (!take(ownUid, ownGid, ownGroups)) {
         // Half a change of identity must not go on unnoticed: the caller refuses the port.
-        if (result >= 0)
+        if (result >= 0) {
             ::close(result);
+        }
         return -EPERM;
     }
     return result;

@@ -12,9 +12,10 @@ std::unique_ptr<Port> openPort(const PortChoice& choice,
 {
     switch (choice.backend) {
     case PortBackend::Parport:
-        if (lookingUpAs)
+        if (lookingUpAs) {
             return std::make_unique<ParportPort>(choice.device,
                                                  ParportCalls::systemLookingUpAs(*lookingUpAs));
+        }
         return std::make_unique<ParportPort>(choice.device);
     case PortBackend::Simulate:
         return std::make_unique<SimulatedConverter>(choice.signal, choice.accessTime,

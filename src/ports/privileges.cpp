@@ -49,8 +49,9 @@ std::string problem(std::string_view what)
 std::optional<std::uint32_t> numericId(std::string_view digits)
 {
     const std::optional<std::uint32_t> id = plainNumber<std::uint32_t>(digits);
-    if (id == static_cast<std::uint32_t>(-1))
+    if (id == static_cast<std::uint32_t>(-1)) {
         return std::nullopt;
+    }
     return id;
 }
 

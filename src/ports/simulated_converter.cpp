@@ -74,8 +74,9 @@ std::int64_t SimulatedConverter::beginAccess()
 void SimulatedConverter::lead(std::int64_t nowNs, std::int64_t ns)
 {
     aheadNs_ += ns;
-    if (aheadNs_ < kSleepAfter.count())
+    if (aheadNs_ < kSleepAfter.count()) {
         return;
+    }
     const std::int64_t converterNs = nowNs + aheadNs_;
     clock_->sleepUntil(converterNs - kLeadKept.count());
     // A sleep that ends past the converter's time counts as it is: the next access is issued
@@ -92,8 +93,9 @@ void SimulatedConverter::TimeLine::waitUntil(std::int64_t deadlineNs)
 {
     const std::int64_t clockNs = converter_.clock_->nowNs();
     const std::int64_t converterNs = clockNs + converter_.aheadNs_;
-    if (deadlineNs > converterNs)
+    if (deadlineNs > converterNs) {
         converter_.lead(clockNs, deadlineNs - converterNs);
+    }
 }
 
 void SimulatedConverter::startConversion(std::int64_t timeNs)

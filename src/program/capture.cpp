@@ -42,8 +42,9 @@ const char* reasonFor(int errorNumber)
 // A frame's late samples, where it was paced: free-running samples have no time to be late for.
 std::optional<std::int64_t> lateSamplesOf(const CommandLine& commandLine, const FrameTiming& timing)
 {
-    if (!commandLine.pacing)
+    if (!commandLine.pacing) {
         return std::nullopt;
+    }
     return timing.lateSamples;
 }
 
@@ -83,10 +84,12 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
                                                     : Growth::Whole;
     FileReplacement output(file == "-" ? std::string("/dev/stdout") : file, Waiting::AsAShell,
                            growth);
-    if (output.errorNumber() == EINTR && stopSignals.requested())
+    if (output.errorNumber() == EINTR && stopSignals.requested()) {
         return stoppedBeforeTheFirstFrame(commandLine);
-    if (output.errorNumber() != 0)
+    }
+    if (output.errorNumber() != 0) {
         return cannotWrite(commandLine, output.errorNumber());
+    }
 
     ScopeState etat;
     etat.resetToDefaults();
@@ -113,8 +116,9 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
         while ((untilStopped || captured < commandLine.frames) && !stopSignals.requested()) {
             const FrameTiming timing = sample();
             const Frame frame(etat.echantillons.data(), kSamplesPerFrame);
-            if (captured == 0)
+            if (captured == 0) {
                 firstStartNs = timing.startNs;
+            }
             if (commandLine.measure) {
                 appendMeasureCsv(lines, {.frame = captured,
                                          .sinceFirstNs = timing.startNs - firstStartNs,
@@ -125,8 +129,9 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
             } else {
                 appendFrameCsv(lines, frame, column, captured);
             }
-            if (!output.write(lines))
+            if (!output.write(lines)) {
                 return cannotWrite(commandLine, output.errorNumber());
+            }
             lines.clear();
             ++captured;
         }
@@ -134,15 +139,18 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
         // The port has said why on standard error at its first refusal.
         return 1;
     }
-    if (captured == 0)
+    if (captured == 0) {
         return stoppedBeforeTheFirstFrame(commandLine);
-    if (!output.commit())
+    }
+    if (!output.commit()) {
         return cannotWrite(commandLine, output.errorNumber());
-    if (untilStopped)
+    }
+    if (untilStopped) {
         std::fprintf(stderr, "torvane: capture stopped by a signal after %d frames\n", captured);
-    else if (captured < commandLine.frames)
+    } else if (captured < commandLine.frames) {
         std::fprintf(stderr, "torvane: capture stopped by a signal after %d of %d frames\n",
                      captured, commandLine.frames);
+    }
     return 0;
 }
 

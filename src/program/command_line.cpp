@@ -223,8 +223,9 @@ double number(const QCommandLineParser& parser, const QString& option, const Ran
         QString pointed = text;
         pointed.replace(u',', u'.');
         bool pointedOk = false;
-        if (text.count(u',') == 1 && std::isfinite(pointed.toDouble(&pointedOk)) && pointedOk)
+        if (text.count(u',') == 1 && std::isfinite(pointed.toDouble(&pointedOk)) && pointedOk) {
             refusal += QStringLiteral(": write the decimals with a point, as in '%1'").arg(pointed);
+        }
         throw UsageError{refusal};
     }
     return value;
@@ -298,15 +299,17 @@ PortChoice portChoice(const QCommandLineParser& parser)
 // Paced with --calibrate, and on the simulated converter unless --no-pacing asks otherwise.
 bool pacing(const QCommandLineParser& parser)
 {
-    if (!parser.isSet(kNoPacing))
+    if (!parser.isSet(kNoPacing)) {
         return parser.isSet(kCalibrate) || parser.isSet(kSimulate);
+    }
     if (!parser.isSet(kSimulate)) {
         throw UsageError{QStringLiteral("--no-pacing sets the simulated converter: it needs "
                                         "--simulate")};
     }
-    if (parser.isSet(kCalibrate))
+    if (parser.isSet(kCalibrate)) {
         throw UsageError{
             QStringLiteral("--calibrate and --no-pacing exclude each other: choose one")};
+    }
     return false;
 }
 
@@ -314,30 +317,35 @@ void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
 {
     result.calibrate = parser.isSet(kCalibrate);
     if (!parser.isSet(kCapture)) {
-        if (parser.isSet(kFrames))
+        if (parser.isSet(kFrames)) {
             throw UsageError{QStringLiteral("--frames counts the frames of --capture: it needs "
                                             "--capture")};
-        if (parser.isSet(kMeasure))
+        }
+        if (parser.isSet(kMeasure)) {
             throw UsageError{QStringLiteral("--measure writes the measurements of --capture's "
                                             "frames: it needs --capture")};
+        }
         return;
     }
     result.capture = argumentBytes(parser.value(kCapture));
-    if (result.capture->empty())
+    if (result.capture->empty()) {
         throw UsageError{QStringLiteral("--capture needs a file name, or - for standard output")};
+    }
     const QString text = parser.value(kFrames);
     bool ok = false;
     result.frames = text.toInt(&ok);
     result.measure = parser.isSet(kMeasure);
     // A session holds one frame of samples.
     if (namesSigrokSession(*result.capture)) {
-        if (result.measure)
+        if (result.measure) {
             throw UsageError{QStringLiteral("--measure writes comma-separated lines: give "
                                             "--capture a .csv file, not a sigrok session")};
-        if (ok && result.frames != 1)
+        }
+        if (ok && result.frames != 1) {
             throw UsageError{QStringLiteral("a sigrok session (.sr) holds one frame: use a .csv "
                                             "file for --frames %1")
                                  .arg(text)};
+        }
     }
     if (!ok || result.frames < 0 || result.frames > kMaxCaptureFrames) {
         throw UsageError{QStringLiteral("--frames must be a whole number from 0 (until a stop "
@@ -387,19 +395,22 @@ CommandLine parseCommandLine(const QStringList& arguments)
             throw UsageError{QStringLiteral("unexpected argument '%1': only options are taken")
                                  .arg(parser.positionalArguments().first())};
         }
-        if (const auto refusal = toolkitOptionWithEquals(arguments))
+        if (const auto refusal = toolkitOptionWithEquals(arguments)) {
             throw UsageError{*refusal};
+        }
         result.port = portChoice(parser);
         result.timing = parser.isSet(kTiming);
         result.measurements = parser.isSet(kMeasurements);
         readCaptureOptions(parser, result);
         if (parser.isSet(kReference)) {
             result.reference = argumentBytes(parser.value(kReference));
-            if (result.reference->empty())
+            if (result.reference->empty()) {
                 throw UsageError{QStringLiteral("--reference needs a file name")};
-            if (result.capture)
+            }
+            if (result.capture) {
                 throw UsageError{QStringLiteral("--reference shows a trace in the window, and "
                                                 "--capture has none: choose one")};
+            }
         }
         if (result.measurements && result.capture) {
             throw UsageError{QStringLiteral("--measurements opens a window, and --capture has "

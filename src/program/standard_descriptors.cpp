@@ -11,14 +11,16 @@ namespace torvane {
 bool openClosedStandardDescriptors()
 {
     for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
             continue;
+        }
         // The lower descriptors are open by now, so open() gives this very number.
         const int opened =
             ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY | O_NOCTTY);
         if (opened != descriptor) {
-            if (opened >= 0)
+            if (opened >= 0) {
                 ::close(opened);
+            }
             return false;
         }
     }

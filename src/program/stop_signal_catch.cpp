@@ -35,8 +35,9 @@ void catchStopSignals(int flags)
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    for (const int signal : kStopSignals)
+    for (const int signal : kStopSignals) {
         ::sigaction(signal, &action, nullptr);
+    }
 }
 
 } // namespace
@@ -45,24 +46,28 @@ StopSignalCatch::StopSignalCatch()
 {
     stopSignalArrived = 0;
     catchStopSignals(SA_RESTART);
-    if (::pipe2(wakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(wakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::runtime_error("cannot create the signal pipe");
+    }
     // A stop that came before the pipe was there is told through it too.
-    if (stopSignalArrived != 0)
+    if (stopSignalArrived != 0) {
         wakeUp();
+    }
     // A mask inherited from whatever started the program would hold every stop back; one that
     // came before this instant is then handled now.
     sigset_t stops;
     sigemptyset(&stops);
-    for (const int signal : kStopSignals)
+    for (const int signal : kStopSignals) {
         sigaddset(&stops, signal);
+    }
     ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 StopSignalCatch::~StopSignalCatch()
 {
-    for (const int signal : kStopSignals)
+    for (const int signal : kStopSignals) {
         std::signal(signal, SIG_DFL);
+    }
     ::close(wakeUpPipe[0]);
     ::close(wakeUpPipe[1]);
     wakeUpPipe[0] = wakeUpPipe[1] = -1;

@@ -39,8 +39,9 @@ void addToolkitOptions(QCommandLineParser& parser)
 {
     for (const ToolkitOption& toolkit : kToolkitOptions) {
         QCommandLineOption option(QString::fromLatin1(toolkit.name));
-        if (toolkit.valueName != nullptr)
+        if (toolkit.valueName != nullptr) {
             option.setValueName(QString::fromLatin1(toolkit.valueName));
+        }
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
@@ -50,13 +51,16 @@ std::optional<QString> toolkitOptionWithEquals(const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QStringLiteral("--"))
+        if (argument == QStringLiteral("--")) {
             break;
-        if (!argument.startsWith('-'))
+        }
+        if (!argument.startsWith('-')) {
             continue;
+        }
         const qsizetype equals = argument.indexOf('=');
-        if (equals < 0)
+        if (equals < 0) {
             continue;
+        }
         const QString name = argument.left(equals).remove(0, argument.startsWith("--") ? 2 : 1);
         for (const ToolkitOption& toolkit : kToolkitOptions) {
             if (toolkit.valueName != nullptr && !toolkit.takesEquals &&

@@ -27,8 +27,9 @@ constexpr int kNameAttempts = 100;
 std::pair<std::string, std::string> folderAndName(const std::string& path)
 {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         return {".", path};
+    }
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
@@ -47,15 +48,18 @@ int writeWithin(int fd, std::string_view bytes)
     while (!bytes.empty()) {
         pollfd room{fd, POLLOUT, 0};
         const int ready = ::poll(&room, 1, static_cast<int>(kLongestStall.count()));
-        if (ready < 0 && errno != EINTR)
+        if (ready < 0 && errno != EINTR) {
             return errno;
-        if (ready == 0)
+        }
+        if (ready == 0) {
             return ETIMEDOUT;
+        }
         const ssize_t written =
             ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
         if (written < 0) {
-            if (errno != EINTR && errno != EAGAIN)
+            if (errno != EINTR && errno != EAGAIN) {
                 return errno;
+            }
             continue;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -92,8 +96,9 @@ FileReplacement::FileReplacement(std::string path, Waiting waiting, Growth growt
     case WriteTarget::Kind::Descriptor:
         way_ = Way::Stream;
         fd_ = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
-        if (fd_ < 0)
+        if (fd_ < 0) {
             fail();
+        }
         break;
     }
 }
@@ -101,15 +106,17 @@ FileReplacement::FileReplacement(std::string path, Waiting waiting, Growth growt
 FileReplacement::~FileReplacement()
 {
     discard();
-    if (folder_ >= 0)
+    if (folder_ >= 0) {
         ::close(folder_);
+    }
 }
 
 bool FileReplacement::openFolderOf(const std::string& path)
 {
     auto [folder, name] = folderAndName(path);
-    if (name.empty())
+    if (name.empty()) {
         return fail(EISDIR);
+    }
     name_ = std::move(name);
     folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return folder_ >= 0 || fail();
@@ -117,26 +124,31 @@ bool FileReplacement::openFolderOf(const std::string& path)
 
 void FileReplacement::openNew()
 {
-    if (!openFolderOf(resolved_))
+    if (!openFolderOf(resolved_)) {
         return;
+    }
     if (growth_ == Growth::LineByLine) {
         // Made with its first line; whether it can be is known now.
         way_ = Way::InPlaceGrowing;
-        if (::faccessat(folder_, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        if (::faccessat(folder_, ".", W_OK | X_OK, AT_EACCESS) != 0) {
             fail();
+        }
         return;
     }
-    if (const int error = openTemporary(std::nullopt); error != 0)
+    if (const int error = openTemporary(std::nullopt); error != 0) {
         fail(error);
+    }
 }
 
 void FileReplacement::openRegular(const struct stat& seen)
 {
-    if (!openFolderOf(resolved_))
+    if (!openFolderOf(resolved_)) {
         return;
+    }
     const int inPlace = openAsAShell(seen, O_NONBLOCK);
-    if (inPlace < 0)
+    if (inPlace < 0) {
         return;
+    }
     // A new file would be the program's, not the old one's owner's.
     if (growth_ == Growth::LineByLine || seen.st_uid != ::geteuid()) {
         writeInPlace(inPlace);
@@ -149,8 +161,9 @@ void FileReplacement::openRegular(const struct stat& seen)
         return;
     }
     ::close(inPlace);
-    if (error != 0)
+    if (error != 0) {
         fail(error);
+    }
 }
 
 int FileReplacement::openAsAShell(const struct stat& seen, int extraFlags)
@@ -191,18 +204,21 @@ int FileReplacement::openTemporary(std::optional<mode_t> keptMode)
             return self.fd_;
         });
     }
-    if (error == 0 && keptMode && ::fchmod(fd_, *keptMode) != 0)
+    if (error == 0 && keptMode && ::fchmod(fd_, *keptMode) != 0) {
         error = errno;
-    if (error != 0)
+    }
+    if (error != 0) {
         discard();
+    }
     return error;
 }
 
 void FileReplacement::openStream(const struct stat& seen)
 {
     way_ = Way::Stream;
-    if (openFolderOf(resolved_))
+    if (openFolderOf(resolved_)) {
         fd_ = openAsAShell(seen, waiting_ == Waiting::Bounded ? O_NONBLOCK : 0);
+    }
 }
 
 void FileReplacement::connectSocket()
@@ -225,10 +241,13 @@ void FileReplacement::connectSocket()
     const int type =
         SOCK_STREAM | SOCK_CLOEXEC | (waiting_ == Waiting::Bounded ? SOCK_NONBLOCK : 0);
     fd_ = ::socket(AF_UNIX, type, 0);
-    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (fd_ < 0 ||
+        ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         fail();
-    if (named >= 0)
+    }
+    if (named >= 0) {
         ::close(named);
+    }
 }
 
 int FileReplacement::nameTemporary(int (*make)(FileReplacement&, const char* name))
@@ -242,8 +261,9 @@ int FileReplacement::nameTemporary(int (*make)(FileReplacement&, const char* nam
             temporaryName_ = std::move(name);
             return 0;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
             break;
+        }
     }
     // The name last tried is another file's, or none: nothing of it is ours to remove.
     return errno;
@@ -251,8 +271,9 @@ int FileReplacement::nameTemporary(int (*make)(FileReplacement&, const char* nam
 
 bool FileReplacement::write(std::string_view bytes)
 {
-    if (errorNumber_ != 0)
+    if (errorNumber_ != 0) {
         return false;
+    }
     switch (way_) {
     case Way::InPlaceFromMemory:
         memory_.append(bytes);
@@ -275,8 +296,9 @@ bool FileReplacement::write(std::string_view bytes)
 bool FileReplacement::startGrowing()
 {
     started_ = true;
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
         return ::ftruncate(fd_, 0) == 0 || fail();
+    }
     // Something that took the name since it was looked at is not written over.
     fd_ = ::openat(folder_, name_.c_str(),
                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kNewFileMode);
@@ -285,12 +307,14 @@ bool FileReplacement::startGrowing()
 
 bool FileReplacement::writeGrowing(std::string_view bytes)
 {
-    if (!started_ && !startGrowing())
+    if (!started_ && !startGrowing()) {
         return false;
+    }
     if (const int error = writeAll(fd_, bytes); error != 0) {
         // What went of this write is taken back: the file ends with the last whole one.
-        if (::ftruncate(fd_, end_) == 0)
+        if (::ftruncate(fd_, end_) == 0) {
             ::lseek(fd_, end_, SEEK_SET);
+        }
         return fail(error);
     }
     end_ += static_cast<off_t>(bytes.size());
@@ -300,8 +324,9 @@ bool FileReplacement::writeGrowing(std::string_view bytes)
 bool FileReplacement::commitFromMemory()
 {
     struct stat before {};
-    if (::fstat(fd_, &before) != 0)
+    if (::fstat(fd_, &before) != 0) {
         return fail();
+    }
     // The room first: a full disk then leaves the file as it was. A file system that cannot
     // reserve room is written all the same, as a shell would write it.
     const auto size = static_cast<off_t>(memory_.size());
@@ -312,48 +337,62 @@ bool FileReplacement::commitFromMemory()
         [[maybe_unused]] const int cut = ::ftruncate(fd_, before.st_size);
         return fail(reserved);
     }
-    if (const int error = writeAll(fd_, memory_); error != 0)
+    if (const int error = writeAll(fd_, memory_); error != 0) {
         return fail(error);
+    }
     return ::ftruncate(fd_, size) == 0 || fail();
 }
 
 bool FileReplacement::commit()
 {
-    if (errorNumber_ != 0)
+    if (errorNumber_ != 0) {
         return false;
-    if (way_ == Way::InPlaceFromMemory && !commitFromMemory())
+    }
+    if (way_ == Way::InPlaceFromMemory && !commitFromMemory()) {
         return false;
-    if (way_ == Way::InPlaceGrowing && !started_ && !startGrowing())
+    }
+    if (way_ == Way::InPlaceGrowing && !started_ && !startGrowing()) {
         return false;
+    }
     // A full disk may show only when the data reach it. Devices, FIFOs and sockets keep nothing.
-    if (way_ != Way::Stream && ::fsync(fd_) != 0)
+    if (way_ != Way::Stream && ::fsync(fd_) != 0) {
         return fail();
+    }
     if (way_ == Way::Replacing && temporaryName_.empty()) {
         // The unnamed file is given a name only now, to be renamed at once.
         const int error = nameTemporary([](FileReplacement& file, const char* temporary) {
             const std::string opened = "/proc/self/fd/" + std::to_string(file.fd_);
-            if (::linkat(AT_FDCWD, opened.c_str(), file.folder_, temporary, AT_SYMLINK_FOLLOW) == 0)
+            if (::linkat(AT_FDCWD, opened.c_str(), file.folder_, temporary, AT_SYMLINK_FOLLOW) ==
+                0) {
                 return 0;
+            }
             // Without /proc, the descriptor itself (which needs more rights).
-            if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+            if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
                 return ::linkat(file.fd_, "", file.folder_, temporary, AT_EMPTY_PATH);
+            }
             return -1;
         });
-        if (error != 0)
+        if (error != 0) {
             return fail(error);
+        }
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0)
+    if (::close(fd) != 0) {
         return fail();
-    if (way_ != Way::Replacing)
+    }
+    if (way_ != Way::Replacing) {
         return true;
+    }
     // Whatever took the name since it was looked at, only a regular file is replaced.
     struct stat now {};
-    if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(now.st_mode))
+    if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(now.st_mode)) {
         return fail(EEXIST);
-    if (::renameat(folder_, temporaryName_.c_str(), folder_, name_.c_str()) != 0)
+    }
+    if (::renameat(folder_, temporaryName_.c_str(), folder_, name_.c_str()) != 0) {
         return fail();
+    }
     temporaryName_.clear();
     return true;
 }
@@ -390,8 +429,9 @@ int writeAll(int fd, std::string_view bytes)
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
-            if (errno != EINTR)
+            if (errno != EINTR) {
                 return errno;
+            }
             continue;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -18,8 +18,9 @@ namespace {
 std::optional<int> descriptorNumber(std::string_view digits)
 {
     const std::optional<int> number = plainNumber<int>(digits);
-    if (number && *number < 0)
+    if (number && *number < 0) {
         return std::nullopt;
+    }
     return number;
 }
 
@@ -28,16 +29,19 @@ std::optional<int> descriptorNumber(std::string_view digits)
 // it goes on where the shell left it, as "--capture -" does.
 std::optional<int> ownDescriptorNamed(std::string_view path)
 {
-    if (path == "/dev/stdout")
+    if (path == "/dev/stdout") {
         return STDOUT_FILENO;
-    if (path == "/dev/stderr")
+    }
+    if (path == "/dev/stderr") {
         return STDERR_FILENO;
+    }
     const std::string ownProcess = "/proc/" + std::to_string(::getpid()) + "/fd/";
     for (const std::string_view folder :
          {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
           std::string_view("/proc/thread-self/fd/"), std::string_view(ownProcess)}) {
-        if (path.starts_with(folder))
+        if (path.starts_with(folder)) {
             return descriptorNumber(path.substr(folder.size()));
+        }
     }
     return std::nullopt;
 }
@@ -48,8 +52,9 @@ std::optional<std::string> nameOfOpened(int fd)
     std::array<char, PATH_MAX> text{};
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
-    if (length < 0 || static_cast<std::size_t>(length) == text.size())
+    if (length < 0 || static_cast<std::size_t>(length) == text.size()) {
         return std::nullopt;
+    }
     return std::string(text.data(), static_cast<std::size_t>(length));
 }
 
@@ -74,20 +79,24 @@ WriteTarget findWriteTarget(const std::string& path)
     if (const auto descriptor = ownDescriptorNamed(path)) {
         target.kind = WriteTarget::Kind::Descriptor;
         target.descriptor = *descriptor;
-        if (::fstat(*descriptor, &target.status) != 0)
+        if (::fstat(*descriptor, &target.status) != 0) {
             return refused(target, errno);
-        if (S_ISDIR(target.status.st_mode))
+        }
+        if (S_ISDIR(target.status.st_mode)) {
             return refused(target, EISDIR);
-        if (S_ISBLK(target.status.st_mode))
+        }
+        if (S_ISBLK(target.status.st_mode)) {
             return refused(target, ENOTSUP);
+        }
         return target;
     }
     // A look that opens nothing for reading or writing: a FIFO is not waited for, and a device
     // is not woken.
     const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
     if (found < 0) {
-        if (errno != ENOENT)
+        if (errno != ENOENT) {
             return refused(target, errno);
+        }
         // A link that leads nowhere is refused rather than made to lead to a new file: the user
         // named the link, not the file it should have led to.
         return isSymbolicLink(path) ? refused(target, ENOLINK) : target;
@@ -96,12 +105,14 @@ WriteTarget findWriteTarget(const std::string& path)
     const int statusError = errno;
     const std::optional<std::string> resolved = nameOfOpened(found);
     ::close(found);
-    if (!statusRead)
+    if (!statusRead) {
         return refused(target, statusError);
-    if (resolved)
+    }
+    if (resolved) {
         target.path = *resolved;
-    else if (isSymbolicLink(path))
+    } else if (isSymbolicLink(path)) {
         return refused(target, ENOENT); // without /proc, where a link leads cannot be told
+    }
     switch (target.status.st_mode & S_IFMT) {
     case S_IFREG:
         target.kind = WriteTarget::Kind::RegularFile;

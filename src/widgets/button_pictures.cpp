@@ -20,16 +20,19 @@ QImage greyed(const QImage& normal)
     const QRgb shadow = qRgb(128, 128, 128);
     for (int y = 0; y < normal.height(); ++y) {
         for (int x = 0; x < normal.width(); ++x) {
-            if (qAlpha(normal.pixel(x, y)) == 0)
+            if (qAlpha(normal.pixel(x, y)) == 0) {
                 continue;
-            if (x + 1 < result.width() && y + 1 < result.height())
+            }
+            if (x + 1 < result.width() && y + 1 < result.height()) {
                 result.setPixel(x + 1, y + 1, highlight);
+            }
         }
     }
     for (int y = 0; y < normal.height(); ++y) {
         for (int x = 0; x < normal.width(); ++x) {
-            if (qAlpha(normal.pixel(x, y)) != 0)
+            if (qAlpha(normal.pixel(x, y)) != 0) {
                 result.setPixel(x, y, shadow);
+            }
         }
     }
     return result;

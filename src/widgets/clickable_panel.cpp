@@ -21,8 +21,9 @@ void ClickablePanel::mouseReleaseEvent(QMouseEvent* event)
     const bool click = pressed_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (click)
+    if (click) {
         emit clicked();
+    }
 }
 
 } // namespace torvane

@@ -39,22 +39,25 @@ void LevelStripView::paintEvent(QPaintEvent*)
 void LevelStripView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = pixelUnderPointer(*this, *event);
-    if (capture_.press(captureButton(event), rect().contains(at)))
+    if (capture_.press(captureButton(event), rect().contains(at))) {
         emit mouseDown(event->button(), at.x(), at.y());
+    }
 }
 
 void LevelStripView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = pixelUnderPointer(*this, *event);
-    if (capture_.move(rect().contains(at)))
+    if (capture_.move(rect().contains(at))) {
         emit mouseMove(at.x(), at.y());
+    }
 }
 
 void LevelStripView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = pixelUnderPointer(*this, *event);
-    if (capture_.release(captureButton(event), rect().contains(at)))
+    if (capture_.release(captureButton(event), rect().contains(at))) {
         emit mouseUp(event->button(), at.x(), at.y());
+    }
 }
 
 } // namespace torvane

@@ -11,8 +11,9 @@ QPoint pixelUnderPointer(const QWidget& receiver, const QMouseEvent& event)
     // the exact one as the event's scene position. An event made for the widget alone, as tests
     // make them, carries the widget's own position there instead.
     QPointF at = event.position();
-    if (event.scenePosition() != at)
+    if (event.scenePosition() != at) {
         at = event.scenePosition() - QPointF(receiver.mapTo(receiver.window(), QPoint(0, 0)));
+    }
     return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
 }
 

@@ -20,8 +20,9 @@ ScreenView::ScreenView(int sizePx, QWidget* parent)
     setFixedSize(sizePx, sizePx);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (parent != nullptr)
+    if (parent != nullptr) {
         parent->installEventFilter(this);
+    }
 }
 
 void ScreenView::paintEvent(QPaintEvent* event)
@@ -30,17 +31,19 @@ void ScreenView::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(rect(), canvasImage(canvas_));
     const Rgb* pixels = canvas_.bits();
-    if (event->region() == QRegion(rect()))
+    if (event->region() == QRegion(rect())) {
         painted_.assign(pixels, pixels + canvas_.width() * canvas_.height());
-    else
+    } else {
         painted_.clear();
+    }
 }
 
 void ScreenView::updateIfChanged()
 {
     const Rgb* pixels = canvas_.bits();
-    if (!painted_.empty() && std::equal(painted_.begin(), painted_.end(), pixels))
+    if (!painted_.empty() && std::equal(painted_.begin(), painted_.end(), pixels)) {
         return;
+    }
     update();
 }
 

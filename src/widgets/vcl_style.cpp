@@ -49,10 +49,11 @@ void drawBevel(QPainter& painter, QRect& rect, Bevel bevel, int width, const QPa
 {
     const QColor highlight = colours.color(QPalette::Light);
     const QColor shadow = colours.color(QPalette::Dark);
-    if (bevel == Bevel::Raised)
+    if (bevel == Bevel::Raised) {
         drawRings(painter, rect, highlight, shadow, width);
-    else if (bevel == Bevel::Lowered)
+    } else if (bevel == Bevel::Lowered) {
         drawRings(painter, rect, shadow, highlight, width);
+    }
 }
 
 constexpr int kSingleBorderPx = 2;

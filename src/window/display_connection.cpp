@@ -42,16 +42,19 @@ bool unset(const char* variable)
 // tried each plugin, as "could not connect to display :1".
 std::string reason()
 {
-    if (!platformNamed && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+    if (!platformNamed && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
         return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    }
     QStringList said;
     for (const HeldMessage& message : held) {
-        if (message.type == QtWarningMsg || message.type == QtCriticalMsg)
+        if (message.type == QtWarningMsg || message.type == QtCriticalMsg) {
             said << message.text.simplified();
+        }
     }
     said.removeAll(QString());
-    if (said.isEmpty())
+    if (said.isEmpty()) {
         return "the toolkit could start none of its platform plugins";
+    }
     return said.join(QStringLiteral("; ")).toStdString();
 }
 
@@ -61,8 +64,9 @@ void holdWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
     if (type == QtFatalMsg) {
         std::string line = "torvane: cannot reach a display: " + reason();
         for (char& character : line) {
-            if (static_cast<unsigned char>(character) < ' ')
+            if (static_cast<unsigned char>(character) < ' ') {
                 character = '?';
+            }
         }
         line += "; --capture works without one\n";
         [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.data(), line.size());
@@ -74,11 +78,13 @@ void holdWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
 
 bool platformNamedOn(int argc, char** argv)
 {
-    if (!unset("QT_QPA_PLATFORM"))
+    if (!unset("QT_QPA_PLATFORM")) {
         return true;
+    }
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
             return true;
+        }
     }
     return false;
 }

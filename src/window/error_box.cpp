@@ -47,8 +47,9 @@ std::optional<qreal> widthHoldingPaths(const QString& text, const QFont& font, i
             const QTextLine first =
                 layout->lineForTextPosition(static_cast<int>(found.capturedStart()));
             const int end = static_cast<int>(found.capturedEnd());
-            if (!first.isValid() || end <= first.textStart() + first.textLength())
+            if (!first.isValid() || end <= first.textStart() + first.textLength()) {
                 continue;
+            }
             return QFontMetricsF(font).horizontalAdvance(
                 block.text().mid(first.textStart(), end - first.textStart()));
         }
@@ -69,8 +70,9 @@ void keepPathsWhole(QLabel& reason, int width)
     const int limit = std::min(screenWidth, kBoxLimitPx) - kIconAndMarginsPx;
     while (const auto needed = widthHoldingPaths(reason.text(), reason.font(), width)) {
         const int wider = std::max(width + 1, static_cast<int>(std::ceil(*needed)));
-        if (wider > limit)
+        if (wider > limit) {
             return;
+        }
         width = wider;
     }
     reason.setMinimumWidth(width);
@@ -108,8 +110,9 @@ void setErrorReporter(ErrorReporter reporter)
 
 QString errorBoxText(const QString& message)
 {
-    if (!message.isEmpty() && message.back() > QChar(u'.'))
+    if (!message.isEmpty() && message.back() > QChar(u'.')) {
         return message + u'.';
+    }
     return message;
 }
 

@@ -96,8 +96,9 @@ std::int32_t levelOf(const QDoubleSpinBox& spin)
 
 void setIfChanged(ReadoutPanel& panel, const QString& value)
 {
-    if (panel.text() != value)
+    if (panel.text() != value) {
         panel.setText(value);
+    }
 }
 
 void setIfChanged(ReadoutPanel& panel, const std::string& utf8)

@@ -59,8 +59,9 @@ QShortcut* ProgramShortcuts::addKeys(const QList<QKeySequence>& keys)
 void ProgramShortcuts::giveWayTo(const QWidget* activeWindow)
 {
     const bool sideWindow = activeWindow != nullptr && activeWindow != mainWindow_;
-    for (QShortcut* shortcut : shortcuts_)
+    for (QShortcut* shortcut : shortcuts_) {
         shortcut->setEnabled(!sideWindow || !hasOwnShortcut(*activeWindow, shortcut->keys()));
+    }
 }
 
 } // namespace torvane

@@ -46,17 +46,20 @@ QStringList saveFormatFilters()
 QString extensionFor(const QString& chosenFilter)
 {
     const QStringList filters = saveFormatFilters();
-    if (chosenFilter == filters.at(1))
+    if (chosenFilter == filters.at(1)) {
         return kCsv;
-    if (chosenFilter == filters.at(2))
+    }
+    if (chosenFilter == filters.at(2)) {
         return kSession;
+    }
     return kPng;
 }
 
 QString withExtension(const QString& path, const QString& chosenFilter)
 {
-    if (!QFileInfo(path).suffix().isEmpty())
+    if (!QFileInfo(path).suffix().isEmpty()) {
         return path;
+    }
     return path + u'.' + extensionFor(chosenFilter);
 }
 
@@ -65,8 +68,9 @@ QString dossierDeDepart()
     // The desktop names a pictures folder even where none was made: a dialog opened on it would
     // offer a file of that name.
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
         return pictures;
+    }
     return QDir::homePath();
 }
 
@@ -106,8 +110,9 @@ std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Fra
         replaceFile(QFile::encodeName(path).toStdString(),
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                     Waiting::Bounded);
-    if (error != 0)
+    if (error != 0) {
         return impossible(path, texts::raisonEnFrancais(error));
+    }
     return std::nullopt;
 }
 

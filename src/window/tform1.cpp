@@ -79,8 +79,9 @@ TForm1::TForm1(Port& port, const WindowOptions& options, QWidget* parent)
 
 TForm1::~TForm1()
 {
-    if (Form1 == this)
+    if (Form1 == this) {
         Form1 = nullptr;
+    }
 }
 
 void TForm1::connectHandlers()
@@ -145,17 +146,21 @@ void TForm1::FormActivate()
 // screen: whichever comes first, once per run.
 bool TForm1::event(QEvent* event)
 {
-    if (event->type() == QEvent::Show && windowHandle() != nullptr)
+    if (event->type() == QEvent::Show && windowHandle() != nullptr) {
         windowHandle()->installEventFilter(this);
-    if (event->type() == QEvent::WindowActivate)
+    }
+    if (event->type() == QEvent::WindowActivate) {
         startDisplayLoop();
+    }
     return QWidget::event(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
         startDisplayLoop();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -163,13 +168,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 // that ends it (a refused port access) is reported like any other; the window then stays usable.
 void TForm1::startDisplayLoop()
 {
-    if (displayLoopStarted_)
+    if (displayLoopStarted_) {
         return;
+    }
     displayLoopStarted_ = true;
     // Opened only now, when a window manager has framed this window, so that it can stand
     // beside the frame rather than over its border.
-    if (mesuresAuDemarrage_)
+    if (mesuresAuDemarrage_) {
         ouvreFenetreMesures();
+    }
     QTimer::singleShot(0, this, &TForm1::runDisplayLoop);
 }
 
@@ -199,13 +206,15 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // A dialog of the desktop's own is no window of the program's: closing the program's windows
     // leaves it standing unless it is told.
-    if (fileDialog_)
+    if (fileDialog_) {
         fileDialog_->reject();
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
-    if (canClose && fenetreMesures_)
+    if (canClose && fenetreMesures_) {
         fenetreMesures_->close();
+    }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -223,8 +232,9 @@ void TForm1::balayage()
         sweep();
         // Frozen, the picture changes only by what a handler does: one sweep per refresh of the
         // screen shows it all, and a message that arrives is handled at once and swept after.
-        if (etat.pause && !etat.arret)
+        if (etat.pause && !etat.arret) {
             waitForMessages(debut + refreshPeriod(screen()));
+        }
     } while (!etat.arret);
 }
 
@@ -232,18 +242,21 @@ void TForm1::sweep()
 {
     const bool acquiert = !etat.pause;
     const std::int32_t debutAvant = etat.debutTrace;
-    if (acquiert)
+    if (acquiert) {
         acquisition();
+    }
     synchronisation();
     traceBalayage(Image1->canvas(), etat);
-    if (etat.pause)
+    if (etat.pause) {
         Image1->updateIfChanged();
-    else
+    } else {
         Image1->update();
+    }
     // Frozen, the measurements change only with the trace's start, which a new level or edge
     // moves here; every other change is shown by the handler that makes it.
-    if (acquiert || etat.debutTrace != debutAvant)
+    if (acquiert || etat.debutTrace != debutAvant) {
         afficheMesures();
+    }
     QCoreApplication::processEvents();
 }
 
@@ -258,8 +271,9 @@ void TForm1::attendre(std::int32_t ms)
     // by as much, and polled from then on.
     const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds{ms};
     QCoreApplication::processEvents();
-    while (!tickWaitOver(debut, tickCount(), ms) || std::chrono::steady_clock::now() < fin)
+    while (!tickWaitOver(debut, tickCount(), ms) || std::chrono::steady_clock::now() < fin) {
         waitForMessages(fin - kTimerResolution);
+    }
 }
 
 void TForm1::acquisition()
@@ -302,8 +316,9 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int, int)
 
 void TForm1::PaintBox1MouseMove(int, int y)
 {
-    if (!etat.glisseNiveau)
+    if (!etat.glisseNiveau) {
         return;
+    }
     const std::int32_t niveau = niveauDuGlissement(y);
     etat.niveauSynchro = niveau;
     {
@@ -328,19 +343,21 @@ void TForm1::Panel9Click()
 
 void TForm1::afficheFront()
 {
-    if (hasWingdings3())
+    if (hasWingdings3()) {
         Panel9->setText(QString::fromUtf8(legendeFront(front)));
-    else
+    } else {
         Panel9->setText(front == Front::Montant ? QStringLiteral("\u2191")
                                                 : QStringLiteral("\u2193"));
+    }
 }
 
 // ---- Saving and copying the screen -----------------------------------------------------------
 
 void TForm1::enregistreEcran()
 {
-    if (dernierDossier_.isEmpty())
+    if (dernierDossier_.isEmpty()) {
         dernierDossier_ = dossierDeDepart();
+    }
     QFileDialog dialog(this, QString::fromUtf8(texts::kSaveDialogTitle), dernierDossier_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(saveFormatFilters());
@@ -352,8 +369,9 @@ void TForm1::enregistreEcran()
         dialog.setDefaultSuffix(extensionFor(filter));
         const QStringList typed = dialog.selectedFiles();
         if (!propose.isEmpty() &&
-            (typed.isEmpty() || QFileInfo(typed.first()).fileName() != propose))
+            (typed.isEmpty() || QFileInfo(typed.first()).fileName() != propose)) {
             return;
+        }
         propose = nomPropose(now, filter);
         dialog.selectFile(propose);
     };
@@ -363,13 +381,15 @@ void TForm1::enregistreEcran()
     // Its own message loop runs the program's messages meanwhile; the display loop waits for it.
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     fileDialog_ = nullptr;
-    if (!chosen || etat.arret)
+    if (!chosen || etat.arret) {
         return;
+    }
     const QString path = withExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());
     dernierDossier_ = QFileInfo(path).absolutePath();
     if (const auto failure =
-            enregistre(path, Image1->canvas(), Frame(etat.echantillons.data(), kSamplesPerFrame)))
+            enregistre(path, Image1->canvas(), Frame(etat.echantillons.data(), kSamplesPerFrame))) {
         throw std::runtime_error(failure->toStdString());
+    }
 }
 
 void TForm1::copieEcran()
@@ -381,8 +401,9 @@ void TForm1::copieEcran()
 
 void TForm1::ouvreReference()
 {
-    if (dernierDossier_.isEmpty())
+    if (dernierDossier_.isEmpty()) {
         dernierDossier_ = dossierDeDepart();
+    }
     QFileDialog dialog(this, QString::fromUtf8(texts::kOpenDialogTitle), dernierDossier_);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -391,8 +412,9 @@ void TForm1::ouvreReference()
     // As the save dialog: the display loop waits while it stands open.
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     fileDialog_ = nullptr;
-    if (!chosen || etat.arret)
+    if (!chosen || etat.arret) {
         return;
+    }
     const QString path = dialog.selectedFiles().first();
     dernierDossier_ = QFileInfo(path).absolutePath();
     chargeFichierReference(path);
@@ -455,8 +477,9 @@ void TForm1::redessineEcran()
 
 void TForm1::choixCalibre(std::int32_t n)
 {
-    if (n >= 1 && n <= 10)
+    if (n >= 1 && n <= 10) {
         etat.calibre = n;
+    }
     Panel4->setText(text(IntToStr(etat.calibre)));
     suitCurseursTension();
 }
@@ -499,8 +522,9 @@ void TForm1::choixBaseTemps(std::int32_t index)
 
 void TForm1::Button1Click()
 {
-    if (etat.baseTemps < kFastestTimeBase)
+    if (etat.baseTemps < kFastestTimeBase) {
         ++etat.baseTemps;
+    }
     choixBaseTemps(etat.baseTemps);
     mesures(etat.curseurT1, etat.curseurT2);
     redessineEcran();
@@ -509,8 +533,9 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    if (etat.baseTemps > kSlowestTimeBase)
+    if (etat.baseTemps > kSlowestTimeBase) {
         --etat.baseTemps;
+    }
     choixBaseTemps(etat.baseTemps);
     mesures(etat.curseurT1, etat.curseurT2);
     redessineEcran();
@@ -530,10 +555,11 @@ void TForm1::image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
         curseursTensionChanges(curseursTension);
         return;
     }
-    if (button == Qt::LeftButton)
+    if (button == Qt::LeftButton) {
         etat.curseurT1 = x;
-    else if (button == Qt::RightButton)
+    } else if (button == Qt::RightButton) {
         etat.curseurT2 = x;
+    }
     mesures(etat.curseurT1, etat.curseurT2);
     redessineEcran();
     afficheMesures();
@@ -543,8 +569,9 @@ void TForm1::mesures(std::int32_t x1, std::int32_t x2)
 {
     const Readout readout = torvane::mesures(x1, x2, etat.msDiv, numberFormat_);
     StatusBar1->setTextColour(qColor(kRed));
-    for (int panel = 0; panel < 4; ++panel)
+    for (int panel = 0; panel < 4; ++panel) {
         StatusBar1->setPanelText(panel, text(readout.panels[static_cast<std::size_t>(panel)]));
+    }
 }
 
 } // namespace torvane

@@ -94,8 +94,9 @@ void nameComponents(TForm1& form)
         {form.SpeedButton4, "SpeedButton4"},
         {form.SpinEdit1, "SpinEdit1"},
     };
-    for (const auto& [component, name] : components)
+    for (const auto& [component, name] : components) {
         component->setObjectName(QLatin1StringView(name));
+    }
 }
 
 } // namespace

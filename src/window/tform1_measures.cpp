@@ -32,10 +32,11 @@ MeasuresWindow* TForm1::fenetreMesures() const
 
 void TForm1::basculeFenetreMesures()
 {
-    if (fenetreMesures_ && fenetreMesures_->isVisible())
+    if (fenetreMesures_ && fenetreMesures_->isVisible()) {
         fenetreMesures_->close();
-    else
+    } else {
         ouvreFenetreMesures();
+    }
 }
 
 void TForm1::ouvreFenetreMesures()
@@ -56,11 +57,13 @@ void TForm1::ouvreFenetreMesures()
 
 void TForm1::afficheMesures()
 {
-    if (!fenetreMesures_ || !fenetreMesures_->isVisible())
+    if (!fenetreMesures_ || !fenetreMesures_->isVisible()) {
         return;
-    if (!mesuresTrame_)
+    }
+    if (!mesuresTrame_) {
         mesuresTrame_ = mesureTrame(Frame(etat.echantillons.data(), kSamplesPerFrame),
                                     usPerSampleOf(derniereTrame_));
+    }
     const MeasuresShown shown{.trame = *mesuresTrame_,
                               .vT1V = tensionEnColonne(etat, etat.curseurT1),
                               .vT2V = tensionEnColonne(etat, etat.curseurT2),
@@ -73,10 +76,12 @@ QString TForm1::echantillonAffiche() const
 {
     const QString interval = QString::fromStdString(
         FormatFloat(kIntervalPicture, usPerSampleOf(derniereTrame_), numberFormat_));
-    if (!derniereTrame_)
+    if (!derniereTrame_) {
         return QString::fromUtf8(texts::kIntervalleSuppose).arg(interval);
-    if (!cadence_)
+    }
+    if (!cadence_) {
         return QString::fromUtf8(texts::kIntervalleMesure).arg(interval);
+    }
     return QString::fromUtf8(texts::kIntervalleCadence)
         .arg(interval)
         .arg(derniereTrame_->lateSamples);
@@ -86,18 +91,21 @@ void TForm1::curseursTensionChanges(const VoltageCursors& curseurs)
 {
     const bool redraw = curseurs.shown || curseursTension.shown;
     curseursTension = curseurs;
-    if (fenetreMesures_)
+    if (fenetreMesures_) {
         fenetreMesures_->afficheCurseurs(curseursTension);
-    if (redraw)
+    }
+    if (redraw) {
         redessineEcran();
+    }
     afficheMesures();
 }
 
 void TForm1::suitCurseursTension()
 {
     const LignesTension lignes = lignesDesCurseurs(curseursTension, etat);
-    if (lignes == lignesTension_)
+    if (lignes == lignesTension_) {
         return;
+    }
     deplaceLignesTension(Image1->canvas(), etat, lignesTension_, lignes);
     lignesTension_ = lignes;
     Image1->update();

@@ -29,8 +29,9 @@ void place(QWidget& main, QWidget& side, QSize frame, const std::vector<DesktopR
     const SidePlacement placed =
         placeSideWindow(desktopRect(main.frameGeometry()), {frame.width(), frame.height()},
                         desktopRect(main.screen()->availableGeometry()), open);
-    if (placed.main != desktopRect(main.frameGeometry()))
+    if (placed.main != desktopRect(main.frameGeometry())) {
         main.move(placed.main.x, placed.main.y);
+    }
     side.move(placed.side.x, placed.side.y);
 }
 
@@ -53,8 +54,9 @@ protected:
     {
         if (event->type() == QEvent::Expose && side_.windowHandle()->isExposed()) {
             const QSize framed = side_.frameGeometry().size();
-            if (main_ && framed != frame_)
+            if (main_ && framed != frame_) {
                 place(*main_, side_, framed, open_);
+            }
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -77,8 +79,9 @@ void showBeside(QWidget& main, QWidget& side, const QList<const QWidget*>& open)
         return;
     }
     std::vector<DesktopRect> frames;
-    for (const QWidget* window : open)
+    for (const QWidget* window : open) {
         frames.push_back(desktopRect(window->frameGeometry()));
+    }
     const QSize frame = side.size() + (main.frameGeometry().size() - main.geometry().size());
     place(main, side, frame, frames);
     side.show();

@@ -216,10 +216,11 @@ TEST_P(Refusals, LeaveNothingOpenAndRefuseEveryAccessWithTheReason)
         EXPECT_TRUE(device.open.empty()) << "left open: " << *device.open.begin();
         for (int access = 0; access < 3; ++access) {
             try {
-                if (access == 1)
+                if (access == 1) {
                     port.read(kStatusRegister);
-                else
+                } else {
                     port.write(kDataRegister, 0x00);
+                }
                 ADD_FAILURE() << "access " << access << " was not refused";
             } catch (const EPrivilege& error) {
                 EXPECT_STREQ(error.what(), "Instruction privilégiée");

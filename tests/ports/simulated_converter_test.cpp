@@ -130,8 +130,9 @@ public:
     {
         waits.push_back({nowNs_, deadlineNs});
         nowNs_ = std::max(nowNs_, deadlineNs);
-        if (waits.size() == lateWait)
+        if (waits.size() == lateWait) {
             nowNs_ += lateByNs;
+        }
     }
     void holdUp(std::int64_t ns) { nowNs_ += ns; }
 
@@ -167,8 +168,9 @@ public:
 private:
     void count()
     {
-        if (accesses_++ == access_)
+        if (accesses_++ == access_) {
             clock_.holdUp(ns_);
+        }
     }
 
     Port& converter_;
@@ -221,8 +223,9 @@ TEST(SimulatedConverter, PacedOnItsTimeLineTheSamplesLieOnTheGrid)
     constexpr std::size_t kSamplesPerCycle = 76;
     const auto repeatsEveryCycle = [](const SampleBuffer& samples) {
         for (std::size_t i = 0; i + kSamplesPerCycle < kSamplesPerFrame; ++i) {
-            if (samples[i] != samples[i + kSamplesPerCycle])
+            if (samples[i] != samples[i + kSamplesPerCycle]) {
                 return false;
+            }
         }
         return true;
     };
@@ -235,12 +238,14 @@ TEST(SimulatedConverter, PacedOnItsTimeLineTheSamplesLieOnTheGrid)
         const FrameTiming frame = driver.acquire(0, samples);
         EXPECT_EQ(repeatsEveryCycle(samples), pacing);
         EXPECT_EQ(notUsed.nowNs(), 0);
-        if (!pacing)
+        if (!pacing) {
             continue;
+        }
         EXPECT_EQ(frame.lateSamples, 0);
         EXPECT_EQ(frame.lastStartNs - frame.startNs, sampleOffsetNs(kSamplesPerFrame - 1));
-        for (const auto& wait : bench.clock->waits)
+        for (const auto& wait : bench.clock->waits) {
             ASSERT_GE(wait.untilNs - wait.fromNs, kSleepAfter.count() - kLeadKept.count());
+        }
         EXPECT_LE(bench.clock->nowNs(), frame.endNs);
         EXPECT_GT(bench.clock->nowNs(), frame.endNs - kSleepAfter.count());
     }
@@ -285,10 +290,12 @@ TEST(SimulatedConverter, AStallLengthensTheFrameAndTheInputMovesOnMeanwhile)
             return buffer[static_cast<std::size_t>(i)];
         };
         EXPECT_NE(at(samples, c.firstMovedSample), at(expected, c.firstMovedSample)) << c.name;
-        for (int i = 0; i < c.firstMovedSample; ++i)
+        for (int i = 0; i < c.firstMovedSample; ++i) {
             ASSERT_EQ(at(samples, i), at(expected, i)) << c.name << ", sample " << i;
-        for (int i = c.firstMovedSample; i + kShift < kSamplesPerFrame; ++i)
+        }
+        for (int i = c.firstMovedSample; i + kShift < kSamplesPerFrame; ++i) {
             ASSERT_EQ(at(samples, i), at(expected, i + kShift)) << c.name << ", sample " << i;
+        }
     }
 }
 

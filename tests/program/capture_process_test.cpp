@@ -37,8 +37,9 @@ constexpr int kSamplesPerFrame = 2800;
 std::vector<std::string> entriesOf(const QString& folder)
 {
     std::vector<std::string> names;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         names.push_back(name.toStdString());
+    }
     return names;
 }
 
@@ -52,8 +53,9 @@ class CaptureWithoutADisplay : public ::testing::TestWithParam<Display> {
 protected:
     void SetUp() override
     {
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             ::unsetenv(variable);
+        }
     }
     void TearDown() override { ::setenv("QT_QPA_PLATFORM", "offscreen", 1); }
 };
@@ -78,8 +80,9 @@ TEST_P(CaptureWithoutADisplay, WritesTheDcFrameWithOneValueOnEveryLine)
     EXPECT_EQ(lines[1], "0,0.000000,64,2.56");
     EXPECT_EQ(lines[2], "1,0.052632,64,2.56");
     EXPECT_EQ(lines[kSamplesPerFrame], "2799,147.315789,64,2.56");
-    for (std::size_t i = 1; i < lines.size(); ++i)
+    for (std::size_t i = 1; i < lines.size(); ++i) {
         ASSERT_TRUE(lines[i].ends_with(",64,2.56")) << "line " << i << ": " << lines[i];
+    }
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frame.csv"});
 }
 
@@ -142,16 +145,18 @@ TEST(Capture, WithTimingSaysTheLineOfEveryFramePacedOrFreeRunning)
     for (const bool pacing : {true, false}) {
         std::vector<std::string> options{"--simulate", "--access-time", "0", "--frames",
                                          "3",          "--capture",     "-", "--timing"};
-        if (!pacing)
+        if (!pacing) {
             options.emplace_back("--no-pacing");
+        }
         const testing::Ended ended = runAsAUser(options);
         ASSERT_TRUE(ended.exited) << ended.err;
         EXPECT_EQ(ended.status, 0) << ended.err;
         int frames = 0;
         for (const std::string& line : linesOf(ended.err)) {
             std::smatch match;
-            if (pacing && line.find(" samples came late in a frame: ") != std::string::npos)
+            if (pacing && line.find(" samples came late in a frame: ") != std::string::npos) {
                 continue;
+            }
             ASSERT_TRUE(std::regex_match(line, match, timingLine)) << line;
             ++frames;
             const int late = std::stoi(match[2]);
@@ -200,13 +205,15 @@ TEST_P(CaptureFailure, EndsWithStatus1AndOneLineAndWritesNothing)
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
     const auto before = entriesOf(folder.path());
     const auto inFolder = [&folder](std::string text) {
-        for (auto at = text.find("FOLDER"); at != std::string::npos; at = text.find("FOLDER"))
+        for (auto at = text.find("FOLDER"); at != std::string::npos; at = text.find("FOLDER")) {
             text.replace(at, 6, folder.path().toStdString());
+        }
         return text;
     };
     std::vector<std::string> options;
-    for (const std::string& option : GetParam().options)
+    for (const std::string& option : GetParam().options) {
         options.push_back(inFolder(option));
+    }
     const testing::Ended ended = runAsAUser(options);
     ASSERT_TRUE(ended.exited) << ended.err;
     EXPECT_EQ(ended.status, 1) << ended.err;

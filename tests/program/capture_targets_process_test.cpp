@@ -49,11 +49,13 @@ std::string in(const OpenFolder& folder, const char* name)
 ::testing::AssertionResult aWholeFrame(const std::string& csv)
 {
     const std::vector<std::string> lines = testing::linesOf(csv);
-    if (lines.size() != 1 + kSamplesPerFrame)
+    if (lines.size() != 1 + kSamplesPerFrame) {
         return ::testing::AssertionFailure() << lines.size() << " lines";
-    if (lines.front() != "sample,time_ms,value,volts" || !lines.back().starts_with("2799,"))
+    }
+    if (lines.front() != "sample,time_ms,value,volts" || !lines.back().starts_with("2799,")) {
         return ::testing::AssertionFailure()
                << "begins " << lines.front() << ", ends " << lines.back();
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -164,8 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Names, OwnDescriptor,
                          [](const ::testing::TestParamInfo<const char*>& name) {
                              std::string text = name.param;
                              for (char& c : text) {
-                                 if (c == '/')
+                                 if (c == '/') {
                                      c = '_';
+                                 }
                              }
                              return text.substr(1);
                          });
@@ -182,8 +185,9 @@ TEST(CaptureInPlace, StandardOutputOpenedForAppendingIsAppendedTo)
     const testing::ProgramCopy copy;
     ASSERT_TRUE(copy.copied());
     std::optional<testing::Identity> as;
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         as = testing::Identity{testing::kNobodyUid, testing::kNogroupGid};
+    }
     const testing::Ended ended = testing::runToEnd(
         {"/bin/sh", "-c", "exec \"$0\" --simulate --no-pacing --capture /dev/stdout >>\"$1\"",
          copy.bytes(), log},
@@ -216,8 +220,9 @@ class DeviceNode : public ::testing::TestWithParam<DeviceCase> {};
 
 TEST_P(DeviceNode, IsWrittenInPlaceOrRefusedAndStaysItself)
 {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "making device nodes (mknod) needs root";
+    }
     OpenFolder folder;
     const std::string node = in(folder, "device");
     ASSERT_EQ(::mknod(node.c_str(), GetParam().kind | 0666, GetParam().device), 0);

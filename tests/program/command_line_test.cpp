@@ -328,8 +328,9 @@ TEST_P(CommandLineOnADesktop, ReadsAndWritesNumbersWithAPoint)
 
     const CommandLine help = parse({"--help"});
     ASSERT_TRUE(help.exit);
-    for (const char* number : {"0 to 5.12", "2.56)"})
+    for (const char* number : {"0 to 5.12", "2.56)"}) {
         EXPECT_NE(help.exit->text.find(number), std::string::npos) << help.exit->text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, CommandLineOnADesktop,
@@ -339,8 +340,9 @@ CommandLine parseBytes(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "torvane");
     std::vector<char*> argv;
-    for (std::string& argument : arguments)
+    for (std::string& argument : arguments) {
         argv.push_back(argument.data());
+    }
     argv.push_back(nullptr);
     return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
 }

@@ -35,8 +35,9 @@ TEST_P(DesktopLocaleProgram, WritesTheTimingLineWithAPoint)
     QByteArray errors;
     const QDeadlineTimer deadline(20000);
     while (!errors.contains(" late samples\n") && !errors.contains(" late sample\n") &&
-           program.waitForReadyRead(deadline.remainingTime()))
+           program.waitForReadyRead(deadline.remainingTime())) {
         errors += program.readAllStandardError();
+    }
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     EXPECT_TRUE(program.waitForFinished(10000)) << "SIGTERM did not end the program within 10 s";
 

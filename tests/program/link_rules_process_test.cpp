@@ -112,12 +112,14 @@ const LinkCase kCases[] = {
 // How a program ended: "" where it succeeded, else the reason its last line ends with.
 std::string reasonPrinted(const testing::Ended& ended)
 {
-    if (ended.exited && ended.status == 0)
+    if (ended.exited && ended.status == 0) {
         return {};
+    }
     const auto reason = ended.err.rfind(": ");
     std::string said = reason == std::string::npos ? ended.err : ended.err.substr(reason + 2);
-    if (said.ends_with('\n'))
+    if (said.ends_with('\n')) {
         said.pop_back();
+    }
     return said;
 }
 
@@ -129,8 +131,9 @@ std::string shellVerdict(const Planted& planted)
         planted.fifo ? ::open(planted.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
     const testing::Ended ended =
         testing::runToEnd({"/bin/sh", "-c", "exec 3>>\"$0\"", planted.name}, {}, kUser);
-    if (reader >= 0)
+    if (reader >= 0) {
         ::close(reader);
+    }
     return reasonPrinted(ended);
 }
 
@@ -182,8 +185,9 @@ class KernelRules : public ::testing::TestWithParam<std::tuple<LinkCase, Writer>
 
 TEST_P(KernelRules, RefuseWhatTheShellRefusesAndWriteNothing)
 {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "names planted by another user need root to make";
+    }
     const auto& [linkCase, writer] = GetParam();
     const Folders folders;
     const Planted planted = linkCase.plant(folders);
@@ -194,17 +198,19 @@ TEST_P(KernelRules, RefuseWhatTheShellRefusesAndWriteNothing)
     // Opened for reading first, the FIFO lets the writer go on; read whole only where written.
     const int reading = fifo ? ::open(planted.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
     std::optional<testing::EndReader> reader;
-    if (fifo && verdict.empty())
+    if (fifo && verdict.empty()) {
         reader.emplace(reading);
+    }
     const std::string ended = writer.write(planted.name);
 
     EXPECT_EQ(ended, verdict) << "the shell says \"" << verdict << "\", the writer \"" << ended
                               << "\"";
     const std::string after = !fifo ? fileBytes(planted.reached) : reader ? reader->bytes() : "";
-    if (verdict.empty())
+    if (verdict.empty()) {
         EXPECT_TRUE(after.starts_with(writer.written)) << after.substr(0, 80);
-    else
+    } else {
         EXPECT_EQ(after, before) << "refused, yet written";
+    }
     if (fifo && !reader) {
         char byte = 0;
         EXPECT_LE(::read(reading, &byte, 1), 0) << "refused, yet written";

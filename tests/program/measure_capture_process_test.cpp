@@ -49,8 +49,9 @@ bool waitFor(const std::function<bool()>& condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
@@ -103,8 +104,9 @@ TEST(MeasureCapture, OneLineOfMeasuresPerFrameOfTheSimulatedSine)
         EXPECT_EQ(fields[4], "4.00");
         // The values taken with the frame's timing, on the machine's clock here, in their
         // formats; what they are is measure_logger_test's, on a clock of its own.
-        for (const std::size_t field : {5, 6})
+        for (const std::size_t field : {5, 6}) {
             EXPECT_EQ(fields[field].size(), fields[field].find('.') + 3);
+        }
         EXPECT_EQ(fields[7].size(), fields[7].find('.') + 2);
         EXPECT_NEAR(number(fields[8]) * number(fields[7]), 1000.0, 1.0);
         EXPECT_EQ(fields[8].size(), fields[8].find('.') + 4);

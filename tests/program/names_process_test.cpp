@@ -37,8 +37,9 @@ protected:
     void SetUp() override
     {
         const testing::ScopedCLocale locale(GetParam());
-        if (!locale.installed() && std::string_view(GetParam()) == kLatin1Locale)
+        if (!locale.installed() && std::string_view(GetParam()) == kLatin1Locale) {
             GTEST_SKIP() << "no Latin-1 locale is installed here";
+        }
         TORVANE_REQUIRE_LOCALE(locale);
     }
 
@@ -68,10 +69,11 @@ TEST_P(NamesUnderALocale, CaptureWritesTheFileOfThatVeryName)
         EXPECT_EQ(testing::entriesWithKinds(folder.path().toStdString()),
                   (std::map<std::string, char>{{name, '-'}}));
         const std::string written = testing::fileBytes(path);
-        if (name.ends_with(".csv"))
+        if (name.ends_with(".csv")) {
             EXPECT_TRUE(written.starts_with("sample,time_ms,value,volts\n")) << written.size();
-        else
+        } else {
             EXPECT_TRUE(written.starts_with("PK")) << "no ZIP archive";
+        }
     }
 }
 

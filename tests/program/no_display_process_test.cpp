@@ -28,8 +28,9 @@ class WindowWithoutADisplay : public ::testing::TestWithParam<Unreachable> {
 protected:
     void SetUp() override
     {
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             ::unsetenv(variable);
+        }
     }
     void TearDown() override { ::setenv("QT_QPA_PLATFORM", "offscreen", 1); }
 };

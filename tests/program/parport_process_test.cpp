@@ -25,14 +25,16 @@ std::map<std::string, std::string> openFiles(pid_t pid)
     std::map<std::string, std::string> targets;
     const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
     DIR* descriptors = ::opendir(folder.c_str());
-    if (descriptors == nullptr)
+    if (descriptors == nullptr) {
         return targets;
+    }
     while (const dirent* entry = ::readdir(descriptors)) {
         char target[4096];
         const std::string link = folder + "/" + entry->d_name;
         const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
-        if (length > 0)
+        if (length > 0) {
             targets.emplace(entry->d_name, std::string(target, static_cast<std::size_t>(length)));
+        }
     }
     ::closedir(descriptors);
     return targets;
@@ -71,8 +73,9 @@ TEST_P(ParportGivenNoParallelPort, RefusesItOnceAndKeepsNothingOfItOpen)
     const auto inherited = openFiles(::getpid());
     for (const auto& [descriptor, target] : openFiles(static_cast<pid_t>(program.processId()))) {
         const auto same = inherited.find(descriptor);
-        if (same != inherited.end() && same->second == target)
+        if (same != inherited.end() && same->second == target) {
             continue;
+        }
         EXPECT_NE(target, path) << "the refused file is still open as descriptor " << descriptor;
     }
     EXPECT_FALSE(program.waitForFinished(300)) << "the window stays open after the refusal";

@@ -49,16 +49,20 @@ std::string privilegesLeft(pid_t pid, uid_t uid, gid_t gid)
                              std::to_string(uid) + "\t" + std::to_string(uid);
     const std::string gids = std::to_string(gid) + "\t" + std::to_string(gid) + "\t" +
                              std::to_string(gid) + "\t" + std::to_string(gid);
-    if (statusField(pid, "Uid") != uids)
+    if (statusField(pid, "Uid") != uids) {
         wrong += "[Uid " + statusField(pid, "Uid") + "] ";
-    if (statusField(pid, "Gid") != gids)
-        wrong += "[Gid " + statusField(pid, "Gid") + "] ";
-    for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
-        if (statusField(pid, set) != kNoCapability)
-            wrong += std::string("[") + set + " " + statusField(pid, set) + "] ";
     }
-    if (statusField(pid, "NoNewPrivs") != "1")
+    if (statusField(pid, "Gid") != gids) {
+        wrong += "[Gid " + statusField(pid, "Gid") + "] ";
+    }
+    for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
+        if (statusField(pid, set) != kNoCapability) {
+            wrong += std::string("[") + set + " " + statusField(pid, set) + "] ";
+        }
+    }
+    if (statusField(pid, "NoNewPrivs") != "1") {
         wrong += "[NoNewPrivs " + statusField(pid, "NoNewPrivs") + "]";
+    }
     return wrong;
 }
 
@@ -75,8 +79,9 @@ class AsRoot : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (::geteuid() != 0)
+        if (::geteuid() != 0) {
             GTEST_SKIP() << "starting the program as root, or installing it setuid, needs root";
+        }
     }
 };
 
@@ -85,8 +90,9 @@ std::vector<gid_t> groupsOf(pid_t pid)
 {
     std::vector<gid_t> groups;
     std::istringstream field(statusField(pid, "Groups"));
-    for (gid_t group = 0; field >> group;)
+    for (gid_t group = 0; field >> group;) {
         groups.push_back(group);
+    }
     std::sort(groups.begin(), groups.end());
     return groups;
 }
@@ -134,13 +140,16 @@ class StartedAsRoot : public AsRoot, public ::testing::WithParamInterface<RootSt
 TEST_P(StartedAsRoot, HoldsNoCapabilityOnceItsWindowRuns)
 {
     const std::string loginUid = GetParam().loginUid;
-    if (!loginUidSettable(loginUid))
+    if (!loginUidSettable(loginUid)) {
         GTEST_SKIP() << "the login uid cannot be set to " << loginUid << " here";
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"SUDO_UID", "SUDO_GID", "SUDO_USER", "PKEXEC_UID", "DOAS_USER"})
+    for (const char* variable : {"SUDO_UID", "SUDO_GID", "SUDO_USER", "PKEXEC_UID", "DOAS_USER"}) {
         environment.remove(variable);
-    for (const auto& [name, value] : GetParam().variables)
+    }
+    for (const auto& [name, value] : GetParam().variables) {
         environment.insert(name, value);
+    }
     // Root's runtime folder, as a session of root's passes it on: the user's toolkit would refuse
     // it, saying that it is not the user's.
     QTemporaryDir rootsRuntime;
@@ -149,8 +158,9 @@ TEST_P(StartedAsRoot, HoldsNoCapabilityOnceItsWindowRuns)
     QProcess program;
     program.setChildProcessModifier([&loginUid] {
         const int file = ::open("/proc/self/loginuid", O_WRONLY);
-        if (file < 0 || ::write(file, loginUid.data(), loginUid.size()) < 0)
+        if (file < 0 || ::write(file, loginUid.data(), loginUid.size()) < 0) {
             ::_exit(125);
+        }
         ::close(file);
     });
     const QByteArray printed =
@@ -241,16 +251,18 @@ TEST_F(ASudoCaller, WhoseIdsNameNoAccountOrGroupOfHisIsRefused)
 TEST_F(ASudoCaller, WithAnotherOfHisGroupsRunsTheWindowWithIt)
 {
     gid_t taken = 62000;
-    while (::getgrgid(taken) != nullptr && taken < 63000)
+    while (::getgrgid(taken) != nullptr && taken < 63000) {
         ++taken;
+    }
     ASSERT_EQ(::getgrgid(taken), nullptr) << "no unused group id between 62000 and 63000";
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     QFile systemGroups("/etc/group");
     ASSERT_TRUE(systemGroups.open(QIODevice::ReadOnly));
     QByteArray entries = systemGroups.readAll();
-    if (!entries.isEmpty() && !entries.endsWith('\n'))
+    if (!entries.isEmpty() && !entries.endsWith('\n')) {
         entries += '\n';
+    }
     entries += "torvane-test:x:" + QByteArray::number(taken) + ":nobody\n";
     const QString ownGroups = scratch.filePath("group");
     QFile written(ownGroups);
@@ -259,8 +271,9 @@ TEST_F(ASudoCaller, WithAnotherOfHisGroupsRunsTheWindowWithIt)
     const std::string groupsPath = ownGroups.toStdString();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"PKEXEC_UID", "DOAS_USER"})
+    for (const char* variable : {"PKEXEC_UID", "DOAS_USER"}) {
         environment.remove(variable);
+    }
     environment.insert("SUDO_UID", QString::number(kNobodyUid));
     environment.insert("SUDO_GID", QString::number(taken));
     environment.insert("SUDO_USER", "nobody");
@@ -268,14 +281,16 @@ TEST_F(ASudoCaller, WithAnotherOfHisGroupsRunsTheWindowWithIt)
     program.setChildProcessModifier([&groupsPath] {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(groupsPath.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+            ::mount(groupsPath.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
             ::_exit(125);
+        }
     });
     const QByteArray printed =
         testing::startUntilSampling(program, TORVANE_BINARY, kSampling, environment);
     if (!printed.contains("frame sampled") && program.state() == QProcess::NotRunning &&
-        program.exitCode() == 125)
+        program.exitCode() == 125) {
         GTEST_SKIP() << "no private mount namespace here";
+    }
     ASSERT_TRUE(printed.contains("frame sampled")) << printed.toStdString();
     const auto pid = static_cast<pid_t>(program.processId());
     EXPECT_EQ(privilegesLeft(pid, kNobodyUid, taken), "");
@@ -302,8 +317,9 @@ std::string programErrors(const std::string& printed)
     while (start < printed.size()) {
         const std::size_t end = std::min(printed.find('\n', start), printed.size() - 1) + 1;
         const std::string line = printed.substr(start, end - start);
-        if (!line.starts_with("=="))
+        if (!line.starts_with("==")) {
             own += line;
+        }
         start = end;
     }
     return own;
@@ -318,9 +334,10 @@ TEST_P(InstalledSetId, RefusesToRunWithAClearMessage)
 {
     testing::ProgramCopy copy;
     ASSERT_TRUE(copy.copied());
-    if (!copy.setIdHonoured())
+    if (!copy.setIdHonoured()) {
         GTEST_SKIP() << "the file system of " << copy.path().toStdString()
                      << " ignores set-id bits";
+    }
     ASSERT_EQ(::chown(copy.bytes().c_str(), 0, 0), 0);
     ASSERT_EQ(::chmod(copy.bytes().c_str(), GetParam().mode), 0);
 
@@ -380,8 +397,9 @@ TEST_F(ParportThroughSudo, TellsNothingOfAFolderTheUserMayNotSearch)
         }
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         program.waitForFinished(20000);
-        if (!refused)
+        if (!refused) {
             return "waited 20 s for the refusal: " + errors.toStdString();
+        }
         const QByteArray line = errors.mid(errors.indexOf(start) + start.size());
         return line.left(line.indexOf('\n')).toStdString();
     };
@@ -400,8 +418,9 @@ public:
     explicit CookieXServer(const QString& serverAuthority)
     {
         int numbers[2];
-        if (::pipe(numbers) != 0)
+        if (::pipe(numbers) != 0) {
             return;
+        }
         const std::string authority = serverAuthority.toStdString();
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -418,13 +437,15 @@ public:
         char buffer[32];
         while (read.find('\n') == std::string::npos && ::poll(&waiting, 1, 20000) > 0) {
             const ssize_t got = ::read(numbers[0], buffer, sizeof buffer);
-            if (got <= 0)
+            if (got <= 0) {
                 break;
+            }
             read.append(buffer, static_cast<std::size_t>(got));
         }
         ::close(numbers[0]);
-        if (read.find('\n') != std::string::npos)
+        if (read.find('\n') != std::string::npos) {
             number_ = std::stoi(read);
+        }
     }
     ~CookieXServer()
     {
@@ -457,8 +478,9 @@ bool xauthAdd(const QString& file, const QString& display, const QString& cookie
 TEST_F(ADisplayOfTheUsers, IsReachedWithTheCookieInTheUsersHome)
 {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("xauth").isEmpty())
+        QStandardPaths::findExecutable("xauth").isEmpty()) {
         GTEST_SKIP() << "needs Xvfb and xauth (xvfb, xauth)";
+    }
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString home = scratch.filePath("home");
@@ -489,8 +511,9 @@ TEST_F(ADisplayOfTheUsers, IsReachedWithTheCookieInTheUsersHome)
     const std::string accountsPath = ownAccounts.toStdString();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"XAUTHORITY", "WAYLAND_DISPLAY", "PKEXEC_UID", "DOAS_USER"})
+    for (const char* variable : {"XAUTHORITY", "WAYLAND_DISPLAY", "PKEXEC_UID", "DOAS_USER"}) {
         environment.remove(variable);
+    }
     environment.insert("SUDO_UID", QString::number(kNobodyUid));
     environment.insert("SUDO_GID", QString::number(kNogroupGid));
     environment.insert("HOME", "/root");
@@ -500,8 +523,9 @@ TEST_F(ADisplayOfTheUsers, IsReachedWithTheCookieInTheUsersHome)
     program.setChildProcessModifier([&accountsPath] {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(accountsPath.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+            ::mount(accountsPath.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) {
             ::_exit(125);
+        }
     });
     program.setProcessEnvironment(environment);
     program.setReadChannel(QProcess::StandardError);
@@ -509,8 +533,9 @@ TEST_F(ADisplayOfTheUsers, IsReachedWithTheCookieInTheUsersHome)
     ASSERT_TRUE(program.waitForStarted(10000));
     QByteArray printed;
     const bool sampled = testing::readErrorsUntil(program, printed, "frame sampled");
-    if (!sampled && program.state() == QProcess::NotRunning && program.exitCode() == 125)
+    if (!sampled && program.state() == QProcess::NotRunning && program.exitCode() == 125) {
         GTEST_SKIP() << "no private mount namespace here";
+    }
     ASSERT_TRUE(sampled) << "the window did not reach the display: " << printed.toStdString();
     expectCleanEnd(program);
 }

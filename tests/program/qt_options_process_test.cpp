@@ -41,8 +41,10 @@ TEST_P(QtOption, IsTakenByTheApplicationObjectAndTheProgramRunsAndEndsOnSigterm)
     ASSERT_TRUE(program.waitForStarted(10000)) << "the program did not start";
     QByteArray errors;
     const QDeadlineTimer deadline(20000);
-    while (!errors.contains("frame sampled") && program.waitForReadyRead(deadline.remainingTime()))
+    while (!errors.contains("frame sampled") &&
+           program.waitForReadyRead(deadline.remainingTime())) {
         errors += program.readAllStandardError();
+    }
     ASSERT_TRUE(errors.contains("frame sampled"))
         << "no frame sampled before the program ended or 20 s passed: " << errors.toStdString();
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);

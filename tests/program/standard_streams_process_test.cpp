@@ -42,26 +42,32 @@ Started start(const std::vector<std::string>& options, const std::vector<int>& c
     std::vector<std::string> argv{copy.bytes()};
     argv.insert(argv.end(), options.begin(), options.end());
     std::vector<char*> args;
-    for (std::string& arg : argv)
+    for (std::string& arg : argv) {
         args.push_back(arg.data());
+    }
     args.push_back(nullptr);
     std::string offscreen = "QT_QPA_PLATFORM=offscreen";
     std::vector<char*> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable)
+    for (char** variable = environ; *variable != nullptr; ++variable) {
         environment.push_back(*variable);
+    }
     environment.push_back(offscreen.data());
     environment.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGPIPE, SIG_DFL);
-        if (errorsTo >= 0)
+        if (errorsTo >= 0) {
             ::dup2(errorsTo, STDERR_FILENO);
-        if (outputTo >= 0)
+        }
+        if (outputTo >= 0) {
             ::dup2(outputTo, STDOUT_FILENO);
-        for (const int descriptor : closed)
+        }
+        for (const int descriptor : closed) {
             ::close(descriptor);
-        if (root)
+        }
+        if (root) {
             testing::becomeInChild({testing::kNobodyUid, testing::kNogroupGid});
+        }
         ::execve(args[0], args.data(), environment.data());
         ::_exit(127);
     }
@@ -107,8 +113,9 @@ bool windowsPlatformLoaded(pid_t pid)
 {
     std::ifstream mappings("/proc/" + std::to_string(pid) + "/maps");
     for (std::string line; std::getline(mappings, line);) {
-        if (line.find("libqoffscreen.so") != std::string::npos)
+        if (line.find("libqoffscreen.so") != std::string::npos) {
             return true;
+        }
     }
     return false;
 }
@@ -116,8 +123,9 @@ bool windowsPlatformLoaded(pid_t pid)
 std::string closedName(const std::vector<int>& closed)
 {
     std::string name = "Without";
-    for (const int descriptor : closed)
+    for (const int descriptor : closed) {
         name += std::to_string(descriptor);
+    }
     return name;
 }
 
@@ -129,11 +137,13 @@ TEST_P(ClosedDescriptors, AreOpenedOnDevNullBeforeTheWindowOpensAnything)
     const Started program = start({"--simulate", "--access-time", "0", "--timing"}, GetParam());
     ASSERT_GT(program.pid, 0);
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!windowsPlatformLoaded(program.pid) && std::chrono::steady_clock::now() < deadline)
+    while (!windowsPlatformLoaded(program.pid) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
+    }
     ASSERT_TRUE(windowsPlatformLoaded(program.pid)) << "waited 20 s for the window's platform";
-    for (const int descriptor : GetParam())
+    for (const int descriptor : GetParam()) {
         EXPECT_EQ(targetOf(program.pid, descriptor), "/dev/null") << "descriptor " << descriptor;
+    }
     ::kill(program.pid, SIGTERM);
     EXPECT_EQ(endOf(program.pid), 0);
 }
@@ -171,12 +181,14 @@ std::string readUntil(int descriptor, const std::string& wanted = {})
     while ((wanted.empty() || read.find(wanted) == std::string::npos) &&
            std::chrono::steady_clock::now() < deadline) {
         pollfd waiting{descriptor, POLLIN, 0};
-        if (::poll(&waiting, 1, 100) <= 0)
+        if (::poll(&waiting, 1, 100) <= 0) {
             continue;
+        }
         char buffer[4096];
         const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-        if (got <= 0)
+        if (got <= 0) {
             break;
+        }
         read.append(buffer, static_cast<std::size_t>(got));
     }
     return read;

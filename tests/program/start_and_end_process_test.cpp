@@ -68,8 +68,9 @@ TEST(RefusedDirectIo, ReportsTheReasonOnceAndStillEndsCleanly)
     program.setChildProcessModifier([] {
         constexpr uid_t kNobody = 65534;
         if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(125);
+        }
     });
     program.setReadChannel(QProcess::StandardError);
     program.start(copy.path(), {});

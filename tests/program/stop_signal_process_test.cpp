@@ -35,8 +35,9 @@ Milliseconds lastFrameTime(const QByteArray& printed)
     static const QRegularExpression frame("frame sampled in ([0-9.]+) ms");
     Milliseconds last{0.0};
     auto matches = frame.globalMatch(QString::fromUtf8(printed));
-    while (matches.hasNext())
+    while (matches.hasNext()) {
         last = Milliseconds(matches.next().captured(1).toDouble());
+    }
     return last;
 }
 
@@ -69,8 +70,9 @@ TEST_P(ProgramStop, ExitsWithStatus0InTimeAndLeavesNothingRunning)
         // Direct I/O without any privilege: the first access is refused and the box opens.
         ASSERT_TRUE(copy.copied());
         program.setChildProcessModifier([] {
-            if (::geteuid() == 0)
+            if (::geteuid() == 0) {
                 testing::becomeInChild({testing::kNobodyUid, testing::kNogroupGid});
+            }
         });
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");

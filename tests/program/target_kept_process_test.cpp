@@ -77,12 +77,14 @@ TEST(StopBeforeTheFirstFrame, LeavesTheTargetAsItWas)
     const testing::ProgramCopy copy;
     ASSERT_TRUE(copy.copied());
     std::optional<testing::Identity> as;
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         as = testing::Identity{testing::kNobodyUid, testing::kNogroupGid};
+    }
     for (const char* name : {"new.csv", "old.csv", "new.sr", "old.sr"}) {
         for (const auto& capture : kCaptures) {
-            if (std::string(name).ends_with(".sr") && !capture.empty())
+            if (std::string(name).ends_with(".sr") && !capture.empty()) {
                 continue; // a session holds one frame
+            }
             OpenFolder folder;
             const std::string file = in(folder, name);
             const bool old = std::string(name).starts_with("old");
@@ -102,10 +104,11 @@ TEST(StopBeforeTheFirstFrame, LeavesTheTargetAsItWas)
                                      file + "\n")
                 << shown;
             const auto entries = testing::entriesWithKinds(folder.path().toStdString());
-            if (old)
+            if (old) {
                 EXPECT_EQ(fileBytes(file), kOlder) << shown;
-            else
+            } else {
                 EXPECT_TRUE(entries.empty()) << shown << ": a file was made";
+            }
         }
     }
 }
@@ -148,8 +151,9 @@ public:
     }
     ~SmallDisk()
     {
-        if (mounted_)
+        if (mounted_) {
             ::umount2(mountPoint().c_str(), MNT_DETACH);
+        }
     }
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -170,14 +174,16 @@ TEST(FullDisk, LeavesAFileWrittenOverInPlaceAsItWas)
 {
     SmallDisk disk(148); // 105,000 bytes of file in 26 pages, and about 40 KiB free
     if (!disk.mounted()) {
-        if (::geteuid() != 0)
+        if (::geteuid() != 0) {
             GTEST_SKIP() << "mounting a small file system needs root";
+        }
         FAIL() << "cannot mount a tmpfs: " << disk.whyNot();
     }
     const std::string file = disk.mountPoint() + "/data.csv";
     std::string older;
-    for (int line = 0; older.size() < 105000; ++line)
+    for (int line = 0; older.size() < 105000; ++line) {
         older += "an older line " + std::to_string(line) + "\n";
+    }
     older.resize(105000);
     testing::writeFile(file, older);
     ::chmod(file.c_str(), 0666);
@@ -195,8 +201,9 @@ TEST(FullDisk, EndsTheLoggersFileWithAWholeLine)
 {
     SmallDisk disk(64);
     if (!disk.mounted()) {
-        if (::geteuid() != 0)
+        if (::geteuid() != 0) {
             GTEST_SKIP() << "mounting a small file system needs root";
+        }
         FAIL() << "cannot mount a tmpfs: " << disk.whyNot();
     }
     ::chmod(disk.mountPoint().c_str(), 0777);
@@ -221,8 +228,9 @@ TEST(FullDisk, EndsTheLoggersFileWithAWholeLine)
 // Without an end, in a folder the user may not write: the file grows in place as frames come.
 TEST(CaptureWithoutEnd, GrowsAFileWrittenOverInPlaceAsItGoes)
 {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "a folder the user may not write needs another user than root's";
+    }
     OpenFolder scratch;
     const std::string folder = in(scratch, "kept");
     ::mkdir(folder.c_str(), 0755);
@@ -246,8 +254,9 @@ TEST(CaptureWithoutEnd, GrowsAFileWrittenOverInPlaceAsItGoes)
     struct stat growing {};
     while (::stat(file.c_str(), &growing) == 0 &&
            static_cast<std::size_t>(growing.st_size) < kFramesSeen * kSamplesPerFrame * 20 &&
-           std::chrono::steady_clock::now() < deadline)
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000)) << "the stop did not end the capture within 10 s";
     ASSERT_GE(static_cast<std::size_t>(growing.st_size), kFramesSeen * kSamplesPerFrame * 20)

@@ -25,8 +25,9 @@ std::set<std::string> translationsMapped(pid_t pid)
     static const std::regex kTranslation("qtbase_[A-Za-z_]+\\.qm$");
     std::smatch found;
     for (std::string line; std::getline(maps, line);) {
-        if (std::regex_search(line, found, kTranslation))
+        if (std::regex_search(line, found, kTranslation)) {
             files.insert(found.str());
+        }
     }
     return files;
 }

@@ -85,9 +85,11 @@ inline constexpr const char* kCLocales[] = {"C", kDesktopLocales[0], kDesktopLoc
 inline std::string localeTestName(const ::testing::TestParamInfo<const char*>& info)
 {
     std::string name;
-    for (const char c : std::string_view(info.param))
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0)
+    for (const char c : std::string_view(info.param)) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
             name += c;
+        }
+    }
     return name;
 }
 

@@ -19,8 +19,9 @@ template <typename Picture>
 int pixelsOnRow(const Picture& picture, int y, Rgb colour)
 {
     int count = 0;
-    for (int x = 0; x < picture.width(); ++x)
+    for (int x = 0; x < picture.width(); ++x) {
         count += static_cast<Rgb>(picture.pixel(x, y)) == colour ? 1 : 0;
+    }
     return count;
 }
 
@@ -29,8 +30,9 @@ template <typename Picture>
 int pixelsInColumn(const Picture& picture, int x, Rgb colour)
 {
     int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
+    for (int y = 0; y < picture.height(); ++y) {
         count += static_cast<Rgb>(picture.pixel(x, y)) == colour ? 1 : 0;
+    }
     return count;
 }
 

@@ -24,8 +24,9 @@ public:
     {}
     ~EndReader()
     {
-        if (thread_.joinable())
+        if (thread_.joinable()) {
             thread_.join();
+        }
     }
     EndReader(const EndReader&) = delete;
     EndReader& operator=(const EndReader&) = delete;
@@ -33,8 +34,9 @@ public:
     // Everything read, once the writer has closed or the limit has passed.
     const std::string& bytes()
     {
-        if (thread_.joinable())
+        if (thread_.joinable()) {
             thread_.join();
+        }
         return bytes_;
     }
     // Whether the writer closed its end before the limit.
@@ -49,8 +51,9 @@ private:
     {
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd ready{fd, POLLIN, 0};
-            if (::poll(&ready, 1, 50) > 0)
+            if (::poll(&ready, 1, 50) > 0) {
                 return true;
+            }
         }
         return false;
     }
@@ -78,8 +81,9 @@ private:
                 break;
             }
         }
-        if (fd >= 0)
+        if (fd >= 0) {
             ::close(fd);
+        }
     }
 
     std::string bytes_;

@@ -14,12 +14,14 @@ inline std::map<std::string, char> entriesWithKinds(const std::string& folder)
 {
     std::map<std::string, char> entries;
     DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr)
+    if (listing == nullptr) {
         return entries;
+    }
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == "..")
+        if (name == "." || name == "..") {
             continue;
+        }
         struct stat status {};
         ::lstat((folder + "/" + name).c_str(), &status);
         const mode_t type = status.st_mode & S_IFMT;

@@ -30,8 +30,10 @@ struct Identity {
 // In a child between fork and exec: takes the identity for good, or ends the child with 125.
 inline void becomeInChild(Identity identity)
 {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(identity.gid) != 0 || ::setuid(identity.uid) != 0)
+    if (::setgroups(0, nullptr) != 0 || ::setgid(identity.gid) != 0 ||
+        ::setuid(identity.uid) != 0) {
         ::_exit(125);
+    }
 }
 
 // How a program that ran to its end ended, with everything it printed.
@@ -54,37 +56,43 @@ inline Ended runToEnd(const std::vector<std::string>& argv,
 {
     // Everything the child needs is built before the fork: after it, only system calls.
     std::vector<char*> args;
-    for (const std::string& arg : argv)
+    for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
+    }
     args.push_back(nullptr);
     const auto overridden = [&extraEnvironment](const std::string& variable) {
         for (const std::string& extra : extraEnvironment) {
-            if (variable.starts_with(extra.substr(0, extra.find('=') + 1)))
+            if (variable.starts_with(extra.substr(0, extra.find('=') + 1))) {
                 return true;
+            }
         }
         return false;
     };
     std::vector<char*> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!overridden(*variable))
+        if (!overridden(*variable)) {
             environment.push_back(*variable);
+        }
     }
-    for (const std::string& variable : extraEnvironment)
+    for (const std::string& variable : extraEnvironment) {
         environment.push_back(const_cast<char*>(variable.c_str()));
+    }
     environment.push_back(nullptr);
     int out[2];
     int err[2];
     // Close-on-exec: the program gets the pipes as its standard output and error only.
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
         return {};
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         ::close(out[0]);
         ::close(err[0]);
-        if (as)
+        if (as) {
             becomeInChild(*as);
+        }
         if (pending) {
             sigset_t held;
             sigemptyset(&held);
@@ -103,11 +111,13 @@ inline Ended runToEnd(const std::vector<std::string>& argv,
     std::string* into[2] = {&ended.out, &ended.err};
     int open = 2;
     while (open > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (::poll(reading, 2, 100) < 0 && errno != EINTR)
+        if (::poll(reading, 2, 100) < 0 && errno != EINTR) {
             break;
+        }
         for (int i = 0; i < 2; ++i) {
-            if (reading[i].fd < 0 || (reading[i].revents & (POLLIN | POLLHUP)) == 0)
+            if (reading[i].fd < 0 || (reading[i].revents & (POLLIN | POLLHUP)) == 0) {
                 continue;
+            }
             char buffer[4096];
             const ssize_t got = ::read(reading[i].fd, buffer, sizeof buffer);
             if (got > 0) {
@@ -119,11 +129,13 @@ inline Ended runToEnd(const std::vector<std::string>& argv,
             }
         }
     }
-    if (open > 0)
+    if (open > 0) {
         ::kill(child, SIGKILL);
+    }
     for (const pollfd& stillOpen : reading) {
-        if (stillOpen.fd >= 0)
+        if (stillOpen.fd >= 0) {
             ::close(stillOpen.fd);
+        }
     }
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -22,8 +22,9 @@ inline std::optional<std::string> sigrokCliPath()
     std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
     for (std::string folder; std::getline(folders, folder, ':');) {
         const std::string candidate = (folder.empty() ? "." : folder) + "/sigrok-cli";
-        if (::access(candidate.c_str(), X_OK) == 0)
+        if (::access(candidate.c_str(), X_OK) == 0) {
             return candidate;
+        }
     }
     return std::nullopt;
 }

@@ -36,16 +36,18 @@ TEST(FileReplacement, WhenEveryNewNameIsTakenItFailsAndRemovesNoneOfTheirFiles)
         return folder.file("torvane-unfinished-" + std::to_string(::getpid()) + "-" +
                            std::to_string(count) + ".tmp");
     };
-    for (int count = 0; count < kTaken; ++count)
+    for (int count = 0; count < kTaken; ++count) {
         std::ofstream(taken(count)) << "someone else's\n";
+    }
     {
         torvane::FileReplacement file(target);
         file.write("frame\n");
         EXPECT_FALSE(file.commit());
         EXPECT_EQ(file.errorNumber(), EEXIST);
     }
-    for (int count = 0; count < kTaken; ++count)
+    for (int count = 0; count < kTaken; ++count) {
         EXPECT_TRUE(exists(taken(count))) << taken(count) << " was removed";
+    }
     EXPECT_FALSE(exists(target));
 }
 
@@ -53,8 +55,9 @@ TEST(FileReplacement, WhenEveryNewNameIsTakenItFailsAndRemovesNoneOfTheirFiles)
 // place instead, and keeps its owner.
 TEST(FileReplacement, WritesAFileOfAnotherOwnerInPlace)
 {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "giving a file another owner needs root";
+    }
     const torvane::testing::ScratchFolder folder;
     ASSERT_TRUE(folder.made());
     const std::string target = folder.file("trace.csv");

@@ -46,8 +46,9 @@ Blend blendOf(QColor colour, QColor paper, QColor ink)
     const double length2 = line[0] * line[0] + line[1] * line[1] + line[2] * line[2];
     const double along = (from[0] * line[0] + from[1] * line[1] + from[2] * line[2]) / length2;
     double off2 = 0.0;
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
         off2 += (from[c] - along * line[c]) * (from[c] - along * line[c]);
+    }
     return {along, std::sqrt(off2)};
 }
 
@@ -67,10 +68,12 @@ Ink inkIn(const QImage& picture, QRect area, QColor ink, QColor paper)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor colour = picture.pixelColor(x, y);
             const Blend blend = blendOf(colour, paper, ink);
-            if (blend.off > kBlendSlack || blend.along < -0.02 || blend.along > 1.02)
+            if (blend.off > kBlendSlack || blend.along < -0.02 || blend.along > 1.02) {
                 ++found.stray;
-            if (blend.along > 0.5)
+            }
+            if (blend.along > 0.5) {
                 found.box |= QRect(x, y, 1, 1);
+            }
             found.inkiest = std::max(found.inkiest, blend.along);
         }
     }

@@ -58,12 +58,14 @@ protected:
     constexpr int kFirstClearedRow = 2;
     constexpr int kLastClearedRow = 383;
     for (const int row : {y - 1, y, y + 1}) {
-        if (row != y && (row < kFirstClearedRow || row > kLastClearedRow))
+        if (row != y && (row < kFirstClearedRow || row > kLastClearedRow)) {
             continue;
+        }
         const bool lime = strip.pixel(7, row) == kLime;
-        if (lime != (row == y))
+        if (lime != (row == y)) {
             return ::testing::AssertionFailure()
                    << "row " << row << (lime ? " shows" : " does not show") << " the marker's tip";
+        }
     }
     return ::testing::AssertionSuccess();
 }
@@ -153,8 +155,9 @@ TEST_F(ClickedRow, AShiftClickSetsAVoltageCursorToTheLevelOfTheRowClicked)
     };
     for (const Click& click : clicks) {
         SCOPED_TRACE(click.what);
-        while (form.etat.calibre < click.calibre)
+        while (form.etat.calibre < click.calibre) {
             form.Button3->click();
+        }
         testing::clickThroughTheWindow(form.Image1, click.button, {300, click.row},
                                        Qt::ShiftModifier);
         const bool v1 = click.button == Qt::LeftButton;
@@ -179,8 +182,9 @@ TEST_F(ClickedRow, AShiftClickSetsAVoltageCursorToTheLevelOfTheRowClicked)
 TEST_F(ClickedRow, AClickPutsATimeCursorInTheColumnClickedAndTimesIt)
 {
     ASSERT_TRUE(shown);
-    for (int press = 0; press < 3; ++press)
+    for (int press = 0; press < 3; ++press) {
         form.Button1->click();
+    }
     ASSERT_EQ(form.Panel3->text(), "0,25");
     struct Click {
         Qt::MouseButton button;

@@ -39,13 +39,15 @@ ShownLabel shownLabel(const QMessageBox& box, const char* name)
 {
     ShownLabel shown;
     const auto* label = box.findChild<QLabel*>(QString::fromLatin1(name));
-    if (label == nullptr)
+    if (label == nullptr) {
         return shown;
+    }
     shown.format = label->textFormat();
     // The label's own document, laid out at the label's width when it was painted.
     const auto* document = label->findChild<QTextDocument*>();
-    if (document == nullptr)
+    if (document == nullptr) {
         return shown;
+    }
     shown.shown = document->toRawText().toStdString();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (int i = 0; i < block.layout()->lineCount(); ++i) {
@@ -72,8 +74,9 @@ ShownBox showAndRead(const std::exception& error)
     QTimer looking;
     QObject::connect(&looking, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
+        if (box == nullptr || !box->isVisible()) {
             return;
+        }
         box->grab(); // paints it, laying its labels out at their widths
         read = {shownLabel(*box, "qt_msgbox_label"),
                 shownLabel(*box, "qt_msgbox_informativelabel")};
@@ -114,18 +117,21 @@ TEST_P(PortRefusalBox, HoldsEveryPathOnOneLine)
     const ShownBox box = showAndRead(EPrivilege(GetParam().reason));
     ASSERT_FALSE(box.reason.lines.empty()) << "no reason shown";
     QString joined;
-    for (const QString& line : box.reason.lines)
+    for (const QString& line : box.reason.lines) {
         joined += line;
+    }
     EXPECT_EQ(joined.toStdString(), GetParam().reason) << "the lines do not make the reason";
     static const QRegularExpression kPath(QStringLiteral("(?<!\\S)/[^\\s)]*[^\\s).]"));
     for (auto path = kPath.globalMatch(reason); path.hasNext();) {
         const QString whole = path.next().captured();
         bool onOneLine = false;
-        for (const QString& line : box.reason.lines)
+        for (const QString& line : box.reason.lines) {
             onOneLine = onOneLine || line.contains(whole);
+        }
         QString lines;
-        for (const QString& line : box.reason.lines)
+        for (const QString& line : box.reason.lines) {
             lines += '[' + line + "] ";
+        }
         EXPECT_TRUE(onOneLine) << whole.toStdString() << " broken in " << lines.toStdString();
     }
 }

@@ -86,8 +86,9 @@ const char* nameOf(Qt::MouseButton button)
 // slider covers.
 QPoint pressPoint(const TForm1& form, const QWidget* control)
 {
-    if (control == form.GroupBox4)
+    if (control == form.GroupBox4) {
         return {control->width() - 8, control->height() - 6};
+    }
     return control->rect().center();
 }
 
@@ -112,8 +113,9 @@ TEST_P(FocusAfterPress, GoesWhereTheControlsKindSends)
     QPointer<QWidget> menuSeen;
     QObject::connect(&menuCloser, &QTimer::timeout, [&menuSeen] {
         QWidget* menu = QApplication::activePopupWidget();
-        if (menu != nullptr && menu == menuSeen)
+        if (menu != nullptr && menu == menuSeen) {
             menu->close();
+        }
         menuSeen = menu;
     });
     menuCloser.start(10);
@@ -144,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOfControl, FocusAfterPress, ::testing::ValuesI
                          [](const ::testing::TestParamInfo<PressedControl>& control) {
                              std::string name;
                              for (const char c : std::string(control.param.kind)) {
-                                 if (std::isalnum(static_cast<unsigned char>(c)) != 0)
+                                 if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
                                      name += c;
+                                 }
                              }
                              return name;
                          });

@@ -55,8 +55,9 @@ protected:
     {
         std::vector<int> rows;
         for (int y = 1; y < kScreenPx; ++y) {
-            if (screen(x, y) != kBackground && screen(x, y) != kGraticule)
+            if (screen(x, y) != kBackground && screen(x, y) != kGraticule) {
                 rows.push_back(y);
+            }
         }
         return rows;
     }
@@ -92,9 +93,10 @@ Microseconds shortestStartPulse(const testing::RecordingPort& port)
 {
     Microseconds shortest = Microseconds::max();
     for (std::size_t i = 0; i + 1 < port.accesses.size(); ++i) {
-        if (port.accesses[i].write && port.accesses[i].value == kStartLine)
+        if (port.accesses[i].write && port.accesses[i].value == kStartLine) {
             shortest =
                 std::min<Microseconds>(shortest, port.accesses[i + 1].at - port.accesses[i].at);
+        }
     }
     return shortest;
 }
@@ -229,9 +231,10 @@ TEST_F(FrontPanel, SpinEditStepsByTenOnlyWithItsButtonsAndTheUpAndDownKeys)
 TEST_F(FrontPanel, TriggerSliderSearchesAtOnceAndDrawsTheMarker)
 {
     auto& samples = form->etat.echantillons;
-    for (int i = 0; i < 2800; ++i)
+    for (int i = 0; i < 2800; ++i) {
         samples[static_cast<std::size_t>(i)] =
             1 + (i % 100); // a sawtooth: rises by 1, falls at 100
+    }
     form->TrackBar5->setValue(50);
     EXPECT_EQ(form->etat.niveauSynchro, 50);
     EXPECT_EQ(form->Panel8->text(), "2,00");
@@ -306,11 +309,13 @@ TEST_F(FrontPanel, MemoriseDrawsTheKeptTraceOverTheScreen)
 {
     form->SpeedButton4->click(); // nothing visible changes: the slider already stands at 189
     form->etat.traceMemoire.fill(150);
-    for (int x : {0, 100, 377})
+    for (int x : {0, 100, 377}) {
         ASSERT_EQ(screen(x, 150), kBackground) << "x " << x;
+    }
     QTest::mouseClick(form->Memorise, Qt::LeftButton);
-    for (int x : {0, 100, 377})
+    for (int x : {0, 100, 377}) {
         EXPECT_EQ(screen(x, 150), kMemoryColour) << "x " << x;
+    }
     EXPECT_EQ(screen(100, 149), kBackground);
     EXPECT_EQ(screen(100, 0), kMemoryColour) << "the start-up memory is still drawn";
     EXPECT_FALSE(form->Memorise->isEnabled());
@@ -334,8 +339,9 @@ TEST_F(FrontPanel, FrozenSweepsFillTheMemoryWithoutMemorise)
 TEST_F(FrontPanel, ScaleOrPositionChangedOnAFrozenFrameLeavesNoRemnant)
 {
     const auto freeze = [](TForm1& f) {
-        for (int i = 0; i < 2851; ++i)
+        for (int i = 0; i < 2851; ++i) {
             f.etat.echantillons[static_cast<std::size_t>(i)] = 1 + (i * 7) % 128;
+        }
         f.Capture->click();
     };
     const auto newSettings = [](TForm1& f) {
@@ -360,12 +366,14 @@ TEST_F(FrontPanel, ScaleOrPositionChangedOnAFrozenFrameLeavesNoRemnant)
 
 TEST_F(FrontPanel, VoltsPerDivisionStaysWithinOneToTen)
 {
-    for (int press = 0; press < 12; ++press)
+    for (int press = 0; press < 12; ++press) {
         form->Button3->click();
+    }
     EXPECT_EQ(form->etat.calibre, 10);
     EXPECT_EQ(form->Panel4->text(), "10");
-    for (int press = 0; press < 12; ++press)
+    for (int press = 0; press < 12; ++press) {
         form->Button4->click();
+    }
     EXPECT_EQ(form->etat.calibre, 1);
     EXPECT_EQ(form->Panel4->text(), "1");
 }
@@ -450,8 +458,9 @@ TEST_F(FrontPanel, TimeBaseButtonsStepThroughTheSixRowsAndStopAtTheEnds)
 
 TEST_F(FrontPanel, TimeBasePressAtItsEndStillRedrawsTheScreen)
 {
-    for (int press = 0; press < 2; ++press)
+    for (int press = 0; press < 2; ++press) {
         form->Button2->click();
+    }
     form->Image1->canvas().setPixel(10, 10, kRed);
     form->Button2->click();
     EXPECT_EQ(screen(10, 10), kBackground);
@@ -561,8 +570,9 @@ TEST_F(FrontPanel, EachEventOfAStripDragLeavesTheLevelTheSliderAndTheMarkerInTur
 TEST_F(FrontPanel, EachControlDrivenToItsEndsStopsThereAndShowsItsLimit)
 {
     const auto key = [](QWidget* widget, Qt::Key k, int times = 1) {
-        for (int press = 0; press < times; ++press)
+        for (int press = 0; press < times; ++press) {
             QTest::keyClick(widget, k);
+        }
     };
     struct End {
         const char* what;

@@ -54,8 +54,9 @@ int runSteps(TForm1& form, std::vector<Step> steps)
     auto stepBegun = Clock::now();
     QTimer poller;
     QObject::connect(&poller, &QTimer::timeout, [&] {
-        if (inStep || !form.displayLoopStarted())
+        if (inStep || !form.displayLoopStarted()) {
             return;
+        }
         inStep = true;
         if (next == steps.size()) {
             poller.stop();
@@ -94,8 +95,9 @@ Step pause(std::chrono::milliseconds span)
 {
     auto until = std::make_shared<std::optional<Clock::time_point>>();
     return {"a pause", [until, span] {
-                if (!*until)
+                if (!*until) {
                     *until = Clock::now() + span;
+                }
                 return Clock::now() >= **until;
             }};
 }
@@ -252,14 +254,16 @@ TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
     MeasuresWindow* window = nullptr;
     const auto v1Pixels = [&](int row) {
         int count = 0;
-        for (int x = 0; x < kScreenPx; ++x)
+        for (int x = 0; x < kScreenPx; ++x) {
             count += form.Image1->canvas().pixel(x, row) == kCursorV1Colour ? 1 : 0;
+        }
         return count;
     };
     const auto v2Pixels = [&](int row) {
         int count = 0;
-        for (int x = 0; x < kScreenPx; ++x)
+        for (int x = 0; x < kScreenPx; ++x) {
             count += form.Image1->canvas().pixel(x, row) == kCursorV2Colour ? 1 : 0;
+        }
         return count;
     };
     // Dashes of 8 in 12 and dots of 1 in 3 across the 378 columns.
@@ -377,8 +381,9 @@ TEST_F(MeasuresWindowTest, ClosedByEveryMeans)
     QPoint placed;
     const auto open = [&](const char* what) {
         return Step{what, [&] {
-                        if (window == nullptr || !window->isVisible())
+                        if (window == nullptr || !window->isVisible()) {
                             keyTo(form, Qt::Key_M, Qt::ControlModifier);
+                        }
                         window = form.fenetreMesures();
                         return window != nullptr && window->isVisible();
                     }};

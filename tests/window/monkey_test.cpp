@@ -66,8 +66,9 @@ std::string rangeViolations(const ScopeState& etat)
 {
     std::string wrong;
     const auto check = [&wrong](bool fine, const std::string& what, std::int32_t value) {
-        if (!fine)
+        if (!fine) {
             wrong += what + " = " + std::to_string(value) + "; ";
+        }
     };
     check(etat.calibre >= 1 && etat.calibre <= 10, "calibre", etat.calibre);
     const bool knownTimeBase =
@@ -142,9 +143,10 @@ private:
         ++actionsDone_;
         keepWaitsShort();
         const std::string wrong = rangeViolations(form_.etat);
-        if (!wrong.empty() && firstViolation_.empty())
+        if (!wrong.empty() && firstViolation_.empty()) {
             firstViolation_ =
                 "after action " + std::to_string(actionsDone_) + " (" + lastAction_ + "): " + wrong;
+        }
     }
 
     void act()
@@ -189,8 +191,9 @@ private:
         QCoreApplication::processEvents();
         lastAction_ = "the final click on Quitter";
         const std::string wrong = rangeViolations(form_.etat);
-        if (!wrong.empty() && firstViolation_.empty())
+        if (!wrong.empty() && firstViolation_.empty()) {
             firstViolation_ = "before the final click on Quitter: " + wrong;
+        }
         const QPointF centre = windowPoint(form_.Quitter, QPointF(form_.Quitter->rect().center()));
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, centre);
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, centre);
@@ -219,8 +222,9 @@ private:
     {
         lastAction_ = "click anywhere in the window";
         const QPointF at = randomWindowPoint();
-        if (onQuitter(at))
+        if (onQuitter(at)) {
             return;
+        }
         const Qt::MouseButton button = randomButton();
         mouse(QEvent::MouseButtonPress, button, at);
         mouse(QEvent::MouseButtonRelease, button, at);
@@ -296,12 +300,15 @@ private:
         static const QString alphabet =
             QStringLiteral("0123456789+- \t,.eE%xé∞中\u00a0") + QChar(u'\x01') + QChar(u'\x7f');
         QString typed;
-        for (int i = number(0, 14); i > 0; --i)
+        for (int i = number(0, 14); i > 0; --i) {
             typed += alphabet[number(0, static_cast<int>(alphabet.size()) - 1)];
-        if (chance(2))
+        }
+        if (chance(2)) {
             QTest::keyClick(form_.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
-        for (const QChar character : typed)
+        }
+        for (const QChar character : typed) {
             typeCharacter(form_.SpinEdit1, character);
+        }
     }
 
     // A key press and release that carry the character, whichever key gives it.
@@ -334,10 +341,11 @@ private:
     void minimiseOrRestore()
     {
         lastAction_ = "minimise or restore the window";
-        if (form_.isMinimized())
+        if (form_.isMinimized()) {
             form_.showNormal();
-        else
+        } else {
             form_.showMinimized();
+        }
     }
 
     // ---- Events and places ----
@@ -346,10 +354,11 @@ private:
     // under the pointer or the one that grabbed it.
     void mouse(QEvent::Type type, Qt::MouseButton button, QPointF at)
     {
-        if (type == QEvent::MouseButtonPress)
+        if (type == QEvent::MouseButtonPress) {
             held_ |= button;
-        else if (type == QEvent::MouseButtonRelease)
+        } else if (type == QEvent::MouseButtonRelease) {
             held_ &= ~Qt::MouseButtons(button);
+        }
         timestamp_ += number(1, 600); // some presses come as double clicks
         QWindow* window = form_.windowHandle();
         qt_handleMouseEvent(window, at, window->mapToGlobal(at), held_, button, type,
@@ -368,10 +377,12 @@ private:
     // Anywhere from 0 to just short of extent, often right at either edge.
     double coordinateWithin(int extent)
     {
-        if (chance(8))
+        if (chance(8)) {
             return 0.0;
-        if (chance(7))
+        }
+        if (chance(7)) {
             return extent - real(0.0, kEdgeFractionPx);
+        }
         return real(0.0, extent);
     }
 
@@ -414,10 +425,12 @@ private:
 
     void keepWaitsShort()
     {
-        if (countdownLength(form_.SpinEdit1->value()) > kLongestCountdownSteps)
+        if (countdownLength(form_.SpinEdit1->value()) > kLongestCountdownSteps) {
             form_.SpinEdit1->setValue(number(-kCountdownBaseSteps, 0));
-        if (form_.TrackBar1->value() > kLongestPauseSteps)
+        }
+        if (form_.TrackBar1->value() > kLongestPauseSteps) {
             form_.TrackBar1->setValue(number(0, kLongestPauseSteps));
+        }
     }
 
     QWidget* pick(const std::vector<QWidget*>& widgets)

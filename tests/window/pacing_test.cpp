@@ -58,8 +58,9 @@ private:
 CommandLine commandLine(std::vector<QString> options)
 {
     QStringList arguments{QStringLiteral("torvane")};
-    for (const QString& option : options)
+    for (const QString& option : options) {
         arguments << option;
+    }
     return parseCommandLine(arguments);
 }
 
@@ -70,8 +71,9 @@ bool runWindow(TForm1& form, const std::function<bool()>& done)
     bool timedOut = false;
     QTimer poller;
     QObject::connect(&poller, &QTimer::timeout, [&] {
-        if (form.displayLoopStarted() && done())
+        if (form.displayLoopStarted() && done()) {
             form.close();
+        }
     });
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -95,8 +97,9 @@ std::vector<int> fallingCrossings(const ScopeState& etat)
     std::vector<int> columns;
     for (int x = 0; x + 1 < kScreenColumns; ++x) {
         const auto i = static_cast<std::size_t>(etat.debutTrace + x);
-        if (etat.echantillons[i] >= kMiddle && etat.echantillons[i + 1] < kMiddle)
+        if (etat.echantillons[i] >= kMiddle && etat.echantillons[i + 1] < kMiddle) {
             columns.push_back(x);
+        }
     }
     return columns;
 }
@@ -110,8 +113,9 @@ std::string frequencyRead()
     TForm1 form(port, {frameOptions(line), line.measurements});
     std::string read;
     const bool ended = runWindow(form, [&] {
-        if (port.framesSampled() < 3)
+        if (port.framesSampled() < 3) {
             return false;
+        }
         QTest::mouseClick(form.Capture, Qt::LeftButton);
         const std::vector<int> crossings = fallingCrossings(form.etat);
         EXPECT_GE(crossings.size(), 2U) << "the sine does not cross its middle twice on screen";

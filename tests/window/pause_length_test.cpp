@@ -59,8 +59,9 @@ private:
     void note()
     {
         last = Clock::now();
-        if (!first)
+        if (!first) {
             first = last;
+        }
         ++accesses;
     }
 };
@@ -111,8 +112,9 @@ TEST_F(PauseLength, TenMillisecondsUntilTheSliderFirstMovesThenItsPosition)
         TForm1 form(port, {});
         // No countdown: the frame's sampling takes next to nothing beside the pause.
         form.SpinEdit1->setValue(-1000);
-        for (const Qt::Key key : history.keys)
+        for (const Qt::Key key : history.keys) {
             QTest::keyClick(form.TrackBar1, key);
+        }
         EXPECT_EQ(form.TrackBar1->value(), history.position);
         EXPECT_EQ(form.Panel7->text(), history.readout);
         const Clock::duration pause = pauseOfTheNextFrame(form, port);
@@ -148,8 +150,9 @@ TEST_P(StopDuringThePause, EndsTheLoopAfterTheRestOfThePauseAndItsFrame)
     form.etat.arret = false;
     form.SpinEdit1->setValue(-1000);
     form.TrackBar1->setValue(100);
-    if (GetParam().frozen)
+    if (GetParam().frozen) {
         form.Capture->click();
+    }
     Clock::time_point requested;
     Clock::time_point handled;
     QTimer::singleShot(kStopAfter, &form, [&] {

@@ -36,8 +36,9 @@ std::string firstLinesOfCsv(const FrameSamples& frame, int samples)
 {
     const std::string csv = frameCsv(Frame(frame.data(), frame.size()));
     std::size_t end = 0;
-    for (int line = 0; line <= samples; ++line)
+    for (int line = 0; line <= samples; ++line) {
         end = csv.find('\n', end) + 1;
+    }
     return csv.substr(0, end);
 }
 
@@ -78,8 +79,9 @@ TEST_F(ReferenceKept, AShortFileIsDrawnOverItsSamplesOnly)
         SCOPED_TRACE(c.name);
         TForm1 form(port, {});
         form.TrackBar5->setValue(c.level);
-        if (c.rising)
+        if (c.rising) {
             form.Panel9Click();
+        }
         form.sweep();
         const Canvas before = form.Image1->canvas();
         form.chargeFichierReference(QString::fromStdString(path));
@@ -87,13 +89,15 @@ TEST_F(ReferenceKept, AShortFileIsDrawnOverItsSamplesOnly)
         const Canvas& screen = form.Image1->canvas();
         // Drawn as Mém draws, over the live trace: right of the samples nothing changes.
         for (int x = c.lastColumn + 1; x < kScreenPx; ++x) {
-            for (int y = 0; y < kScreenPx; ++y)
+            for (int y = 0; y < kScreenPx; ++y) {
                 ASSERT_EQ(screen.pixel(x, y), before.pixel(x, y)) << x << ", " << y;
+            }
         }
         redraw(form);
-        for (int x = 0; x < kScreenPx; ++x)
+        for (int x = 0; x < kScreenPx; ++x) {
             EXPECT_EQ((testing::pixelsInColumn(screen, x, kMemoryColour) > 0), x <= c.lastColumn)
                 << "column " << x;
+        }
         EXPECT_EQ(testing::pixelsOnRow(screen, kPositionCentre, kMemoryColour), 0)
             << "a line at 0 V";
         // The first point: the first sample (20) or the trigger's (60).
@@ -125,12 +129,14 @@ TEST_F(ReferenceKept, UntilTheNextPause)
         SCOPED_TRACE(c.name);
         TForm1 form(port, {});
         form.sweep();
-        if (!c.duringThePause)
+        if (!c.duringThePause) {
             form.chargeFichierReference(QString::fromStdString(path));
+        }
         form.CaptureClick();
         form.sweep();
-        if (c.duringThePause)
+        if (c.duringThePause) {
             form.chargeFichierReference(QString::fromStdString(path));
+        }
         form.sweep();
         form.sweep();
         redraw(form);

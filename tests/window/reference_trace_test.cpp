@@ -36,8 +36,9 @@ bool samePixels(const Canvas& a, const Canvas& b)
 {
     for (int y = 0; y < kScreenPx; ++y) {
         for (int x = 0; x < kScreenPx; ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y))
+            if (a.pixel(x, y) != b.pixel(x, y)) {
                 return false;
+            }
         }
     }
     return true;
@@ -47,8 +48,9 @@ int pixelsOf(const Canvas& canvas, Rgb colour)
 {
     int count = 0;
     for (int y = 0; y < kScreenPx; ++y) {
-        for (int x = 0; x < kScreenPx; ++x)
+        for (int x = 0; x < kScreenPx; ++x) {
             count += canvas.pixel(x, y) == colour ? 1 : 0;
+        }
     }
     return count;
 }
@@ -65,16 +67,20 @@ struct Settings {
 
 void apply(TForm1& form, const Settings& settings)
 {
-    for (int i = 0; i < settings.plusVolts; ++i)
+    for (int i = 0; i < settings.plusVolts; ++i) {
         form.Button3Click();
+    }
     form.TrackBar4->setValue(settings.position);
     form.TrackBar5->setValue(settings.level);
-    if (settings.rising)
+    if (settings.rising) {
         form.Panel9Click();
-    for (int i = 0; i < settings.fasterBases; ++i)
+    }
+    for (int i = 0; i < settings.fasterBases; ++i) {
         form.Button1Click();
-    for (int i = 0; i > settings.fasterBases; --i)
+    }
+    for (int i = 0; i > settings.fasterBases; --i) {
         form.Button2Click();
+    }
 }
 
 struct Format {
@@ -118,8 +124,9 @@ TEST_P(ReferenceTrace, ALoadedFrameIsDrawnPixelForPixelAsAfterMem)
         EXPECT_EQ(loaded.etat.traceMemoire, memorised.etat.traceMemoire);
         EXPECT_TRUE(samePixels(loaded.Image1->canvas(), memorised.Image1->canvas()));
         EXPECT_FALSE(loaded.Memorise->isEnabled());
-        for (TForm1* form : {&memorised, &loaded})
+        for (TForm1* form : {&memorised, &loaded}) {
             form->image1MouseDown(Qt::LeftButton, Qt::NoModifier, 200, 100);
+        }
         EXPECT_TRUE(samePixels(loaded.Image1->canvas(), memorised.Image1->canvas()));
         EXPECT_GT(pixelsOf(loaded.Image1->canvas(), kMemoryColour), 100)
             << "no memorised trace on the redrawn screen";
@@ -168,9 +175,11 @@ TEST_F(ReferenceRefusal, ShowsTheReasonInFrenchAndChangesNothing)
     form.sweep();
     const auto memorised = form.etat.traceMemoire;
     std::vector<Rgb> before;
-    for (int y = 0; y < kScreenPx; ++y)
-        for (int x = 0; x < kScreenPx; ++x)
+    for (int y = 0; y < kScreenPx; ++y) {
+        for (int x = 0; x < kScreenPx; ++x) {
             before.push_back(form.Image1->canvas().pixel(x, y));
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         try {
@@ -185,9 +194,11 @@ TEST_F(ReferenceRefusal, ShowsTheReasonInFrenchAndChangesNothing)
         EXPECT_TRUE(form.Memorise->isEnabled());
         std::size_t at = 0;
         bool same = true;
-        for (int y = 0; y < kScreenPx; ++y)
-            for (int x = 0; x < kScreenPx; ++x)
+        for (int y = 0; y < kScreenPx; ++y) {
+            for (int x = 0; x < kScreenPx; ++x) {
                 same = same && form.Image1->canvas().pixel(x, y) == before[at++];
+            }
+        }
         EXPECT_TRUE(same) << "the screen changed";
     }
 }
@@ -203,15 +214,17 @@ TEST_F(ReferenceRefusal, CtrlOOpensTheDialogAndTakesTheChosenFile)
     TForm1 form(port, {});
     QShortcut* open = nullptr;
     for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
-        if (shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_O))
+        if (shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_O)) {
             open = shortcut;
+        }
     }
     ASSERT_NE(open, nullptr) << "no Ctrl+O";
     QString title;
     ASSERT_TRUE(testing::answerFileDialog(*open, [&](QFileDialog& dialog) {
         title = dialog.windowTitle();
-        if (testing::typeFileName(dialog, QString::fromStdString(path)))
+        if (testing::typeFileName(dialog, QString::fromStdString(path))) {
             static_cast<QDialog&>(dialog).accept();
+        }
     }));
     EXPECT_EQ(title, "Ouvrir une trace de référence");
     auto expected = std::make_unique<ScopeState>(form.etat);

@@ -94,10 +94,11 @@ protected:
 
     void expectReadout(const Readout& expected) const
     {
-        for (int panel = 0; panel < 4; ++panel)
+        for (int panel = 0; panel < 4; ++panel) {
             EXPECT_EQ(form->StatusBar1->panelText(panel).toStdString(),
                       expected[static_cast<std::size_t>(panel)])
                 << "status-bar panel " << panel;
+        }
     }
 
     testing::SteadyPort port;

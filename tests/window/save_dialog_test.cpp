@@ -93,23 +93,28 @@ Seen saveThroughTheDialog(TForm1& form, const QString& chosen)
 {
     QShortcut* save = nullptr;
     for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
-        if (shortcut->key() == QKeySequence(QKeySequence::Save))
+        if (shortcut->key() == QKeySequence(QKeySequence::Save)) {
             save = shortcut;
+        }
     }
     Seen seen;
-    if (save == nullptr)
+    if (save == nullptr) {
         return seen;
+    }
     EXPECT_TRUE(testing::answerFileDialog(*save, [&](QFileDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-        if (name == nullptr)
+        if (name == nullptr) {
             return;
+        }
         seen.folder = dialog.directory().absolutePath();
         seen.proposed = name->text();
-        if (!testing::chooseFormat(dialog, 2))
+        if (!testing::chooseFormat(dialog, 2)) {
             return;
+        }
         seen.proposedAsSession = name->text();
-        if (testing::typeFileName(dialog, chosen))
+        if (testing::typeFileName(dialog, chosen)) {
             static_cast<QDialog&>(dialog).accept();
+        }
     }));
     return seen;
 }

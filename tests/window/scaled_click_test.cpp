@@ -64,8 +64,9 @@ int devicePixelsInColumn(const TForm1& form, const QImage& window, int x, QRgb c
 {
     const int top = 2 * form.Image1->mapTo(&form, QPoint(0, 0)).y();
     int count = 0;
-    for (int y = top; y < top + 2 * kScreenPx; ++y)
+    for (int y = top; y < top + 2 * kScreenPx; ++y) {
         count += window.pixel(x, y) == colour ? 1 : 0;
+    }
     return count;
 }
 

@@ -90,8 +90,9 @@ void chooseFormat(QFileDialog* dialog, int index)
 QFileDialog* openSaveDialog()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
             return dialog;
+        }
     }
     return nullptr;
 }
@@ -99,8 +100,9 @@ QFileDialog* openSaveDialog()
 std::vector<QString> entriesOf(const QString& folder)
 {
     std::vector<QString> names;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         names.push_back(name);
+    }
     return names;
 }
 
@@ -115,8 +117,9 @@ int distinctColours(const QImage& picture)
 {
     std::set<QRgb> colours;
     for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < picture.width(); ++x) {
             colours.insert(picture.pixel(x, y));
+        }
     }
     return static_cast<int>(colours.size());
 }
@@ -143,19 +146,22 @@ protected:
         bool inStep = false;
         QTimer poller;
         QObject::connect(&poller, &QTimer::timeout, [&] {
-            if (inStep)
+            if (inStep) {
                 return;
+            }
             inStep = true;
-            if (step())
+            if (step()) {
                 poller.stop();
+            }
             inStep = false;
         });
         QTimer deadline;
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, [&] {
             timedOut = true;
-            if (QFileDialog* dialog = openSaveDialog())
+            if (QFileDialog* dialog = openSaveDialog()) {
                 dialog->reject();
+            }
             QApplication::closeAllWindows();
         });
         form.showCentred();
@@ -168,8 +174,9 @@ protected:
     // has swept a few times.
     static void pressWhenSwept(TForm1& form, Qt::Key key, int& presses, int wanted = 1)
     {
-        if (presses >= wanted || !form.displayLoopStarted())
+        if (presses >= wanted || !form.displayLoopStarted()) {
             return;
+        }
         ++presses;
         // As the window manager gives it back after a dialog.
         form.activateWindow();
@@ -223,19 +230,22 @@ TEST_P(SavesWhatTheNameSays, ThePictureOrTheFrame)
                 openedIn = dialog->directory().absolutePath();
                 screenAtSave = screenPicture(form.Image1->canvas());
                 std::copy_n(form.etat.echantillons.begin(), kSamplesPerFrame, frameAtSave.begin());
-                if (GetParam().csvFormat)
+                if (GetParam().csvFormat) {
                     chooseFormat(dialog, 1);
+                }
                 dialog->selectFile(folder.filePath(GetParam().typed));
             }
-            if (std::chrono::steady_clock::now() - opened < std::chrono::milliseconds(300))
+            if (std::chrono::steady_clock::now() - opened < std::chrono::milliseconds(300)) {
                 return false;
+            }
             readsWhileOpen = port.reads - readsAtOpening;
             accept(dialog);
             return false;
         }
         pressWhenSwept(form, Qt::Key_S, pressed);
-        if (!QFile::exists(folder.filePath(GetParam().written)))
+        if (!QFile::exists(folder.filePath(GetParam().written))) {
             return false;
+        }
         form.close();
         return true;
     });
@@ -286,8 +296,9 @@ TEST_F(ScreenSaving, SavesTheFrozenFrameWhilePausedAndOpensInTheLastFolder)
     const int status = run(form, [&] {
         if (QFileDialog* dialog = openSaveDialog()) {
             ++dialogs;
-            if (dialogs == 2)
+            if (dialogs == 2) {
                 secondOpenedIn = dialog->directory().absolutePath();
+            }
             dialog->selectFile(dialogs == 1 ? first : second);
             accept(dialog);
             return false;
@@ -301,8 +312,9 @@ TEST_F(ScreenSaving, SavesTheFrozenFrameWhilePausedAndOpensInTheLastFolder)
             return false;
         }
         pressWhenSwept(form, Qt::Key_S, pressed, QFile::exists(first) ? 2 : 1);
-        if (!QFile::exists(second))
+        if (!QFile::exists(second)) {
             return false;
+        }
         form.close();
         return true;
     });
@@ -353,8 +365,9 @@ TEST_P(SaveFailure, ShowsTheReasonInFrenchAndLeavesNoFile)
             return false;
         }
         pressWhenSwept(form, Qt::Key_S, pressed);
-        if (!accepted || settings.errorBoxes.empty())
+        if (!accepted || settings.errorBoxes.empty()) {
             return false;
+        }
         form.close();
         return true;
     });
@@ -368,8 +381,9 @@ TEST_P(SaveFailure, ShowsTheReasonInFrenchAndLeavesNoFile)
             .arg(target, QString::fromStdString(GetParam().reason));
     EXPECT_EQ(settings.errorBoxes.front(), expected);
     EXPECT_FALSE(QFile::exists(target));
-    for (const QString& name : entriesOf(folder.path()))
+    for (const QString& name : entriesOf(folder.path())) {
         EXPECT_FALSE(name.startsWith("torvane-unfinished-")) << name.toStdString();
+    }
     if (QFileInfo(folder.filePath("gone")).isDir()) {
         EXPECT_EQ(entriesOf(folder.filePath("gone")), std::vector<QString>{});
     }
@@ -409,8 +423,9 @@ struct Made {
     struct stat before {};                      // the file written over, as it was
     ~Made()
     {
-        if (held >= 0)
+        if (held >= 0) {
             ::close(held);
+        }
     }
 };
 
@@ -440,8 +455,9 @@ std::string bytesOf(const QString& path)
 std::string rawTerminal(Made& made)
 {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
         return {};
+    }
     const std::string terminal = ::ptsname(master);
     made.held = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios raw{};
@@ -475,8 +491,9 @@ void aScreenPictureIn(const QString& path)
 
 TEST_P(SaveOnto, WritesInPlaceOrRefusesAndChangesNothing)
 {
-    if (GetParam().needsRoot && ::geteuid() != 0)
+    if (GetParam().needsRoot && ::geteuid() != 0) {
         GTEST_SKIP() << "making device nodes (mknod) needs root";
+    }
     LevelPort port;
     TForm1 form(port, {});
     int pressed = 0;
@@ -495,13 +512,15 @@ TEST_P(SaveOnto, WritesInPlaceOrRefusesAndChangesNothing)
         }
         pressWhenSwept(form, Qt::Key_S, pressed);
         // Back in the window's own message loop, not the dialog's: the save has been done.
-        if (!accepted || QThread::currentThread()->loopLevel() > 1)
+        if (!accepted || QThread::currentThread()->loopLevel() > 1) {
             return false;
+        }
         form.close();
         return true;
     });
-    if (made.asNobody)
+    if (made.asNobody) {
         ::setfsuid(0);
+    }
     ASSERT_FALSE(timedOut) << "the save never ended";
     EXPECT_EQ(status, 0);
     if (GetParam().reason.empty()) {
@@ -679,8 +698,9 @@ TEST_P(StopWhileTheDialogIsOpen, EndsWithStatus0AndSavesNothing)
     bool stopped = false;
     const int status = run(form, [&] {
         if (QFileDialog* dialog = openSaveDialog()) {
-            if (stopped)
+            if (stopped) {
                 return false;
+            }
             stopped = true;
             dialog->setDirectory(folder.path());
             dialog->selectFile(folder.filePath("screen.png"));
@@ -714,8 +734,9 @@ TEST_F(ScreenSaving, CtrlCPutsTheScreenPictureOnTheClipboard)
     const int status = run(form, [&] {
         pressWhenSwept(form, Qt::Key_C, pressed);
         const QMimeData* offered = QApplication::clipboard()->mimeData();
-        if (offered == nullptr || !offered->hasImage())
+        if (offered == nullptr || !offered->hasImage()) {
             return false;
+        }
         // The copy happened in this turn's message pumping: the screen has not changed since.
         screenAtCopy = screenPicture(form.Image1->canvas());
         form.close();
@@ -742,8 +763,9 @@ TEST_F(ScreenSaving, CtrlCInTheSpinEditCopiesItsText)
             form.SpinEdit1->selectAll();
         }
         pressWhenSwept(form, Qt::Key_C, pressed);
-        if (QApplication::clipboard()->text().isEmpty())
+        if (QApplication::clipboard()->text().isEmpty()) {
             return false;
+        }
         form.close();
         return true;
     });

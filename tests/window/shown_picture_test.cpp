@@ -143,8 +143,9 @@ TEST_F(ShownPicture, EveryHandlerThatDrawsGetsItsPictureShown)
         TForm1 form(port, {});
         ASSERT_TRUE(testing::showWithTheLoopEnded(form));
         handler.arrange(form);
-        if (HasFatalFailure())
+        if (HasFatalFailure()) {
             return;
+        }
         // A trace of its own on the screen, which any redraw wipes, and shown.
         form.sweep();
         ASSERT_TRUE(testing::waitUntil(
@@ -179,8 +180,9 @@ TEST_F(ShownPicture, EveryHandlerThatDrawsGetsItsPictureShown)
     const int on = testing::pixelsOnRow(screen, y, colour);
     const int above = testing::pixelsOnRow(screen, y - 1, colour);
     const int below = testing::pixelsOnRow(screen, y + 1, colour);
-    if (on >= minimum && above == 0 && below == 0)
+    if (on >= minimum && above == 0 && below == 0) {
         return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << on << " pixels of the line on row " << y << ", "
                                          << above << " above it and " << below << " below";
 }
@@ -206,8 +208,9 @@ TEST_F(ShownPicture, APressInTheMiddleOfARangeShowsItsReadoutAndRedraw)
     };
     const auto times = [](int count, auto member) {
         return [count, member](TForm1& f) {
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count; ++i) {
                 (f.*member)->click();
+            }
         };
     };
     const auto lines = [](int v1Row, int v2Row, int oldV1Row, int oldV2Row) {
@@ -234,8 +237,9 @@ TEST_F(ShownPicture, APressInTheMiddleOfARangeShowsItsReadoutAndRedraw)
         };
     };
     const auto keepAStep = [](TForm1& f) {
-        for (std::size_t i = 0; i < f.etat.traceMemoire.size(); ++i)
+        for (std::size_t i = 0; i < f.etat.traceMemoire.size(); ++i) {
             f.etat.traceMemoire[i] = i < 100 ? 100 : 200;
+        }
     };
     const auto panel4 = [](const TForm1& f) -> const ReadoutPanel* { return f.Panel4; };
     const auto panel3 = [](const TForm1& f) -> const ReadoutPanel* { return f.Panel3; };
@@ -274,8 +278,9 @@ TEST_F(ShownPicture, APressInTheMiddleOfARangeShowsItsReadoutAndRedraw)
         TForm1 form(port, {});
         ASSERT_TRUE(testing::showWithTheLoopEnded(form));
         showTheVoltageCursors(form);
-        if (HasFatalFailure())
+        if (HasFatalFailure()) {
             return;
+        }
         middle.toTheMiddle(form);
         middle.press(form);
         const ReadoutPanel* readout = middle.readout(form);

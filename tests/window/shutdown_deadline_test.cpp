@@ -81,12 +81,14 @@ private:
     void note()
     {
         const Clock::time_point now = Clock::now();
-        if (accesses % kAccessesPerFrame == 0)
+        if (accesses % kAccessesPerFrame == 0) {
             frameStart_ = now;
+        }
         ++accesses;
         lastAccess = now;
-        if (accesses % kAccessesPerFrame == 0)
+        if (accesses % kAccessesPerFrame == 0) {
             lastFrame = now - frameStart_;
+        }
     }
 
     SimulatedConverter converter_{SignalSettings{}, kDefaultAccessTime,
@@ -166,8 +168,9 @@ TEST_P(StopDuringThePause, EndsAfterTheRestOfThePauseAndOneFrame)
     long accessesAtRequest = 0;
     const int status = run(form, "a frame and 200 ms of the next pause", [&] {
         // Once a frame has been sampled and the next pause has run for a while.
-        if (port.accesses < kAccessesPerFrame || Clock::now() - port.lastAccess < kIntoThePause)
+        if (port.accesses < kAccessesPerFrame || Clock::now() - port.lastAccess < kIntoThePause) {
             return false;
+        }
         requested = Clock::now();
         restOfPause = kPauseAtEnd - (requested - port.lastAccess);
         accessesAtRequest = port.accesses;
@@ -205,15 +208,17 @@ TEST_P(StopWhileFrozen, EndsAtTheNextSweepsEnd)
     Clock::time_point requested;
     long accessesAtRequest = 0;
     const int status = run(form, "a frame, then 200 ms of the frozen display", [&] {
-        if (port.accesses < kAccessesPerFrame)
+        if (port.accesses < kAccessesPerFrame) {
             return false;
+        }
         if (!form.etat.pause) {
             testing::clickThroughTheWindow(form.Capture);
             frozen = Clock::now();
             return false;
         }
-        if (Clock::now() - frozen < kIntoTheFreeze)
+        if (Clock::now() - frozen < kIntoTheFreeze) {
             return false;
+        }
         requested = Clock::now();
         accessesAtRequest = port.accesses;
         requestStop(form, GetParam().stop);
@@ -285,8 +290,9 @@ TEST_P(SignalWhileTheErrorBoxIsOpen, ClosesTheBoxAndEndsTheProgram)
     QString boxReason;
     const int status = run(form, "the error box", [&] {
         QMessageBox* box = openErrorBox();
-        if (box == nullptr)
+        if (box == nullptr) {
             return false;
+        }
         boxText = box->text();
         boxReason = box->informativeText();
         requested = Clock::now();
@@ -339,8 +345,9 @@ TEST_P(WindowStopWhileTheErrorBoxIsOpen, WorksOnceTheBoxIsClosed)
             testing::clickThroughTheWindow(box->button(QMessageBox::Ok));
             return false;
         }
-        if (boxesSeen == 0)
+        if (boxesSeen == 0) {
             return false;
+        }
         testing::clickThroughTheWindow(form.Image1);
         requested = Clock::now();
         requestStop(form, way.stop);

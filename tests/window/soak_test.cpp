@@ -105,14 +105,16 @@ TEST_P(Soak, RunsTwentyThousandSweepsAndTheMemoryStaysFlatAfterWarmUp)
                                    std::chrono::seconds(10), "the display loop to start"));
     QCoreApplication::processEvents();
     form.etat.arret = false;
-    if (GetParam().frozen)
+    if (GetParam().frozen) {
         form.Capture->click();
+    }
 
     Memory warm{};
     for (int sweep = 1; sweep <= kSoakSweeps; ++sweep) {
         form.sweep();
-        if (sweep == kWarmUpSweeps)
+        if (sweep == kWarmUpSweeps) {
             warm = memoryNow();
+        }
     }
     const Memory soaked = memoryNow();
 

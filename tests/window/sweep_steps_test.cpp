@@ -43,8 +43,9 @@ public:
     std::uint8_t read(std::uint16_t) override
     {
         ++reads;
-        if (onRead)
+        if (onRead) {
             onRead(reads);
+        }
         // The seven bits of 128 minus the sample, the most significant first.
         const int sum = 128 - frame[sample_ % kSamplesPerFrame];
         const bool set = ((sum >> (6 - bit_++)) & 1) != 0;
@@ -53,10 +54,12 @@ public:
     void write(std::uint16_t, std::uint8_t value) override
     {
         // Each sample begins with the start line raised.
-        if (value != kStartLine)
+        if (value != kStartLine) {
             return;
-        if (started_)
+        }
+        if (started_) {
             ++sample_;
+        }
         started_ = true;
         bit_ = 0;
     }
@@ -231,8 +234,9 @@ TEST_F(SweepSteps, AMessageThatComesAfterThePauseIsHandledAtTheSweepsEndAndShows
             QTimer::singleShot(0, &scope, handler);
         } else {
             port.onRead = [&](long read) {
-                if (read == readsBefore + 1000)
+                if (read == readsBefore + 1000) {
                     QTimer::singleShot(0, &scope, handler);
+                }
             };
         }
         scope.sweep();

@@ -50,12 +50,15 @@ protected:
 
 QString captionOf(const QWidget* widget)
 {
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
-    if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
         return box->title();
+    }
     return {};
 }
 
@@ -72,8 +75,9 @@ int runUntilQuit(TForm1& form, const char* readyWhat, const std::function<bool()
     QTimer poller;
     QObject::connect(&poller, &QTimer::timeout, &form, [&] {
         if (!ready()) {
-            if (std::chrono::steady_clock::now() < deadline)
+            if (std::chrono::steady_clock::now() < deadline) {
                 return;
+            }
             poller.stop();
             ADD_FAILURE() << "waited 5 s for " << readyWhat;
             testing::endTheRun(form);
@@ -122,8 +126,9 @@ TEST_F(FormCreation, EdgePanelShowsTheFallingArrowAtStartAndTogglesOnAClick)
     const Shown expected[] = {down, up, down};
     for (int clicks = 0; clicks < 3; ++clicks) {
         SCOPED_TRACE(std::to_string(clicks) + " clicks");
-        if (clicks > 0)
+        if (clicks > 0) {
             QTest::mouseClick(form.Panel9, Qt::LeftButton);
+        }
         EXPECT_EQ(form.Panel9->text(), expected[clicks].text);
         EXPECT_EQ(form.Panel9->font().family(), family);
         EXPECT_EQ(form.Panel9->font().pixelSize(), 16);
@@ -138,8 +143,9 @@ TEST_F(FormCreation, EdgePanelShowsTheFallingArrowAtStartAndTogglesOnAClick)
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
                 const QRgb pixel = picture.pixel(x, y);
-                if (qGreen(pixel) < 192 || qRed(pixel) > 64 || qBlue(pixel) > 64)
+                if (qGreen(pixel) < 192 || qRed(pixel) > 64 || qBlue(pixel) > 64) {
                     continue;
+                }
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
                 rowSum += y;
@@ -173,8 +179,9 @@ TEST_F(FormCreation, GivesTheDefaultsAndShowsTheStartReadout)
     EXPECT_FALSE(etat.glisseNiveau);
     EXPECT_FALSE(etat.pause);
     for (const auto* array :
-         {etat.trace.data(), etat.echantillons.data(), etat.traceMemoire.data()})
+         {etat.trace.data(), etat.echantillons.data(), etat.traceMemoire.data()}) {
         EXPECT_EQ(array[0], 0);
+    }
     EXPECT_EQ(std::count(etat.echantillons.begin(), etat.echantillons.end(), 0), 2851);
     EXPECT_EQ(std::count(etat.trace.begin(), etat.trace.end(), 0), 2801);
     EXPECT_EQ(std::count(etat.traceMemoire.begin(), etat.traceMemoire.end(), 0), 2851);
@@ -210,12 +217,15 @@ struct Component {
 
 Qt::Alignment alignmentOf(const QWidget* widget)
 {
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         return label->alignment();
-    if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
         return box->alignment();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+    }
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) {
         return spin->alignment();
+    }
     return {};
 }
 
@@ -484,8 +494,9 @@ TEST_F(FormCreation, LetsOnlyButtonsSlidersAndTheSpinEditTakeTheFocusInTabOrder)
          {static_cast<QWidget*>(form.Panel4), static_cast<QWidget*>(form.Panel9),
           static_cast<QWidget*>(form.Capture), static_cast<QWidget*>(form.Quitter),
           static_cast<QWidget*>(form.Memorise), static_cast<QWidget*>(form.SpeedButton4),
-          static_cast<QWidget*>(form.PaintBox1), static_cast<QWidget*>(form.Image1)})
+          static_cast<QWidget*>(form.PaintBox1), static_cast<QWidget*>(form.Image1)}) {
         EXPECT_EQ(never->focusPolicy(), Qt::NoFocus);
+    }
 }
 
 TEST_F(FormCreation, KeepsTheComponentsInPlaceAndTheStatusBarAtTheBottomWhenResized)
@@ -521,8 +532,9 @@ class ThrowsOnEvent final : public QObject {
 public:
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::User)
+        if (event->type() == QEvent::User) {
             throw EPrivilege();
+        }
         return QObject::event(event);
     }
 };
@@ -580,14 +592,16 @@ TEST_F(DisplayLoop, EverySweepShowsItsTraceOnTheScreen)
         TForm1 form(port, {});
         ASSERT_TRUE(testing::showWithTheLoopEnded(form));
         form.Button3->click(); // 2 V a division: the samples 128 and 1 both lie on the screen
-        if (run.frozen)
+        if (run.frozen) {
             form.Capture->click();
+        }
         for (const int level : {1, 2}) {
             SCOPED_TRACE("level " + std::to_string(level));
-            if (run.frozen)
+            if (run.frozen) {
                 form.etat.echantillons.fill(level == 1 ? 64 : 32);
-            else
+            } else {
                 port.setStatus(level == 1 ? 0x80 : 0x00); // samples of 1, then 128
+            }
             const QImage before = shownScreen(form);
             form.sweep();
             const QImage picture =

@@ -43,11 +43,13 @@ TEST_P(SaveDialogOnADesktop, SpeaksItsLanguage)
         dialog.show();
         QCoreApplication::processEvents();
         QStringList buttons;
-        for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
             buttons << button->text();
+        }
         QStringList labels;
-        for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+        for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
             labels << dialog.findChild<QLabel*>(QString::fromLatin1(name))->text();
+        }
         EXPECT_EQ(buttons.join(" | ").toStdString(), desktop.buttons.join(" | ").toStdString());
         EXPECT_EQ(labels.join(" | ").toStdString(), desktop.labels.join(" | ").toStdString());
     }

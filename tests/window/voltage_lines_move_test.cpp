@@ -85,8 +85,9 @@ TEST_P(VoltageLinesMove, LeavesNothingItDoesNotLeaveWithTheCursorsHidden)
             form->CaptureClick();
             form->sweep();
         }
-        if (c.before == Before::ARedraw)
+        if (c.before == Before::ARedraw) {
             redraw(*form);
+        }
         c.handle(*form);
         form->sweep();
         form->sweep();
@@ -97,10 +98,12 @@ TEST_P(VoltageLinesMove, LeavesNothingItDoesNotLeaveWithTheCursorsHidden)
     const Canvas& without = hidden.Image1->canvas();
     int differing = 0;
     for (int y = 0; y < kScreenPx; ++y) {
-        if (y == lignes.ligneV1 || y == lignes.ligneV2)
+        if (y == lignes.ligneV1 || y == lignes.ligneV2) {
             continue;
-        for (int x = 0; x < kScreenPx; ++x)
+        }
+        for (int x = 0; x < kScreenPx; ++x) {
             differing += withLines.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+        }
     }
     EXPECT_EQ(differing, 0) << "pixels off the lines' rows";
     int v1 = 0;

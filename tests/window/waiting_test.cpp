@@ -67,8 +67,9 @@ TEST_F(Waiting, AMessageThatArrivesDuringThePauseIsHandledBeforeItEnds)
             arrival.arrange(form, kArrivesAfter, [&handledAt] { handledAt = Clock::now(); });
         form.attendre(static_cast<std::int32_t>(kPause.count()));
         const Clock::time_point endedAt = Clock::now();
-        if (sender.joinable())
+        if (sender.joinable()) {
             sender.join();
+        }
         QCoreApplication::processEvents(); // a call that came too late lands here, not later
         ASSERT_TRUE(handledAt.has_value()) << arrival.name << ": not handled during the pause";
         EXPECT_LT(*handledAt, endedAt) << arrival.name;
@@ -79,9 +80,10 @@ TEST_F(Waiting, APauseOfZeroOrLessStillHandlesThePendingMessages)
 {
     for (const std::int32_t ms : {0, -5}) {
         int handled = 0;
-        for (int message = 0; message < 3; ++message)
+        for (int message = 0; message < 3; ++message) {
             QMetaObject::invokeMethod(
                 &form, [&handled] { ++handled; }, Qt::QueuedConnection);
+        }
         form.attendre(ms);
         EXPECT_EQ(handled, 3) << ms << " ms";
     }
@@ -92,8 +94,9 @@ TEST_F(Waiting, ThePauseIsNeverShorterThanAsked)
     // With a message arriving half-way as well, which wakes the wait before its end.
     for (const bool interrupted : {false, true}) {
         for (const std::int32_t ms : {1, 2, 7, 20, 100}) {
-            if (interrupted)
+            if (interrupted) {
                 QTimer::singleShot(milliseconds(ms / 2), &form, [] {});
+            }
             const Clock::time_point start = Clock::now();
             form.attendre(ms);
             EXPECT_GE(Clock::now() - start, milliseconds(ms))
@@ -107,8 +110,9 @@ int traceOnRow(const TForm1& form, int y)
 {
     constexpr Rgb kTraceOnBackground = rgb(0xFC, 0xFB, 0xFD);
     int count = 0;
-    for (int x = 0; x < kScreenPx; ++x)
+    for (int x = 0; x < kScreenPx; ++x) {
         count += form.Image1->canvas().pixel(x, y) == kTraceOnBackground ? 1 : 0;
+    }
     return count;
 }
 
@@ -158,13 +162,15 @@ TEST_F(Waiting, WhileFrozenAChangeOfScaleShowsAtTheNextRepaint)
     QTimer stop;
     const Clock::time_point start = Clock::now();
     QObject::connect(&stop, &QTimer::timeout, &form, [&] {
-        if (repaint.seen || Clock::now() - start > kTimeout)
+        if (repaint.seen || Clock::now() - start > kTimeout) {
             form.etat.arret = true;
+        }
     });
     stop.start(5);
     form.showCentred();
-    while (!(form.displayLoopStarted() && form.etat.arret) && Clock::now() - start < kTimeout)
+    while (!(form.displayLoopStarted() && form.etat.arret) && Clock::now() - start < kTimeout) {
         QCoreApplication::processEvents();
+    }
 
     ASSERT_TRUE(form.displayLoopStarted()) << "the display loop never started";
     ASSERT_TRUE(repaint.seen) << "no repaint of the screen within 10 s of the press";

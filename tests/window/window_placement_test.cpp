@@ -87,8 +87,9 @@ TEST(ShowBeside, PutsTheSideWindowWhereTheRoutineSaysFramesIncluded)
         EXPECT_EQ(desktopRect(main->frameGeometry()), wanted.main);
         EXPECT_EQ(main->frameGeometry() != mainFrame, c.mainMoves);
         EXPECT_FALSE(side.frameGeometry().intersects(main->frameGeometry()));
-        for (const auto& other : open)
+        for (const auto& other : open) {
             EXPECT_FALSE(side.frameGeometry().intersects(other->frameGeometry()));
+        }
     }
 }
 

@@ -63,8 +63,9 @@ FrameTiming TimedFrameDriver::acquire(std::int32_t spinValue, SampleBuffer& echa
                 clock_.waitUntil(dueNs);
                 startNs = clock_.nowNs();
             }
-            if (startNs - dueNs > kLateAfterNs)
+            if (startNs - dueNs > kLateAfterNs) {
                 ++frame.lateSamples;
+            }
         }
     }
     sayAfter(frame);
@@ -73,10 +74,12 @@ FrameTiming TimedFrameDriver::acquire(std::int32_t spinValue, SampleBuffer& echa
 
 void TimedFrameDriver::sayAfter(const FrameTiming& frame)
 {
-    if (options_.timing && !say_(frameTimingLine(frame)))
+    if (options_.timing && !say_(frameTimingLine(frame))) {
         options_.timing = false;
-    if (options_.reportPacing && !firstFrameDone_)
+    }
+    if (options_.reportPacing && !firstFrameDone_) {
         say_("torvane: " + pacingReport(frame) + '\n');
+    }
     firstFrameDone_ = true;
     if (options_.pacing && frame.lateSamples > 0 && !lateSaid_) {
         say_("torvane: " + lateSamplesReport(frame) + '\n');

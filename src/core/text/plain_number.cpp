@@ -9,8 +9,9 @@ namespace torvane {
 std::string fixedPoint(std::int64_t value, int decimals)
 {
     std::int64_t scale = 1;
-    for (int i = 0; i < decimals; ++i)
+    for (int i = 0; i < decimals; ++i) {
         scale *= 10;
+    }
     // The magnitude in unsigned arithmetic, where even the most negative value has one.
     const std::uint64_t magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);

@@ -33,12 +33,15 @@ PlainNumberReading<Number> readPlainNumber(std::string_view text)
 {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end != text.data() + text.size())
+    if (end != text.data() + text.size()) {
         return {};
-    if (error == std::errc::result_out_of_range)
+    }
+    if (error == std::errc::result_out_of_range) {
         return {std::nullopt, true};
-    if (error != std::errc())
+    }
+    if (error != std::errc()) {
         return {};
+    }
     return {value, false};
 }
 

@@ -44,15 +44,18 @@ public:
 private:
     void pass()
     {
-        if (refuse)
+        if (refuse) {
             throw EPrivilege();
+        }
         const int sample = accesses_ / kAccessesPerSample;
         const int access = accesses_ % kAccessesPerSample;
-        if (access == 0)
+        if (access == 0) {
             sampleStartsNs.push_back(clock_.nowNs());
+        }
         std::int64_t takes = accessNs_;
-        if (access == kAccessesPerSample - 1 && stallNs.contains(sample))
+        if (access == kAccessesPerSample - 1 && stallNs.contains(sample)) {
             takes += stallNs.at(sample);
+        }
         clock_.waitUntil(clock_.nowNs() + takes);
         ++accesses_;
     }
@@ -157,8 +160,9 @@ TEST(TimedFrameDriverTest, ALateSampleIsCountedAndTheRestReturnToTheGrid)
                 << "a late sample waits for nothing";
         }
         EXPECT_GT(starts[c.backOnGrid - 1], sampleOffsetNs(c.backOnGrid - 1));
-        for (int i = c.backOnGrid; i < kSamplesPerFrame; ++i)
+        for (int i = c.backOnGrid; i < kSamplesPerFrame; ++i) {
             ASSERT_EQ(starts[static_cast<std::size_t>(i)], sampleOffsetNs(i)) << "sample " << i;
+        }
         EXPECT_EQ(frame.lastStartNs, sampleOffsetNs(kSamplesPerFrame - 1));
         EXPECT_EQ(frame.shortestSampleNs, 26'000);
     }
@@ -202,8 +206,9 @@ TEST(TimedFrameDriverTest, SaysOnceAfterTheFirstFrameWhetherThePortKeepsThePace)
     };
     for (const Case& c : cases) {
         Bench bench(c.accessNs, {.pacing = true, .reportPacing = true});
-        for (int frame = 0; frame < 3; ++frame)
+        for (int frame = 0; frame < 3; ++frame) {
             bench.driver.acquire(0, bench.samples);
+        }
         EXPECT_EQ(bench.said, c.said) << c.accessNs << " ns an access";
     }
 }
@@ -213,8 +218,9 @@ TEST(TimedFrameDriverTest, StopsTheTimingLinesWhenOneCannotBeWritten)
 {
     Bench bench(1'000, {.timing = true});
     bench.failingLine = 2;
-    for (int frame = 0; frame < 4; ++frame)
+    for (int frame = 0; frame < 4; ++frame) {
         bench.driver.acquire(0, bench.samples);
+    }
     EXPECT_EQ(bench.said.size(), 2U);
     EXPECT_EQ(bench.samples[kSamplesPerFrame - 1], 128) << "the last frame was sampled";
 }

@@ -16,8 +16,9 @@ namespace {
 FrameSamples rampFrame(std::int32_t start = 0)
 {
     FrameSamples frame{};
-    for (std::size_t i = 0; i < frame.size(); ++i)
+    for (std::size_t i = 0; i < frame.size(); ++i) {
         frame[i] = static_cast<std::int32_t>(1 + (i + static_cast<std::size_t>(start)) % 128);
+    }
     return frame;
 }
 
@@ -32,8 +33,9 @@ TEST(FrameCsvReadingTest, ReadsBackTheFrameItWrote)
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
     for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
+    }
     return text;
 }
 

@@ -22,8 +22,9 @@ using Samples = std::array<std::int32_t, kSamplesPerFrame>;
 Samples rampFrame()
 {
     Samples frame{};
-    for (std::size_t i = 0; i < frame.size(); ++i)
+    for (std::size_t i = 0; i < frame.size(); ++i) {
         frame[i] = static_cast<std::int32_t>(1 + i % 128);
+    }
     return frame;
 }
 
@@ -93,8 +94,9 @@ TEST(FrameCsvTest, ADcFrameGivesOneValueOnEveryLine)
     frame.fill(65);
     const std::vector<std::string> lines = linesOf(frameCsv(frame));
     ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
-    for (std::size_t i = 1; i < lines.size(); ++i)
+    for (std::size_t i = 1; i < lines.size(); ++i) {
         ASSERT_TRUE(lines[i].ends_with(",65,2.60")) << lines[i];
+    }
 }
 
 TEST(FrameCsvTest, SeveralFramesCarryTheirNumberFirst)
@@ -118,8 +120,9 @@ TEST(FrameCsvTest, IsTheSameUnderEveryRegionalSetting)
     const Samples frame = rampFrame();
     const std::string inC = frameCsv(frame);
     for (const char* name : {"fr_FR.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name) == nullptr)
+        if (std::setlocale(LC_ALL, name) == nullptr) {
             continue;
+        }
         EXPECT_EQ(frameCsv(frame), inC) << name;
     }
     std::setlocale(LC_ALL, "C");

@@ -71,11 +71,13 @@ TEST(ReferenceTraceTest, ReadsTheFirstFrameOfALongCapture)
     other.fill(7);
     std::string csv = frameCsvHeader(FrameColumn::With);
     appendFrameCsv(csv, first, FrameColumn::With, 0);
-    while (csv.size() <= 3 * kMaxReferenceBytes)
+    while (csv.size() <= 3 * kMaxReferenceBytes) {
         appendFrameCsv(csv, other, FrameColumn::With, 1);
+    }
     std::string saved = "\xEF\xBB\xBF";
-    for (const char c : csv)
+    for (const char c : csv) {
         saved += c == '\n' ? "\r\n" : c == ',' ? ", " : std::string(1, c);
+    }
     for (const std::string& text : {csv, saved}) {
         const FrameReading read = readReferenceFile(folder.write("capture.csv", text));
         ASSERT_TRUE(read.samples) << read.refusal;

@@ -58,8 +58,9 @@ std::vector<std::string> csvVolts(const FrameSamples& frame)
 {
     std::vector<std::string> volts;
     const std::vector<std::string> lines = linesOf(frameCsv(frame));
-    for (std::size_t i = 1; i < lines.size(); ++i)
+    for (std::size_t i = 1; i < lines.size(); ++i) {
         volts.push_back(lines[i].substr(lines[i].rfind(',') + 1));
+    }
     return volts;
 }
 
@@ -70,8 +71,9 @@ std::vector<std::string> analogVolts(const std::string& output)
     for (const std::string& line : linesOf(output)) {
         const std::string prefix = "CH1: ";
         const std::size_t unit = line.find(" V DC");
-        if (line.starts_with(prefix) && unit != std::string::npos)
+        if (line.starts_with(prefix) && unit != std::string::npos) {
             volts.push_back(line.substr(prefix.size(), unit - prefix.size()));
+        }
     }
     return volts;
 }
@@ -80,15 +82,18 @@ std::vector<std::string> analogVolts(const std::string& output)
 // channels share the session; nothing for the comments, headers and the "META" line of an import.
 std::optional<double> voltsOfLine(std::string_view line)
 {
-    if (line.starts_with(';') || line.starts_with("META "))
+    if (line.starts_with(';') || line.starts_with("META ")) {
         return std::nullopt;
-    if (const std::size_t colon = line.find(": "); colon != std::string_view::npos)
+    }
+    if (const std::size_t colon = line.find(": "); colon != std::string_view::npos) {
         line.remove_prefix(colon + 2);
+    }
     line = line.substr(0, line.find(' '));
     double volts = 0;
     const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), volts);
-    if (line.empty() || error != std::errc() || end != line.data() + line.size())
+    if (line.empty() || error != std::errc() || end != line.data() + line.size()) {
         return std::nullopt;
+    }
     return volts;
 }
 
@@ -125,8 +130,9 @@ TEST(SigrokSessionTest, SigrokCliGivesTheVoltsOfTheFramesCsvValueByValue)
         const std::vector<std::string> volts = analogVolts(analog.out);
         const std::vector<std::string> expected = csvVolts(frame.samples);
         ASSERT_EQ(volts.size(), expected.size());
-        for (std::size_t i = 0; i < volts.size(); ++i)
+        for (std::size_t i = 0; i < volts.size(); ++i) {
             ASSERT_EQ(volts[i], expected[i]) << "sample " << i;
+        }
     }
 }
 
@@ -150,12 +156,14 @@ TEST(SigrokSessionTest, SigrokCliImportsTheCsvFrameWithTheReadmesOptions)
         ASSERT_TRUE(csv.exited) << csv.err;
         std::vector<double> volts;
         for (const std::string& line : linesOf(csv.out)) {
-            if (const auto value = voltsOfLine(line))
+            if (const auto value = voltsOfLine(line)) {
                 volts.push_back(*value);
+            }
         }
         ASSERT_EQ(volts.size(), std::size_t{kSamplesPerFrame});
-        for (std::size_t i = 0; i < volts.size(); ++i)
+        for (std::size_t i = 0; i < volts.size(); ++i) {
             ASSERT_NEAR(volts[i], frame.samples[i] * kVoltsPerStep, 1e-6) << "sample " << i;
+        }
     }
 }
 
@@ -207,8 +215,9 @@ TEST(SigrokSessionTest, ReadsTheVoltsSigrokCliReadsInItsOwnRecordings)
         ASSERT_TRUE(csv.exited && csv.status == 0) << csv.err;
         std::vector<std::int32_t> expected;
         for (const std::string& line : linesOf(csv.out)) {
-            if (const auto volts = voltsOfLine(line))
+            if (const auto volts = voltsOfLine(line)) {
                 expected.push_back(valueOfVolts(*volts));
+            }
         }
         ASSERT_EQ(expected.size(), std::size_t{kSamplesPerFrame}) << csv.out.substr(0, 200);
         const FrameReading read = readSigrokSession(fileBytes(recorded));
@@ -287,8 +296,9 @@ std::string withField(std::string zip, const std::string& name, std::size_t loca
                       std::size_t centralOffset, std::uint32_t value, std::size_t width)
 {
     const auto set = [&](std::size_t at) {
-        for (std::size_t byte = 0; byte < width; ++byte)
+        for (std::size_t byte = 0; byte < width; ++byte) {
             zip[at + byte] = static_cast<char>((value >> (8 * byte)) & 0xFFU);
+        }
     };
     struct Header {
         std::string_view signature;
@@ -313,8 +323,9 @@ std::string floats(const std::vector<float>& volts)
     std::string bytes;
     for (const float v : volts) {
         const auto bits = std::bit_cast<std::uint32_t>(v);
-        for (int byte = 0; byte < 4; ++byte)
+        for (int byte = 0; byte < 4; ++byte) {
             bytes += static_cast<char>((bits >> (8 * byte)) & 0xFFU);
+        }
     }
     return bytes;
 }
@@ -339,11 +350,13 @@ TEST(SigrokSessionTest, TurnsVoltsIntoTheNearestStepWithin1To128)
     const std::vector<std::int32_t> values = {1, 1, 2, 65, 128, 128, 128, 1, 1, 128, 1, 1, 2};
     const FrameReading read = readSigrokSession(zipOf(session(kOneChannel, volts)));
     ASSERT_TRUE(read.samples) << read.refusal;
-    for (std::size_t i = 0; i < volts.size(); ++i)
+    for (std::size_t i = 0; i < volts.size(); ++i) {
         EXPECT_EQ((*read.samples)[i], values[i]) << volts[i] << " V";
+    }
     // Past the session's last sample, the frame holds what no frame fills.
-    for (std::size_t i = volts.size(); i < kSamplesPerFrame; ++i)
+    for (std::size_t i = volts.size(); i < kSamplesPerFrame; ++i) {
         ASSERT_EQ((*read.samples)[i], 0) << i;
+    }
 }
 
 TEST(SigrokSessionTest, TakesTheRatesSigrokWritesWithin1Percent)

@@ -73,8 +73,9 @@ TEST(TextOfBytes, GivesBackTheVeryBytesOfAnyName)
     for (int first = 1; first < 256; ++first) {
         for (int second = 0; second < 256; ++second) {
             std::string bytes(1, static_cast<char>(first));
-            if (second != 0)
+            if (second != 0) {
                 bytes += static_cast<char>(second);
+            }
             ASSERT_EQ(bytesOfText(textOfBytes(bytes)), bytes) << testing::PrintToString(bytes);
         }
     }
@@ -137,8 +138,9 @@ TEST(PrintableName, ShowsControlsBytesThatAreNoUtf8AndTheBackslashAsEscapes)
         {"C:\\x41", "C:\\\\x41"},
         {"\\", "\\\\"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(printableName(c.name), c.shown) << testing::PrintToString(std::string(c.name));
+    }
 }
 
 // The first character of the text that is a control or stands for a byte that is no UTF-8, or
@@ -151,8 +153,9 @@ std::optional<char16_t> controlOrNoUtf8(std::u16string_view text)
             ++at; // a character above U+FFFF, never a control
             continue;
         }
-        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || (unit >= 0xDC80 && unit <= 0xDCFF))
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || (unit >= 0xDC80 && unit <= 0xDCFF)) {
             return unit;
+        }
     }
     return std::nullopt;
 }
@@ -165,8 +168,9 @@ TEST(PrintableName, ShowsAnyNameAsUtf8WithoutAControl)
     std::uniform_int_distribution<int> anyByte(1, 255);
     for (int trial = 0; trial < 20'000; ++trial) {
         std::string name;
-        for (int i = length(random); i > 0; --i)
+        for (int i = length(random); i > 0; --i) {
             name += static_cast<char>(anyByte(random));
+        }
         const std::string shown = printableName(name);
         const auto found = controlOrNoUtf8(textOfBytes(shown));
         ASSERT_FALSE(found) << testing::PrintToString(name) << " shown as "

@@ -65,10 +65,12 @@ inline std::string runInChild(const std::function<std::string()>& body)
             kill(child, SIGKILL);
             break;
         }
-        if (ready < 0 && errno == EINTR)
+        if (ready < 0 && errno == EINTR) {
             continue;
-        if (ready < 0 || (got = read(channel[0], buffer, sizeof buffer)) <= 0)
+        }
+        if (ready < 0 || (got = read(channel[0], buffer, sizeof buffer)) <= 0) {
             break;
+        }
         report.append(buffer, static_cast<std::size_t>(got));
     }
     close(channel[0]);

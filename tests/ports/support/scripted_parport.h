@@ -45,15 +45,17 @@ public:
     }
     int reopenReadWrite(int pathDescriptor) override
     {
-        if (!open.contains(pathDescriptor))
+        if (!open.contains(pathDescriptor)) {
             return -EBADF;
+        }
         return descriptor("reopenReadWrite " + std::to_string(pathDescriptor), "reopenReadWrite");
     }
     int fileStatus(int fd, struct stat& info) override
     {
         calls.push_back("fileStatus " + std::to_string(fd));
-        if (const int error = failing("fileStatus"))
+        if (const int error = failing("fileStatus")) {
             return -error;
+        }
         info = {};
         info.st_mode = mode;
         info.st_rdev = device;
@@ -69,12 +71,15 @@ public:
         } else {
             calls.push_back(name + " " + std::to_string(fd));
         }
-        if (!open.contains(fd))
+        if (!open.contains(fd)) {
             return -EBADF;
-        if (const int error = failing(name))
+        }
+        if (const int error = failing(name)) {
             return -error;
-        if (request == PPRSTATUS)
+        }
+        if (request == PPRSTATUS) {
             *byte = status;
+        }
         return 0;
     }
     int close(int fd) override
@@ -110,8 +115,9 @@ private:
     int descriptor(const std::string& logged, const std::string& name)
     {
         calls.push_back(logged);
-        if (const int error = failing(name))
+        if (const int error = failing(name)) {
             return -error;
+        }
         const int fd = next_++;
         open.insert(fd);
         return fd;
@@ -121,8 +127,9 @@ private:
     {
         const long count = ++counts_[name];
         for (const Failure& failure : failures) {
-            if (failure.call == name && failure.at == count)
+            if (failure.call == name && failure.at == count) {
                 return failure.error;
+            }
         }
         return 0;
     }

@@ -65,13 +65,15 @@ inline Ended runAsAUser(const std::vector<std::string>& options,
                         const std::vector<std::string>& environment = {})
 {
     static const ProgramCopy copy;
-    if (!copy.copied())
+    if (!copy.copied()) {
         return {};
+    }
     std::vector<std::string> argv{copy.bytes()};
     argv.insert(argv.end(), options.begin(), options.end());
     std::optional<Identity> as;
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         as = Identity{kNobodyUid, kNogroupGid};
+    }
     return runToEnd(argv, environment, as);
 }
 
@@ -91,24 +93,28 @@ inline std::vector<pid_t> childrenOf(pid_t pid)
 {
     std::vector<pid_t> children;
     DIR* proc = ::opendir("/proc");
-    if (proc == nullptr)
+    if (proc == nullptr) {
         return children;
+    }
     while (const dirent* entry = ::readdir(proc)) {
         const std::string name = entry->d_name;
-        if (name.find_first_not_of("0123456789") != std::string::npos)
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
+        }
         std::ifstream stat("/proc/" + name + "/stat");
         std::string line;
         std::getline(stat, line);
         // pid (command) state ppid ...: the command may hold blanks and parentheses.
         const auto afterCommand = line.rfind(')');
-        if (afterCommand == std::string::npos)
+        if (afterCommand == std::string::npos) {
             continue;
+        }
         char state = 0;
         long parent = 0;
         if (std::sscanf(line.c_str() + afterCommand + 1, " %c %ld", &state, &parent) == 2 &&
-            parent == pid)
+            parent == pid) {
             children.push_back(static_cast<pid_t>(std::stol(name)));
+        }
     }
     ::closedir(proc);
     return children;
@@ -120,8 +126,9 @@ inline std::string statusField(pid_t pid, const std::string& field)
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with(field + ":"))
+        if (line.starts_with(field + ":")) {
             return line.substr(field.size() + 2);
+        }
     }
     return {};
 }
@@ -140,8 +147,9 @@ inline bool readErrorsUntil(QProcess& program, QByteArray& printed, const QByteA
     while (!printed.contains(wanted)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !program.waitForReadyRead(static_cast<int>(left.count())))
+        if (left.count() <= 0 || !program.waitForReadyRead(static_cast<int>(left.count()))) {
             return false;
+        }
         printed += program.readAllStandardError();
     }
     return true;
@@ -159,8 +167,9 @@ inline QByteArray startUntilSampling(
     program.setReadChannel(QProcess::StandardError);
     program.start(binary, arguments);
     QByteArray errors;
-    if (!program.waitForStarted(10000))
+    if (!program.waitForStarted(10000)) {
         return errors;
+    }
     readErrorsUntil(program, errors, "frame sampled");
     return errors;
 }

@@ -32,9 +32,10 @@ inline ::testing::AssertionResult waitUntil(const std::function<bool()>& conditi
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
             return ::testing::AssertionFailure()
                    << "waited " << limit.count() << " ms for " << waitedFor;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -80,8 +81,9 @@ private:
 inline void endTheRun(TForm1& form)
 {
     form.etat.arret = true;
-    for (int boxes = 0; boxes < 10 && QApplication::activeModalWidget() != nullptr; ++boxes)
+    for (int boxes = 0; boxes < 10 && QApplication::activeModalWidget() != nullptr; ++boxes) {
         QApplication::activeModalWidget()->close();
+    }
     QApplication::closeAllWindows();
     QCoreApplication::exit(EXIT_FAILURE);
 }
@@ -96,8 +98,9 @@ public:
     {}
     ~EndTheRunOnFailure()
     {
-        if (::testing::Test::HasFatalFailure() || std::uncaught_exceptions() > exceptions_)
+        if (::testing::Test::HasFatalFailure() || std::uncaught_exceptions() > exceptions_) {
             endTheRun(form_);
+        }
     }
     EndTheRunOnFailure(const EndTheRunOnFailure&) = delete;
     EndTheRunOnFailure& operator=(const EndTheRunOnFailure&) = delete;

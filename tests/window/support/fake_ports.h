@@ -80,8 +80,9 @@ public:
 private:
     void note(bool write, std::uint16_t address, std::uint8_t value)
     {
-        if (accesses.size() >= accessLimit_)
+        if (accesses.size() >= accessLimit_) {
             throw EPrivilege();
+        }
         accesses.push_back({std::chrono::steady_clock::now(), write, address, value});
     }
 

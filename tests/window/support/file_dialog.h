@@ -36,17 +36,20 @@ inline ::testing::AssertionResult answerFileDialog(QShortcut& shortcut,
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, [] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(window))
+            if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
                 dialog->reject();
+            }
         }
     });
     poller.start(10);
     deadline.start(10'000);
     emit shortcut.activated();
-    if (deadline.isActive())
+    if (deadline.isActive()) {
         return ::testing::AssertionSuccess();
-    if (!shown)
+    }
+    if (!shown) {
         return ::testing::AssertionFailure() << "waited 10 s for a file dialog to show";
+    }
     return ::testing::AssertionFailure() << "the file dialog shown stood open 10 s: not answered";
 }
 
@@ -56,8 +59,9 @@ inline ::testing::AssertionResult answerFileDialog(QShortcut& shortcut,
 inline bool typeFileName(QFileDialog& dialog, const QString& name)
 {
     auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
-    if (field == nullptr)
+    if (field == nullptr) {
         return false;
+    }
     field->setText(name);
     return true;
 }
@@ -68,11 +72,14 @@ inline bool typeFileName(QFileDialog& dialog, const QString& name)
 inline bool chooseFormat(QFileDialog& dialog, int index)
 {
     auto* formats = dialog.findChild<QComboBox*>("fileTypeCombo");
-    if (formats == nullptr || index < 0 || index >= formats->count())
+    if (formats == nullptr || index < 0 || index >= formats->count()) {
         return false;
+    }
     const Qt::Key key = formats->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up;
-    for (int presses = formats->count(); presses > 0 && formats->currentIndex() != index; --presses)
+    for (int presses = formats->count(); presses > 0 && formats->currentIndex() != index;
+         --presses) {
         QTest::keyClick(formats, key);
+    }
     return formats->currentIndex() == index;
 }
 

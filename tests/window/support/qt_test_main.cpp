@@ -8,8 +8,9 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     // Listing the cases, as the build does to register them, needs no window system.
-    if (GTEST_FLAG_GET(list_tests))
+    if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
+    }
     torvane::TorvaneApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

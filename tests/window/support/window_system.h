@@ -35,8 +35,9 @@ inline void clickThroughTheWindow(QWidget* widget, Qt::MouseButton button = Qt::
                                   QPoint at = QPoint(-1, -1),
                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    if (at == QPoint(-1, -1))
+    if (at == QPoint(-1, -1)) {
         at = widget->rect().center();
+    }
     mouseThroughTheWindow(widget, QEvent::MouseButtonPress, button, button, at, modifiers);
     mouseThroughTheWindow(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, at, modifiers);
 }
@@ -54,9 +55,10 @@ inline void keyThroughTheWindow(QWidget* widget, Qt::Key key,
 inline void dragThroughTheWindow(QWidget* widget, QPoint from, QPoint to)
 {
     mouseThroughTheWindow(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
-    for (int step = 1; step <= 4; ++step)
+    for (int step = 1; step <= 4; ++step) {
         mouseThroughTheWindow(widget, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
                               from + (to - from) * step / 4);
+    }
     mouseThroughTheWindow(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
 }
 
