@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
-#include <utility>
+#include <functional>
 
 namespace torvane {
 
@@ -45,18 +46,50 @@ constexpr double kNsPerS = 1e9;
     return text.data();
 }
 
-// How far a value lies beyond its bar, relative to the bar's limit; 0 when the bar is met.
-double beyondAtMost(double value, double limit)
+// One run of a benchmark, or one statistic over its repetitions ("median"), that a figure is read
+// from. A figure is left out when a run it needs did not happen.
+struct Source {
+    std::string function;
+    std::string args;
+    std::string aggregate;
+    bool needed = true;
+};
+
+// The runs of a figure's sources, in their order; those not needed may be missing.
+using Runs = std::vector<std::optional<BarReporter::Result>>;
+
+// A figure's line up to its bar, and the values set against the bar's limits, one a limit.
+struct Reading {
+    std::string measured;
+    std::vector<double> compared;
+};
+
+// A value is at least `low` and at most `high`; a limit left out holds for every value.
+struct Limit {
+    std::optional<double> low = std::nullopt;
+    std::optional<double> high = std::nullopt;
+};
+
+// One line of the table: the runs it is read from, its bar as the line shows it and the limits
+// behind it, and how its values are read, printed and picked for the limits.
+struct Figure {
+    std::vector<Source> sources;
+    std::string bar;
+    std::vector<Limit> limits;
+    std::function<Reading(const Runs&)> read;
+};
+
+// How far a value lies beyond its limits, relative to the limit it misses; 0 when it is within.
+double beyondLimit(const Limit& limit, double value)
 {
-    return std::max(0.0, value / limit - 1.0);
-}
-double beyondAtLeast(double value, double limit)
-{
-    return std::max(0.0, 1.0 - value / limit);
-}
-double beyondWithin(double value, double low, double high)
-{
-    return std::max(beyondAtLeast(value, low), beyondAtMost(value, high));
+    double beyond = 0.0;
+    if (limit.low) {
+        beyond = std::max(beyond, 1.0 - value / *limit.low);
+    }
+    if (limit.high) {
+        beyond = std::max(beyond, value / *limit.high - 1.0);
+    }
+    return beyond;
 }
 
 struct BarLine {
@@ -82,11 +115,182 @@ void printLines(std::ostream& out, const std::vector<BarLine>& lines)
     }
 }
 
+std::string timeBaseArgs(std::int32_t base)
+{
+    return format("baseTemps:%d", base);
+}
+
 std::int32_t defaultTimeBase()
 {
     ScopeState state;
     state.resetToDefaults();
     return state.baseTemps;
+}
+
+Figure canvasAgainstQPainter(std::int32_t base)
+{
+    return {{{"BM_SweepCanvas", timeBaseArgs(base), "median"},
+             {"BM_SweepQPainter", timeBaseArgs(base), "median"}},
+            format(">= %.0fx", kMinCanvasSpeedUp),
+            {{.low = kMinCanvasSpeedUp}},
+            [base](const Runs& runs) {
+                const double speedUp = runs[1]->realNs / runs[0]->realNs;
+                return Reading{format("1. sweep at baseTemps %d: canvas %.2f us, QPainter %.1f us, "
+                                      "canvas %.1fx faster",
+                                      base, runs[0]->realNs / kNsPerUs, runs[1]->realNs / kNsPerUs,
+                                      speedUp),
+                               {speedUp}};
+            }};
+}
+
+// Paced frames at `accessNs` an access beside `busy` spinning threads; the late samples have a
+// bar only on an idle machine.
+Figure pacedFrames(int accessNs, int busy)
+{
+    return {{{"BM_FrameIntervals", format("access_ns:%d/paced:1/busy:%d", accessNs, busy), ""}},
+            format("p95 <= %.1f%%", kMaxIntervalErrorPct) +
+                (busy == 0 ? format(", late < %.0f%%", kMaxLateIdlePct) : std::string()),
+            {{.high = kMaxIntervalErrorPct}, busy == 0 ? Limit{.high = kMaxLateIdlePct} : Limit{}},
+            [accessNs, busy](const Runs& runs) {
+                const auto& counters = runs[0]->counters;
+                const double p95 = counters.at("p95_error_pct");
+                const double late = counters.at("late_pct");
+                return Reading{
+                    format("4. paced frames, %.1f us an access, %d busy threads: interval "
+                           "error median %.3f%%, p95 %.3f%%; %.2f%% late samples",
+                           accessNs / kNsPerUs, busy, counters.at("median_error_pct"), p95, late),
+                    {p95, late}};
+            }};
+}
+
+// Every figure, in the order of its line.
+std::vector<Figure> figures()
+{
+    std::vector<Figure> table;
+    for (std::int32_t base = kSlowestTimeBase; base <= kFastestTimeBase; ++base) {
+        table.push_back(canvasAgainstQPainter(base));
+    }
+    const std::int32_t base = defaultTimeBase();
+    const double acquisitionLimitMs = kHardwareFrameMs * kMaxAcquisitionShare;
+    table.insert(
+        table.end(),
+        {
+            {{{"BM_SweepCanvas", timeBaseArgs(base), "median"}},
+             format("<= %.0f us", kMaxDefaultSweepUs),
+             {{.high = kMaxDefaultSweepUs}},
+             [base](const Runs& runs) {
+                 const double us = runs[0]->realNs / kNsPerUs;
+                 return Reading{
+                     format("1. canvas sweep at the default time base %d: %.2f us", base, us),
+                     {us}};
+             }},
+            {{{"BM_AcquireFrame", "", "median"}},
+             format("< %.2f ms", acquisitionLimitMs),
+             {{.high = acquisitionLimitMs}},
+             [](const Runs& runs) {
+                 const double ms = runs[0]->realNs / kNsPerMs;
+                 return Reading{format("2. acquisition of a frame on a null port: %.3f ms, %.2f ns "
+                                       "per access",
+                                       ms, runs[0]->counters.at("per_access") * kNsPerS),
+                                {ms}};
+             }},
+            {{{"BM_Countdown", "10000", "median"}, {"BM_Countdown", "100000", "median"}},
+             format("%.0f .. %.0f", kMinCountdownRatio, kMaxCountdownRatio),
+             {{.low = kMinCountdownRatio, .high = kMaxCountdownRatio}},
+             [](const Runs& runs) {
+                 const double ratio = runs[1]->realNs / runs[0]->realNs;
+                 return Reading{format("3. countdown, 100,000 steps against 10,000: %.2f times as "
+                                       "long, %.3f ns per step",
+                                       ratio, runs[1]->counters.at("per_step") * kNsPerS),
+                                {ratio}};
+             }},
+            pacedFrames(1500, 0),
+            pacedFrames(1000, 0),
+            pacedFrames(1500, 4),
+            pacedFrames(1000, 4),
+            {{{"BM_FrozenDisplayLatency", "", ""}},
+             format("<= %.0f ms", kMaxFrozenLatencyMs),
+             {{.high = kMaxFrozenLatencyMs}},
+             [](const Runs& runs) {
+                 const auto& counters = runs[0]->counters;
+                 const double worstMs = counters.at("worst_ms");
+                 return Reading{format("5. frozen display, the real window: a press shows in %.1f "
+                                       "ms (median), %.1f ms at worst; %.0f repaints per second",
+                                       counters.at("median_ms"), worstMs,
+                                       counters.at("repaints_per_s")),
+                                {worstMs}};
+             }},
+            {{{"BM_Attendre", "100", ""}},
+             format("%.0f .. %.0f ms", kPauseMs, kPauseMs + kPauseLateMs),
+             {{.low = kPauseMs}, {.high = kPauseMs + kPauseLateMs}},
+             [](const Runs& runs) {
+                 const double shortestMs = runs[0]->counters.at("shortest_ms");
+                 const double longestMs = runs[0]->counters.at("longest_ms");
+                 return Reading{format("5. attendre(100): %.2f to %.2f ms", shortestMs, longestMs),
+                                {shortestMs, longestMs}};
+             }},
+            {{{"BM_Attendre", "0", ""}},
+             format("1, < %.0f ms", kPauseLateMs),
+             {{.low = 1.0, .high = 1.0}, {.high = kPauseLateMs}},
+             [](const Runs& runs) {
+                 const double handled = runs[0]->counters.at("handled_per_pause");
+                 const double longestMs = runs[0]->counters.at("longest_ms");
+                 return Reading{format("5. attendre(0): %.2f pending messages handled per pause, "
+                                       "%.3f ms at longest",
+                                       handled, longestMs),
+                                {handled, longestMs}};
+             }},
+            {{{"BM_ProgramStartUp", "", "median"}},
+             format("< %.0f ms", kMaxStartUpMs),
+             {{.high = kMaxStartUpMs}},
+             [](const Runs& runs) {
+                 const double ms = runs[0]->realNs / kNsPerMs;
+                 return Reading{format("6. start-up to the first completed sweep: %.1f ms at most "
+                                       "(first frame sampled at %.1f ms)",
+                                       ms, runs[0]->counters.at("first_frame_ms")),
+                                {ms}};
+             }},
+            {{{"BM_ProgramPeakMemory", "", ""}},
+             format("< %.0f MiB", kMaxPeakMiB),
+             {{.high = kMaxPeakMiB}},
+             [](const Runs& runs) {
+                 const double mib = runs[0]->counters.at("peak_rss_MiB");
+                 return Reading{format("6. peak resident memory after %.0f sweeps: %.1f MiB",
+                                       runs[0]->counters.at("sweeps"), mib),
+                                {mib}};
+             }},
+            {{{"BM_MesureTrame", "", "median"}},
+             format("<= %.0f us", kMaxMeasuresUs),
+             {{.high = kMaxMeasuresUs}},
+             [](const Runs& runs) {
+                 const double us = runs[0]->realNs / kNsPerUs;
+                 return Reading{format("8. the measurements of one frame: %.2f us", us), {us}};
+             }},
+            // Against the cheapest of the kernel's clocks that count nanoseconds among those that
+            // ran; the coarse clock, at a few milliseconds a tick, cannot end a wait to the
+            // microsecond.
+            {{{"BM_MonotonicClockNow", "", "median"},
+              {"BM_ClockGettime/monotonic", "", "median", false},
+              {"BM_ClockGettime/monotonic_raw", "", "median", false},
+              {"BM_ClockGettime/boottime", "", "median", false},
+              {"BM_SteadyClockNow", "", "median", false}},
+             format("<= %.1fx", kMaxClockReadRatio),
+             {{.high = kMaxClockReadRatio}},
+             [](const Runs& runs) {
+                 double cheapestNs = runs[0]->realNs;
+                 for (const auto& run : runs) {
+                     if (run) {
+                         cheapestNs = std::min(cheapestNs, run->realNs);
+                     }
+                 }
+                 const double ratio = runs[0]->realNs / cheapestNs;
+                 return Reading{format("9. the program's clock reading: %.1f ns, %.2f times the "
+                                       "cheapest clock of nanoseconds",
+                                       runs[0]->realNs, ratio),
+                                {ratio}};
+             }},
+        });
+    return table;
 }
 
 } // namespace
@@ -102,7 +306,6 @@ void BarReporter::ReportRuns(const std::vector<Run>& runs)
             continue;
         }
         Result result;
-        result.repetitions = run.repetitions;
         result.realNs =
             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * kNsPerS;
         for (const auto& [name, counter] : run.counters) {
@@ -133,135 +336,23 @@ std::optional<BarReporter::Result> BarReporter::find(const std::string& function
 void BarReporter::printBars(std::ostream& out) const
 {
     std::vector<BarLine> lines;
-
-    for (std::int32_t base = kSlowestTimeBase; base <= kFastestTimeBase; ++base) {
-        const std::string args = format("baseTemps:%d", base);
-        const auto canvas = find("BM_SweepCanvas", args, "median");
-        const auto painter = find("BM_SweepQPainter", args, "median");
-        if (!canvas || !painter) {
+    for (const Figure& figure : figures()) {
+        Runs runs;
+        bool ran = true;
+        for (const Source& source : figure.sources) {
+            runs.push_back(find(source.function, source.args, source.aggregate));
+            ran = ran && (runs.back() || !source.needed);
+        }
+        if (!ran) {
             continue;
         }
-        const double speedUp = painter->realNs / canvas->realNs;
-        lines.push_back(
-            {format("1. sweep at baseTemps %d: canvas %.2f us, QPainter %.1f us, "
-                    "canvas %.1fx faster",
-                    base, canvas->realNs / kNsPerUs, painter->realNs / kNsPerUs, speedUp),
-             format(">= %.0fx", kMinCanvasSpeedUp), beyondAtLeast(speedUp, kMinCanvasSpeedUp)});
-    }
-    const std::int32_t base = defaultTimeBase();
-    if (const auto canvas = find("BM_SweepCanvas", format("baseTemps:%d", base), "median")) {
-        const double us = canvas->realNs / kNsPerUs;
-        lines.push_back({format("1. canvas sweep at the default time base %d: %.2f us", base, us),
-                         format("<= %.0f us", kMaxDefaultSweepUs),
-                         beyondAtMost(us, kMaxDefaultSweepUs)});
-    }
-
-    if (const auto frame = find("BM_AcquireFrame", "", "median")) {
-        const double ms = frame->realNs / kNsPerMs;
-        const double limitMs = kHardwareFrameMs * kMaxAcquisitionShare;
-        lines.push_back({format("2. acquisition of a frame on a null port: %.3f ms, %.2f ns per "
-                                "access",
-                                ms, frame->counters.at("per_access") * kNsPerS),
-                         format("< %.2f ms", limitMs), beyondAtMost(ms, limitMs)});
-    }
-
-    const auto tenThousand = find("BM_Countdown", "10000", "median");
-    const auto hundredThousand = find("BM_Countdown", "100000", "median");
-    if (tenThousand && hundredThousand) {
-        const double ratio = hundredThousand->realNs / tenThousand->realNs;
-        lines.push_back({format("3. countdown, 100,000 steps against 10,000: %.2f times as long, "
-                                "%.3f ns per step",
-                                ratio, hundredThousand->counters.at("per_step") * kNsPerS),
-                         format("%.0f .. %.0f", kMinCountdownRatio, kMaxCountdownRatio),
-                         beyondWithin(ratio, kMinCountdownRatio, kMaxCountdownRatio)});
-    }
-
-    for (const auto& [accessNs, busy] : {std::pair{1500, 0}, {1000, 0}, {1500, 4}, {1000, 4}}) {
-        const auto frames =
-            find("BM_FrameIntervals", format("access_ns:%d/paced:1/busy:%d", accessNs, busy), "");
-        if (!frames) {
-            continue;
+        const Reading reading = figure.read(runs);
+        double beyond = 0.0;
+        for (std::size_t index = 0; index < figure.limits.size(); ++index) {
+            beyond =
+                std::max(beyond, beyondLimit(figure.limits[index], reading.compared.at(index)));
         }
-        const double p95 = frames->counters.at("p95_error_pct");
-        const double late = frames->counters.at("late_pct");
-        double beyond = beyondAtMost(p95, kMaxIntervalErrorPct);
-        std::string bar = format("p95 <= %.1f%%", kMaxIntervalErrorPct);
-        if (busy == 0) {
-            beyond = std::max(beyond, beyondAtMost(late, kMaxLateIdlePct));
-            bar += format(", late < %.0f%%", kMaxLateIdlePct);
-        }
-        lines.push_back(
-            {format("4. paced frames, %.1f us an access, %d busy threads: interval "
-                    "error median %.3f%%, p95 %.3f%%; %.2f%% late samples",
-                    accessNs / kNsPerUs, busy, frames->counters.at("median_error_pct"), p95, late),
-             bar, beyond});
-    }
-
-    if (const auto frozen = find("BM_FrozenDisplayLatency", "", "")) {
-        const double worstMs = frozen->counters.at("worst_ms");
-        lines.push_back({format("5. frozen display, the real window: a press shows in %.1f ms "
-                                "(median), %.1f ms at worst; %.0f repaints per second",
-                                frozen->counters.at("median_ms"), worstMs,
-                                frozen->counters.at("repaints_per_s")),
-                         format("<= %.0f ms", kMaxFrozenLatencyMs),
-                         beyondAtMost(worstMs, kMaxFrozenLatencyMs)});
-    }
-    if (const auto pause = find("BM_Attendre", "100", "")) {
-        const double shortestMs = pause->counters.at("shortest_ms");
-        const double longestMs = pause->counters.at("longest_ms");
-        lines.push_back({format("5. attendre(100): %.2f to %.2f ms", shortestMs, longestMs),
-                         format("%.0f .. %.0f ms", kPauseMs, kPauseMs + kPauseLateMs),
-                         std::max(beyondAtLeast(shortestMs, kPauseMs),
-                                  beyondAtMost(longestMs, kPauseMs + kPauseLateMs))});
-    }
-    if (const auto pause = find("BM_Attendre", "0", "")) {
-        const double handled = pause->counters.at("handled_per_pause");
-        const double longestMs = pause->counters.at("longest_ms");
-        lines.push_back(
-            {format("5. attendre(0): %.2f pending messages handled per pause, "
-                    "%.3f ms at longest",
-                    handled, longestMs),
-             format("1, < %.0f ms", kPauseLateMs),
-             std::max(beyondWithin(handled, 1.0, 1.0), beyondAtMost(longestMs, kPauseLateMs))});
-    }
-
-    if (const auto startUp = find("BM_ProgramStartUp", "", "median")) {
-        const double ms = startUp->realNs / kNsPerMs;
-        lines.push_back({format("6. start-up to the first completed sweep: %.1f ms at most "
-                                "(first frame sampled at %.1f ms)",
-                                ms, startUp->counters.at("first_frame_ms")),
-                         format("< %.0f ms", kMaxStartUpMs), beyondAtMost(ms, kMaxStartUpMs)});
-    }
-    if (const auto memory = find("BM_ProgramPeakMemory", "", "")) {
-        const double mib = memory->counters.at("peak_rss_MiB");
-        lines.push_back({format("6. peak resident memory after %.0f sweeps: %.1f MiB",
-                                memory->counters.at("sweeps"), mib),
-                         format("< %.0f MiB", kMaxPeakMiB), beyondAtMost(mib, kMaxPeakMiB)});
-    }
-
-    if (const auto measures = find("BM_MesureTrame", "", "median")) {
-        const double us = measures->realNs / kNsPerUs;
-        lines.push_back({format("8. the measurements of one frame: %.2f us", us),
-                         format("<= %.0f us", kMaxMeasuresUs), beyondAtMost(us, kMaxMeasuresUs)});
-    }
-
-    const auto program = find("BM_MonotonicClockNow", "", "median");
-    if (program) {
-        // The cheapest of the kernel's clocks that count nanoseconds; the coarse clock, at a few
-        // milliseconds a tick, cannot end a wait to the microsecond.
-        double cheapestNs = program->realNs;
-        for (const char* clock : {"BM_ClockGettime/monotonic", "BM_ClockGettime/monotonic_raw",
-                                  "BM_ClockGettime/boottime", "BM_SteadyClockNow"}) {
-            if (const auto reading = find(clock, "", "median")) {
-                cheapestNs = std::min(cheapestNs, reading->realNs);
-            }
-        }
-        const double ratio = program->realNs / cheapestNs;
-        lines.push_back({format("9. the program's clock reading: %.1f ns, %.2f times the cheapest "
-                                "clock of nanoseconds",
-                                program->realNs, ratio),
-                         format("<= %.1fx", kMaxClockReadRatio),
-                         beyondAtMost(ratio, kMaxClockReadRatio)});
+        lines.push_back({reading.measured, figure.bar, beyond});
     }
 
     out << "\nFigures against their bars (medians of the repetitions unless said otherwise):\n";

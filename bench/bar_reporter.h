@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -24,13 +23,13 @@ public:
     // missed. Figures whose benchmarks did not run are left out.
     void printBars(std::ostream& out) const;
 
-private:
+    // What a figure reads of one run: its wall-clock time and its counters.
     struct Result {
         double realNs = 0.0;
-        std::int64_t repetitions = 0;
         std::map<std::string, double> counters;
     };
 
+private:
     // The run of benchmark `function` with arguments `args`; `aggregate` names a statistic over
     // repetitions ("median", "mean", "stddev"), or is empty for a benchmark run once.
     std::optional<Result> find(const std::string& function, const std::string& args,
