@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/simulated_converter.h"
 
+#include "core/acquisition/converter_encoding.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -9,7 +11,6 @@ namespace torvane {
 
 namespace {
 
-constexpr int kCodeBits = 7;
 constexpr std::uint8_t kUndrivenStatusBits = 0x7F;
 
 bool fell(std::uint8_t before, std::uint8_t after, std::uint8_t line)
@@ -38,8 +39,7 @@ std::uint8_t SimulatedConverter::read(std::uint16_t address)
         throw std::logic_error("the simulated converter is read only at the status register");
     }
     beginAccess();
-    const std::uint8_t serialData = lineHigh_ ? 0x00 : kSerialDataBit;
-    return static_cast<std::uint8_t>(serialData | kUndrivenStatusBits);
+    return static_cast<std::uint8_t>(shownBit_ | kUndrivenStatusBits);
 }
 
 void SimulatedConverter::write(std::uint16_t address, std::uint8_t value)
@@ -52,7 +52,7 @@ void SimulatedConverter::write(std::uint16_t address, std::uint8_t value)
     dataLines_ = value;
     if (rose(before, value, kStartLine)) {
         conversionHeld_ = false;
-        lineHigh_ = true;
+        shownBit_ = kLineAtRest;
     } else if (fell(before, value, kStartLine)) {
         startConversion(timeNs);
     }
@@ -103,7 +103,7 @@ void SimulatedConverter::startConversion(std::int64_t timeNs)
     code_ = valueOfVolts(signal_.voltageAt(timeNs));
     conversionHeld_ = true;
     pulsesSinceConversion_ = 0;
-    lineHigh_ = true;
+    shownBit_ = kLineAtRest;
 }
 
 void SimulatedConverter::clockFallingEdge()
@@ -112,13 +112,12 @@ void SimulatedConverter::clockFallingEdge()
         return;
     }
     ++pulsesSinceConversion_;
-    if (pulsesSinceConversion_ > kCodeBits) {
+    if (pulsesSinceConversion_ > kBitsPerSample) {
         conversionHeld_ = false;
-        lineHigh_ = true;
+        shownBit_ = kLineAtRest;
         return;
     }
-    const int bit = kCodeBits - pulsesSinceConversion_;
-    lineHigh_ = (((code_ - kLowestValue) >> bit) & 1) != 0;
+    shownBit_ = serialDataStatus(code_, pulsesSinceConversion_);
 }
 
 } // namespace torvane

@@ -31,10 +31,10 @@ inline constexpr std::chrono::nanoseconds kLeadKept = std::chrono::milliseconds{
 // start line (data bit 7) takes a conversion of the input at that moment and holds its code s;
 // after the falling edge of clock pulse k = 1..7 (data bit 0) the converter's data line carries
 // bit 7 - k of s - 1, most significant first. The port shows that line inverted on status bit 7,
-// so the program reads back exactly s. The line rests high whenever no bit is presented (the
-// start line high, before the first clock pulse, after the seventh, or with no conversion held),
-// so reads out of protocol order give status bit 7 clear. The converter drives no other status
-// input: bits 0..6 read 1, as pulled-up inputs do.
+// so the program reads back exactly s: the status bit is serialDataStatus(s, k). The line rests
+// high whenever no bit is presented (the start line high, before the first clock pulse, after the
+// seventh, or with no conversion held), so reads out of protocol order give status bit 7 clear. The
+// converter drives no other status input: bits 0..6 read 1, as pulled-up inputs do.
 //
 // The converter's time follows the clock, as a real port's does. An access begins when the
 // program issues it and lasts accessTime; everything between two accesses counts as it passes on
@@ -81,6 +81,8 @@ private:
     void startConversion(std::int64_t timeNs);
     void clockFallingEdge();
 
+    static constexpr std::uint8_t kLineAtRest = 0x00; // status bit 7 clear: the line high
+
     SignalGenerator signal_;
     std::int64_t accessNs_;
     std::unique_ptr<Clock> clock_;
@@ -90,7 +92,7 @@ private:
     bool conversionHeld_ = false;
     int code_ = kLowestValue;
     int pulsesSinceConversion_ = 0;
-    bool lineHigh_ = true;
+    std::uint8_t shownBit_ = kLineAtRest; // status bit 7 as the port shows the line
 };
 
 } // namespace torvane

@@ -3,6 +3,7 @@
 #include "ports/direct_io_port.h"
 #include "ports/privileges.h"
 #include "ports/support/child_process.h"
+#include "ports/support/refused_accesses.h"
 #include "ports/support/scripted_direct_io.h"
 
 #include <array>
@@ -140,19 +141,8 @@ std::string deniedReason()
 void expectEveryAccessRefused(Port& port, const std::string& reason, const std::string& printed)
 {
     ::testing::internal::CaptureStderr();
-    for (int access = 0; access < 3; ++access) {
-        try {
-            if (access == 1) {
-                port.read(kStatusRegister);
-            } else {
-                port.write(kDataRegister, 0x00);
-            }
-            ADD_FAILURE() << "access " << access << " was not refused";
-        } catch (const EPrivilege& error) {
-            EXPECT_STREQ(error.what(), "Instruction privilégiée");
-            EXPECT_EQ(error.reason(), reason);
-        }
-    }
+    testing::expectEveryAccessRefused(port,
+                                      [&](const std::string& given) { EXPECT_EQ(given, reason); });
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "torvane: direct I/O at 0x378 refused: " + printed + "\n");
 }

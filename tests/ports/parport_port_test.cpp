@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition/acquisition.h"
 #include "ports/parport_port.h"
+#include "ports/support/refused_accesses.h"
 #include "ports/support/scripted_parport.h"
 
 #include <cerrno>
@@ -214,23 +215,13 @@ TEST_P(Refusals, LeaveNothingOpenAndRefuseEveryAccessWithTheReason)
     {
         ParportPort port(kDevice, device);
         EXPECT_TRUE(device.open.empty()) << "left open: " << *device.open.begin();
-        for (int access = 0; access < 3; ++access) {
-            try {
-                if (access == 1) {
-                    port.read(kStatusRegister);
-                } else {
-                    port.write(kDataRegister, 0x00);
-                }
-                ADD_FAILURE() << "access " << access << " was not refused";
-            } catch (const EPrivilege& error) {
-                EXPECT_STREQ(error.what(), "Instruction privilégiée");
-                EXPECT_TRUE(error.reason().starts_with(refusal.reason)) << error.reason();
-                EXPECT_EQ(error.reason().ends_with(" Sur une machine sans convertisseur, lancez "
-                                                   "torvane --simulate."),
-                          refusal.unusable)
-                    << error.reason();
-            }
-        }
+        testing::expectEveryAccessRefused(port, [&](const std::string& reason) {
+            EXPECT_TRUE(reason.starts_with(refusal.reason)) << reason;
+            EXPECT_EQ(reason.ends_with(" Sur une machine sans convertisseur, lancez "
+                                       "torvane --simulate."),
+                      refusal.unusable)
+                << reason;
+        });
         EXPECT_TRUE(device.accesses.empty());
         device.calls.clear();
     }

@@ -5,6 +5,7 @@
 #include "core/acquisition/timed_frame_driver.h"
 #include "core/acquisition/virtual_clock.h"
 #include "ports/simulated_converter.h"
+#include "support/watched_port.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,42 +145,6 @@ private:
     std::int64_t nowNs_ = 0;
 };
 
-// The converter as the acquisition sees it, with the process held up just before one access.
-class HeldUpBeforeAccess final : public Port {
-public:
-    HeldUpBeforeAccess(Port& converter, StallingClock& clock, long access, std::int64_t ns)
-        : converter_(converter)
-        , clock_(clock)
-        , access_(access)
-        , ns_(ns)
-    {}
-
-    std::uint8_t read(std::uint16_t address) override
-    {
-        count();
-        return converter_.read(address);
-    }
-    void write(std::uint16_t address, std::uint8_t value) override
-    {
-        count();
-        converter_.write(address, value);
-    }
-
-private:
-    void count()
-    {
-        if (accesses_++ == access_) {
-            clock_.holdUp(ns_);
-        }
-    }
-
-    Port& converter_;
-    StallingClock& clock_;
-    long access_;
-    std::int64_t ns_;
-    long accesses_ = 0;
-};
-
 struct StallingBench {
     explicit StallingBench(std::chrono::nanoseconds accessTime = kDefaultAccessTime)
     {
@@ -281,7 +246,14 @@ TEST(SimulatedConverter, AStallLengthensTheFrameAndTheInputMovesOnMeanwhile)
         StallingBench bench{kAccessTime};
         bench.clock->lateWait = c.lateWait;
         bench.clock->lateByNs = kLeadKept.count() + kStallNs;
-        HeldUpBeforeAccess port(*bench.converter, *bench.clock, c.heldUpBeforeAccess, kStallNs);
+        // The converter as the acquisition sees it, with the process held up just before one
+        // access.
+        testing::WatchedPort port(*bench.converter);
+        port.beforeAccess = [&](long access) {
+            if (access == c.heldUpBeforeAccess) {
+                bench.clock->holdUp(kStallNs);
+            }
+        };
         SampleBuffer samples{};
         acquireFrame(port, kNoCountdown, samples);
 

@@ -4,10 +4,10 @@
 #include "support/point_number.h"
 #include "support/program.h"
 #include "support/text_lines.h"
+#include "support/without_a_display.h"
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -51,13 +51,7 @@ struct Display {
 
 class CaptureWithoutADisplay : public ::testing::TestWithParam<Display> {
 protected:
-    void SetUp() override
-    {
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            ::unsetenv(variable);
-        }
-    }
-    void TearDown() override { ::setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+    testing::WithoutADisplay withoutADisplay;
 };
 
 TEST_P(CaptureWithoutADisplay, WritesTheDcFrameWithOneValueOnEveryLine)

@@ -2,8 +2,8 @@
 // The real program's window started where no display can be reached: one line that says so, and
 // status 1, instead of the toolkit's abort.
 #include "support/program.h"
+#include "support/without_a_display.h"
 
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,13 +26,7 @@ struct Unreachable {
 
 class WindowWithoutADisplay : public ::testing::TestWithParam<Unreachable> {
 protected:
-    void SetUp() override
-    {
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            ::unsetenv(variable);
-        }
-    }
-    void TearDown() override { ::setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+    testing::WithoutADisplay withoutADisplay;
 };
 
 TEST_P(WindowWithoutADisplay, SaysSoInOneLineAndEndsWithStatus1)

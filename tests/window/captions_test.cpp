@@ -2,8 +2,8 @@
 // The captions of the front panel, the readouts and the status bar, read from the pixels of the
 // rendered window: each where its alignment puts it, in its font and its colours.
 #include "core/display/canvas.h"
-#include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/steady_port.h"
 #include "widgets/speed_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/status_bar.h"

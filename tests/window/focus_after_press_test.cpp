@@ -4,8 +4,8 @@
 // decides where the arrow keys go next: after a press on the level strip they move the trigger
 // slider, and a press on a panel, a speed button or the screen leaves them where they were.
 #include "support/bounded_run.h"
-#include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/steady_port.h"
 #include "support/window_system.h"
 #include "widgets/clickable_panel.h"
 #include "widgets/level_strip_view.h"

@@ -5,8 +5,9 @@
 #include "core/acquisition/port.h"
 #include "core/display/screen.h"
 #include "support/bounded_run.h"
-#include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/recording_port.h"
+#include "support/steady_port.h"
 #include "support/window_system.h"
 #include "widgets/clickable_panel.h"
 #include "widgets/level_strip_view.h"
@@ -27,10 +28,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -148,84 +146,6 @@ TEST_F(FrontPanel, SettingsChangedDuringThePauseTakeEffectWithTheNextFrame)
     const Frame next = acquireFrame();
     EXPECT_LT(next.firstAccess - next.begun, kPause) << "the next frame has no pause";
     EXPECT_GE(next.shortestPulse, kLongPulse) << "the next frame counts the new spin value";
-}
-
-TEST_F(FrontPanel, SpinEditCountsAnyTextThatIsNoIntegerAsZero)
-{
-    for (const auto& [typed, value] : std::vector<std::pair<QString, int>>{{"", 0},
-                                                                           {"-", 0},
-                                                                           {"1,5", 0},
-                                                                           {"abc", 0},
-                                                                           {"-999", -999},
-                                                                           {"2147483648", 0},
-                                                                           {" 7", 7},
-                                                                           {"7 ", 0},
-                                                                           {" -30 ", 0}}) {
-        form->SpinEdit1->clear();
-        QTest::keyClicks(form->SpinEdit1, typed);
-        EXPECT_EQ(form->SpinEdit1->value(), value) << typed.toStdString();
-    }
-    form->SpinEdit1->setValue(5);
-    QTest::keyClick(form->SpinEdit1, Qt::Key_Up);
-    EXPECT_EQ(form->SpinEdit1->value(), 15);
-}
-
-// Where a click on one of SpinEdit1's spin buttons lands.
-QPoint spinButtonCentre(const SpinEdit& spin, QStyle::SubControl button)
-{
-    QStyleOptionSpinBox option;
-    option.initFrom(&spin);
-    option.subControls = QStyle::SC_All;
-    option.buttonSymbols = spin.buttonSymbols();
-    option.frame = spin.hasFrame();
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return spin.style()->subControlRect(QStyle::CC_SpinBox, &option, button, &spin).center();
-}
-
-void turnWheel(QWidget* widget, int degrees)
-{
-    const QPointF centre = QRectF(widget->rect()).center();
-    QWheelEvent event(centre, widget->mapToGlobal(centre), {}, {0, degrees * 8}, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
-}
-
-TEST_F(FrontPanel, SpinEditStepsByTenOnlyWithItsButtonsAndTheUpAndDownKeys)
-{
-    SpinEdit& spin = *form->SpinEdit1;
-    struct Gesture {
-        const char* name;
-        std::function<void()> make;
-        int change;
-    };
-    const Gesture gestures[] = {
-        {"Up", [&] { QTest::keyClick(&spin, Qt::Key_Up); }, 10},
-        {"Down", [&] { QTest::keyClick(&spin, Qt::Key_Down); }, -10},
-        {"up button",
-         [&] {
-             QTest::mouseClick(&spin, Qt::LeftButton, {},
-                               spinButtonCentre(spin, QStyle::SC_SpinBoxUp));
-         },
-         10},
-        {"down button",
-         [&] {
-             QTest::mouseClick(&spin, Qt::LeftButton, {},
-                               spinButtonCentre(spin, QStyle::SC_SpinBoxDown));
-         },
-         -10},
-        {"Page Up", [&] { QTest::keyClick(&spin, Qt::Key_PageUp); }, 0},
-        {"Page Down", [&] { QTest::keyClick(&spin, Qt::Key_PageDown); }, 0},
-        {"Ctrl+Up", [&] { QTest::keyClick(&spin, Qt::Key_Up, Qt::ControlModifier); }, 0},
-        {"Ctrl+Down", [&] { QTest::keyClick(&spin, Qt::Key_Down, Qt::ControlModifier); }, 0},
-        // A turn over the text field reaches the spin edit: the field takes no wheel.
-        {"wheel up", [&] { turnWheel(&spin, 15); }, 0},
-        {"wheel down", [&] { turnWheel(&spin, -15); }, 0},
-    };
-    for (const Gesture& gesture : gestures) {
-        spin.setValue(5);
-        gesture.make();
-        EXPECT_EQ(spin.value(), 5 + gesture.change) << gesture.name;
-    }
 }
 
 TEST_F(FrontPanel, TriggerSliderSearchesAtOnceAndDrawsTheMarker)

@@ -8,6 +8,7 @@
 #include "core/scope_state.h"
 #include "ports/simulated_converter.h"
 #include "program/command_line.h"
+#include "support/watched_port.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
 #include "widgets/spin_edit.h"
@@ -30,29 +31,17 @@
 namespace torvane {
 namespace {
 
-// The simulated converter the command line sets, on a virtual clock, counting the frames
+// The simulated converter the command line sets, on a virtual clock, watched to count the frames
 // sampled: seven status reads a sample.
-class CountingPort final : public Port {
-public:
-    explicit CountingPort(const CommandLine& commandLine)
-        : converter_(commandLine.port.signal, commandLine.port.accessTime,
-                     std::make_unique<VirtualClock>())
+struct WatchedConverter {
+    explicit WatchedConverter(const CommandLine& commandLine)
+        : converter(commandLine.port.signal, commandLine.port.accessTime,
+                    std::make_unique<VirtualClock>())
     {}
-    std::uint8_t read(std::uint16_t address) override
-    {
-        ++reads_;
-        return converter_.read(address);
-    }
-    void write(std::uint16_t address, std::uint8_t value) override
-    {
-        converter_.write(address, value);
-    }
-    Clock* timeLine() override { return converter_.timeLine(); }
-    long framesSampled() const { return reads_ / (7L * kSamplesPerFrame); }
+    long framesSampled() const { return port.reads / (7L * kSamplesPerFrame); }
 
-private:
-    SimulatedConverter converter_;
-    long reads_ = 0;
+    SimulatedConverter converter;
+    testing::WatchedPort port{converter};
 };
 
 CommandLine commandLine(std::vector<QString> options)
@@ -109,11 +98,11 @@ std::vector<int> fallingCrossings(const ScopeState& etat)
 std::string frequencyRead()
 {
     const CommandLine line = commandLine({"--simulate"});
-    CountingPort port(line);
-    TForm1 form(port, {frameOptions(line), line.measurements});
+    WatchedConverter simulated(line);
+    TForm1 form(simulated.port, {frameOptions(line), line.measurements});
     std::string read;
     const bool ended = runWindow(form, [&] {
-        if (port.framesSampled() < 3) {
+        if (simulated.framesSampled() < 3) {
             return false;
         }
         QTest::mouseClick(form.Capture, Qt::LeftButton);
@@ -138,10 +127,10 @@ TEST(Pacing, TheSimulatedSineAt250HzReads250Hz)
 TEST(Pacing, CalibrateSaysItPacesOnceAndLeavesTheSpinEditAlone)
 {
     const CommandLine line = commandLine({"--simulate", "--calibrate"});
-    CountingPort port(line);
-    TForm1 form(port, {frameOptions(line), line.measurements});
+    WatchedConverter simulated(line);
+    TForm1 form(simulated.port, {frameOptions(line), line.measurements});
     ::testing::internal::CaptureStderr();
-    const bool ended = runWindow(form, [&] { return port.framesSampled() >= 3; });
+    const bool ended = runWindow(form, [&] { return simulated.framesSampled() >= 3; });
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(ended) << "three frames were not sampled in 30 s";
     EXPECT_EQ(said.substr(0, said.find('\n') + 1), "torvane: paced: 52.63 us per sample\n");

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frames of the screen's panel, the readouts and the edge panel, read from the pixels of the
 // rendered window.
-#include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/steady_port.h"
 #include "widgets/clickable_panel.h"
 #include "widgets/readout_panel.h"
 #include "widgets/screen_view.h"

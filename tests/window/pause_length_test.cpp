@@ -4,9 +4,9 @@
 // nor starts it again: the loop ends after the rest of it and that one frame. The pause runs on
 // the machine's own clock, so each length is held from below, which a busy machine can only
 // lengthen, and from above only where the length a fault would give lies far beyond it.
-#include "core/acquisition/port.h"
 #include "support/bounded_run.h"
 #include "support/french_settings.h"
+#include "support/recording_port.h"
 #include "support/stop_request.h"
 #include "widgets/readout_panel.h"
 #include "widgets/speed_button.h"
@@ -14,7 +14,7 @@
 #include "window/tform1.h"
 
 #include <chrono>
-#include <optional>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,53 +33,24 @@ using std::chrono::milliseconds;
 // What a busy machine may add to a length measured here; far below the 300 ms or more between a
 // length and the one each fault below would give.
 constexpr milliseconds kLoadAllowance{250};
-constexpr long kAccessesPerFrame = kSamplesPerFrame * (19L + 7L);
+constexpr std::size_t kAccessesPerFrame = std::size_t{kSamplesPerFrame} * (19 + 7);
 
-// A converter whose line stays low, that notes when the first and the last access since the
-// test's mark came, and counts them.
-class TimedAccessPort final : public Port {
-public:
-    void mark()
-    {
-        first.reset();
-        accesses = 0;
-    }
-    std::uint8_t read(std::uint16_t) override
-    {
-        note();
-        return 0x00;
-    }
-    void write(std::uint16_t, std::uint8_t) override { note(); }
-
-    std::optional<Clock::time_point> first;
-    Clock::time_point last;
-    long accesses = 0;
-
-private:
-    void note()
-    {
-        last = Clock::now();
-        if (!first) {
-            first = last;
-        }
-        ++accesses;
-    }
-};
+using testing::RecordingPort;
 
 // The pause of the form's next frame: from the start of its acquisition to its first access.
-Clock::duration pauseOfTheNextFrame(TForm1& form, TimedAccessPort& port)
+Clock::duration pauseOfTheNextFrame(TForm1& form, RecordingPort& port)
 {
-    port.mark();
+    port.accesses.clear();
     const Clock::time_point begun = Clock::now();
     form.acquisition();
-    EXPECT_EQ(port.accesses, kAccessesPerFrame);
-    return port.first.value_or(begun) - begun;
+    EXPECT_EQ(port.accesses.size(), kAccessesPerFrame);
+    return port.accesses.empty() ? Clock::duration{} : port.accesses.front().at - begun;
 }
 
 class PauseLength : public ::testing::Test {
 protected:
     testing::FrenchSettings settings;
-    TimedAccessPort port;
+    RecordingPort port;
 };
 
 // The pause slider, moved with its keys or not at all: its readout, and the pause of the next
@@ -166,7 +137,7 @@ TEST_P(StopDuringThePause, EndsTheLoopAfterTheRestOfThePauseAndItsFrame)
         form.etat.arret = true;
     });
     const testing::Watchdog watchdog(kPause * 20, "the display loop to end after the stop");
-    port.mark();
+    port.accesses.clear();
     const Clock::time_point begun = Clock::now();
     form.balayage();
     const Clock::time_point ended = Clock::now();
@@ -176,15 +147,16 @@ TEST_P(StopDuringThePause, EndsTheLoopAfterTheRestOfThePauseAndItsFrame)
     EXPECT_GE(handled - requested, kCloseWait) << "the close request's wait";
     EXPECT_LT(handled - requested, kCloseWait + kLoadAllowance) << "the close request's wait";
     if (GetParam().frozen) {
-        EXPECT_EQ(port.accesses, 0) << "a frozen display samples nothing";
+        EXPECT_EQ(port.accesses.size(), 0U) << "a frozen display samples nothing";
         EXPECT_LT(ended - handled, kLoadAllowance) << "the loop went on after the stop";
         return;
     }
-    ASSERT_EQ(port.accesses, kAccessesPerFrame) << "the frame of that pause, and no other";
-    const Clock::duration pause = *port.first - begun;
+    ASSERT_EQ(port.accesses.size(), kAccessesPerFrame) << "the frame of that pause, and no other";
+    const Clock::duration pause = port.accesses.front().at - begun;
     EXPECT_GE(pause, kPause) << "the stop cut the pause short";
     EXPECT_LT(pause, kPause + kStopAfter) << "the stop started the pause again";
-    EXPECT_LT(ended - port.last, kLoadAllowance) << "the loop went on after the frame";
+    EXPECT_LT(ended - port.accesses.back().at, kLoadAllowance)
+        << "the loop went on after the frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(

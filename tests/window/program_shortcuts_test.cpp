@@ -4,8 +4,8 @@
 // Ctrl+S of its own, as the windows to come have. A text field keeps its Ctrl+C, and the side
 // window its own Ctrl+S.
 #include "support/bounded_run.h"
-#include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/steady_port.h"
 #include "support/window_system.h"
 #include "widgets/screen_view.h"
 #include "widgets/spin_edit.h"

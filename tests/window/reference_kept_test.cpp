@@ -5,14 +5,14 @@
 #include "core/display/screen.h"
 #include "core/files/frame_csv.h"
 #include "support/canvas_pixels.h"
-#include "support/fake_ports.h"
+#include "support/flat_frame.h"
+#include "support/frame_port.h"
 #include "support/french_settings.h"
 #include "support/scratch_folder.h"
 #include "support/triangle_frame.h"
 #include "widgets/screen_view.h"
 #include "window/tform1.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -21,15 +21,9 @@
 namespace torvane {
 namespace {
 
+using testing::flatFrame;
 using testing::FramePort;
 using testing::ScratchFolder;
-
-std::array<std::int32_t, kSamplesPerFrame> flatFrame(std::int32_t value)
-{
-    std::array<std::int32_t, kSamplesPerFrame> frame{};
-    frame.fill(value);
-    return frame;
-}
 
 // The CSV file of the frame cut after its first `samples` lines, as an editor leaves it.
 std::string firstLinesOfCsv(const FrameSamples& frame, int samples)

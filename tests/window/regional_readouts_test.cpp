@@ -3,7 +3,7 @@
 // regional settings and the C library's locale set as the application object sets them from
 // LANG and LC_ALL: only the decimal separator may differ, never the digits.
 #include "support/c_locale.h"
-#include "support/fake_ports.h"
+#include "support/steady_port.h"
 #include "widgets/readout_panel.h"
 #include "widgets/screen_view.h"
 #include "widgets/status_bar.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/frame_csv.h"
 #include "core/files/sigrok_session.h"
-#include "support/fake_ports.h"
 #include "support/file_bytes.h"
 #include "support/file_dialog.h"
 #include "support/french_settings.h"
 #include "support/scratch_folder.h"
 #include "support/sigrok_cli.h"
+#include "support/steady_port.h"
 #include "support/text_lines.h"
 #include "widgets/screen_view.h"
 #include "window/screen_saving.h"

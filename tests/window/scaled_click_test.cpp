@@ -2,8 +2,8 @@
 // Presses on the screen and the level strip at a scale factor of 2, where a pointer position falls
 // on half pixels, sent through the window as the window system sends them.
 #include "core/scope_state.h"
-#include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/steady_port.h"
 #include "widgets/level_strip_view.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"

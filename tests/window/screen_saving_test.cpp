@@ -5,10 +5,10 @@
 #include "core/files/frame_csv.h"
 #include "program/stop_signals.h"
 #include "support/end_reader.h"
-#include "support/fake_ports.h"
 #include "support/file_bytes.h"
 #include "support/folder_entries.h"
 #include "support/french_settings.h"
+#include "support/steady_port.h"
 #include "support/stop_request.h"
 #include "support/text_lines.h"
 #include "widgets/screen_view.h"
@@ -57,19 +57,6 @@ namespace torvane {
 namespace {
 
 using Samples = std::array<std::int32_t, kSamplesPerFrame>;
-
-// A converter whose line stays at one level, which the test may move between frames.
-class LevelPort final : public Port {
-public:
-    std::uint8_t read(std::uint16_t) override
-    {
-        ++reads;
-        return status;
-    }
-    void write(std::uint16_t, std::uint8_t) override {}
-    std::uint8_t status = 0x00; // every sample 128; 0x80: every sample 1
-    long reads = 0;
-};
 
 // The dialog's OK, with the dialog's own checks of the name.
 void accept(QFileDialog* dialog)
@@ -209,7 +196,7 @@ class SavesWhatTheNameSays : public ScreenSaving, public ::testing::WithParamInt
 
 TEST_P(SavesWhatTheNameSays, ThePictureOrTheFrame)
 {
-    LevelPort port;
+    testing::SteadyPort port;
     TForm1 form(port, {});
     int pressed = 0;
     QString title;
@@ -286,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScreenSaving, SavesTheFrozenFrameWhilePausedAndOpensInTheLastFolder)
 {
-    LevelPort port;
+    testing::SteadyPort port;
     TForm1 form(port, {});
     int pressed = 0;
     int dialogs = 0;
@@ -307,7 +294,7 @@ TEST_F(ScreenSaving, SavesTheFrozenFrameWhilePausedAndOpensInTheLastFolder)
             if (form.displayLoopStarted() && form.etat.echantillons[0] == 128) {
                 form.CaptureClick();
                 // Frames sampled from now on would read 1 everywhere.
-                port.status = 0x80;
+                port.setStatus(kSerialDataBit);
             }
             return false;
         }
@@ -347,7 +334,7 @@ class SaveFailure : public ScreenSaving, public ::testing::WithParamInterface<Fa
 
 TEST_P(SaveFailure, ShowsTheReasonInFrenchAndLeavesNoFile)
 {
-    LevelPort port;
+    testing::SteadyPort port;
     TForm1 form(port, {});
     int pressed = 0;
     bool accepted = false;
@@ -494,7 +481,7 @@ TEST_P(SaveOnto, WritesInPlaceOrRefusesAndChangesNothing)
     if (GetParam().needsRoot && ::geteuid() != 0) {
         GTEST_SKIP() << "making device nodes (mknod) needs root";
     }
-    LevelPort port;
+    testing::SteadyPort port;
     TForm1 form(port, {});
     int pressed = 0;
     bool accepted = false;
@@ -692,7 +679,7 @@ class StopWhileTheDialogIsOpen : public ScreenSaving,
 
 TEST_P(StopWhileTheDialogIsOpen, EndsWithStatus0AndSavesNothing)
 {
-    LevelPort port;
+    testing::SteadyPort port;
     TForm1 form(port, {});
     int pressed = 0;
     bool stopped = false;
@@ -726,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScreenSaving, CtrlCPutsTheScreenPictureOnTheClipboard)
 {
-    LevelPort port;
+    testing::SteadyPort port;
     TForm1 form(port, {});
     QApplication::clipboard()->clear();
     int pressed = 0;
@@ -753,7 +740,7 @@ TEST_F(ScreenSaving, CtrlCPutsTheScreenPictureOnTheClipboard)
 // A text field keeps its own Ctrl+C: the spin edit's selected text is copied, not the picture.
 TEST_F(ScreenSaving, CtrlCInTheSpinEditCopiesItsText)
 {
-    LevelPort port;
+    testing::SteadyPort port;
     TForm1 form(port, {});
     QApplication::clipboard()->clear();
     int pressed = 0;

@@ -4,7 +4,7 @@
 #include "core/display/canvas.h"
 #include "core/files/frame_csv.h"
 #include "core/scope_state.h"
-#include "support/fake_ports.h"
+#include "support/frame_port.h"
 #include "support/scratch_folder.h"
 #include "support/triangle_frame.h"
 #include "window/error_box.h"

@@ -7,7 +7,8 @@
 #include "core/display/voltage_cursors.h"
 #include "support/bounded_run.h"
 #include "support/canvas_pixels.h"
-#include "support/fake_ports.h"
+#include "support/flat_frame.h"
+#include "support/frame_port.h"
 #include "support/french_settings.h"
 #include "support/window_system.h"
 #include "widgets/canvas_image.h"
@@ -18,8 +19,8 @@
 #include "window/measures_window.h"
 #include "window/tform1.h"
 
-#include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -34,12 +35,7 @@ namespace {
 constexpr std::chrono::seconds kShowLimit{5};
 
 // A steady input of 64 (2.56 V): at the start settings its trace runs along row 91.
-std::array<std::int32_t, kSamplesPerFrame> steadyFrame()
-{
-    std::array<std::int32_t, kSamplesPerFrame> frame{};
-    frame.fill(64);
-    return frame;
-}
+constexpr std::int32_t kSteadyInput = 64;
 
 QImage pictureOf(const Canvas& canvas)
 {
@@ -70,7 +66,7 @@ void showTheVoltageCursors(TForm1& form)
 class ShownPicture : public ::testing::Test {
 protected:
     testing::FrenchSettings settings;
-    testing::FramePort port{steadyFrame()};
+    testing::FramePort port{testing::flatFrame(kSteadyInput)};
 };
 
 enum class Drawn { Screen, Strip };

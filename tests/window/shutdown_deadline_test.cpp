@@ -11,6 +11,7 @@
 #include "program/stop_signals.h"
 #include "support/bounded_run.h"
 #include "support/stop_request.h"
+#include "support/watched_port.h"
 #include "support/window_system.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
@@ -60,39 +61,34 @@ constexpr std::chrono::milliseconds kRunLimit{20000};
 
 // The simulated converter on the real clock, with every access timed: a frame takes its 72,800
 // accesses at the default access time, that of a real printer port.
-class TimedConverter final : public Port {
+class TimedConverter {
 public:
-    std::uint8_t read(std::uint16_t address) override
+    TimedConverter()
     {
-        note();
-        return converter_.read(address);
-    }
-    void write(std::uint16_t address, std::uint8_t value) override
-    {
-        note();
-        converter_.write(address, value);
+        port.beforeAccess = [this](long access) { note(access); };
     }
 
-    long accesses = 0;
+    long accesses() const { return port.accesses(); }
+
+    SimulatedConverter converter{SignalSettings{}, kDefaultAccessTime,
+                                 std::make_unique<MonotonicClock>()};
+    testing::WatchedPort port{converter};
     Clock::time_point lastAccess;
     Milliseconds lastFrame{0.0}; // from the first access of the last whole frame to its last
 
 private:
-    void note()
+    void note(long access)
     {
         const Clock::time_point now = Clock::now();
-        if (accesses % kAccessesPerFrame == 0) {
+        if (access % kAccessesPerFrame == 0) {
             frameStart_ = now;
         }
-        ++accesses;
         lastAccess = now;
-        if (accesses % kAccessesPerFrame == 0) {
+        if ((access + 1) % kAccessesPerFrame == 0) {
             lastFrame = now - frameStart_;
         }
     }
 
-    SimulatedConverter converter_{SignalSettings{}, kDefaultAccessTime,
-                                  std::make_unique<MonotonicClock>()};
     Clock::time_point frameStart_;
 };
 
@@ -160,20 +156,21 @@ TEST_P(StopDuringThePause, EndsAfterTheRestOfThePauseAndOneFrame)
     std::vector<QString> boxes;
     setErrorReporter(
         [&](const QString&, const QString& text, const QString&) { boxes.push_back(text); });
-    TimedConverter port;
-    TForm1 form(port, {});
+    TimedConverter timed;
+    TForm1 form(timed.port, {});
     form.TrackBar1->setValue(kLongestPausePosition);
     Clock::time_point requested;
     Milliseconds restOfPause{0.0};
     long accessesAtRequest = 0;
     const int status = run(form, "a frame and 200 ms of the next pause", [&] {
         // Once a frame has been sampled and the next pause has run for a while.
-        if (port.accesses < kAccessesPerFrame || Clock::now() - port.lastAccess < kIntoThePause) {
+        if (timed.accesses() < kAccessesPerFrame ||
+            Clock::now() - timed.lastAccess < kIntoThePause) {
             return false;
         }
         requested = Clock::now();
-        restOfPause = kPauseAtEnd - (requested - port.lastAccess);
-        accessesAtRequest = port.accesses;
+        restOfPause = kPauseAtEnd - (requested - timed.lastAccess);
+        accessesAtRequest = timed.accesses();
         requestStop(form, GetParam().stop);
         return true;
     });
@@ -184,11 +181,11 @@ TEST_P(StopDuringThePause, EndsAfterTheRestOfThePauseAndOneFrame)
     EXPECT_TRUE(form.etat.arret);
     EXPECT_TRUE(boxes.empty());
     // The sweep in progress samples its frame, whole, and is the last.
-    EXPECT_EQ(port.accesses - accessesAtRequest, kAccessesPerFrame);
-    const Milliseconds deadline = restOfPause + port.lastFrame + kCloseWait + kGrace;
+    EXPECT_EQ(timed.accesses() - accessesAtRequest, kAccessesPerFrame);
+    const Milliseconds deadline = restOfPause + timed.lastFrame + kCloseWait + kGrace;
     EXPECT_LE(took, deadline + kSchedulingAllowance)
         << "the stop took " << took.count() << " ms; rest of the pause " << restOfPause.count()
-        << " ms, frame " << port.lastFrame.count() << " ms";
+        << " ms, frame " << timed.lastFrame.count() << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStop, StopDuringThePause, ::testing::ValuesIn(kEveryStop),
@@ -201,14 +198,14 @@ TEST_P(StopWhileFrozen, EndsAtTheNextSweepsEnd)
     std::vector<QString> boxes;
     setErrorReporter(
         [&](const QString&, const QString& text, const QString&) { boxes.push_back(text); });
-    TimedConverter port;
-    TForm1 form(port, {});
+    TimedConverter timed;
+    TForm1 form(timed.port, {});
     form.TrackBar1->setValue(kLongestPausePosition);
     Clock::time_point frozen;
     Clock::time_point requested;
     long accessesAtRequest = 0;
     const int status = run(form, "a frame, then 200 ms of the frozen display", [&] {
-        if (port.accesses < kAccessesPerFrame) {
+        if (timed.accesses() < kAccessesPerFrame) {
             return false;
         }
         if (!form.etat.pause) {
@@ -220,7 +217,7 @@ TEST_P(StopWhileFrozen, EndsAtTheNextSweepsEnd)
             return false;
         }
         requested = Clock::now();
-        accessesAtRequest = port.accesses;
+        accessesAtRequest = timed.accesses();
         requestStop(form, GetParam().stop);
         return true;
     });
@@ -229,7 +226,7 @@ TEST_P(StopWhileFrozen, EndsAtTheNextSweepsEnd)
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(port.accesses, accessesAtRequest) << "a frozen display samples nothing";
+    EXPECT_EQ(timed.accesses(), accessesAtRequest) << "a frozen display samples nothing";
     EXPECT_LE(took, kCloseWait + kGrace + kSchedulingAllowance)
         << "the stop took " << took.count() << " ms";
 }

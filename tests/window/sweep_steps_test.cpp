@@ -3,9 +3,8 @@
 // the window handles its messages, the frame's sampling, the trigger search on that frame, the
 // drawing from the sample found, and the messages handled once more at its end. A change that a
 // handler makes during the pause shows in the same sweep; one made at its end, in the next.
-#include "core/acquisition/acquisition.h"
-#include "core/acquisition/port.h"
-#include "support/fake_ports.h"
+#include "support/flat_frame.h"
+#include "support/frame_port.h"
 #include "support/french_settings.h"
 #include "widgets/clickable_panel.h"
 #include "widgets/level_strip_view.h"
@@ -15,7 +14,6 @@
 #include "window/tform1.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,45 +32,7 @@ namespace {
 
 constexpr long kReadsPerFrame = 7L * kSamplesPerFrame;
 
-// A converter that plays the test's frame of samples, 1 to 128, sample after sample, frame after
-// frame; the test may change the frame between two frames and act at any status read.
-class FramePort final : public Port {
-public:
-    FramePort() { frame.fill(100); }
-
-    std::uint8_t read(std::uint16_t) override
-    {
-        ++reads;
-        if (onRead) {
-            onRead(reads);
-        }
-        // The seven bits of 128 minus the sample, the most significant first.
-        const int sum = 128 - frame[sample_ % kSamplesPerFrame];
-        const bool set = ((sum >> (6 - bit_++)) & 1) != 0;
-        return set ? kSerialDataBit : 0x00;
-    }
-    void write(std::uint16_t, std::uint8_t value) override
-    {
-        // Each sample begins with the start line raised.
-        if (value != kStartLine) {
-            return;
-        }
-        if (started_) {
-            ++sample_;
-        }
-        started_ = true;
-        bit_ = 0;
-    }
-
-    std::array<std::int32_t, kSamplesPerFrame> frame{};
-    std::function<void(long read)> onRead;
-    long reads = 0;
-
-private:
-    bool started_ = false;
-    long sample_ = 0;
-    int bit_ = 0;
-};
+using testing::FramePort;
 
 // The row of a sample at the start settings: 1 V a division, the zero line at 189.
 constexpr int rowAtStart(int sample)
@@ -102,7 +62,7 @@ public:
 
 protected:
     testing::FrenchSettings settings;
-    FramePort port;
+    FramePort port{testing::flatFrame(100)};
     TForm1 form{port, {}};
 };
 

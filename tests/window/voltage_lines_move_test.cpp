@@ -3,7 +3,7 @@
 // nothing else on the real window's screen that it does not leave with them hidden.
 #include "core/display/screen.h"
 #include "core/display/voltage_cursors.h"
-#include "support/fake_ports.h"
+#include "support/frame_port.h"
 #include "support/french_settings.h"
 #include "support/triangle_frame.h"
 #include "widgets/screen_view.h"

@@ -3,8 +3,8 @@
 // that arrives and lasts as long as asked, and between the sweeps of a frozen display, which
 // still show every change a handler makes at the next repaint.
 #include "core/display/screen.h"
-#include "support/fake_ports.h"
 #include "support/french_settings.h"
+#include "support/steady_port.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
 #include "window/tform1.h"

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition/acquisition.h"
 
+#include "core/acquisition/converter_encoding.h"
+
 namespace torvane {
 
 namespace {
 
-constexpr int kBitsPerSample = 7;
 constexpr std::int32_t kFullScale = 1 << kBitsPerSample; // 128: the sample of an all-zero sum
 constexpr std::uint8_t kLinesLow = 0x00;
 

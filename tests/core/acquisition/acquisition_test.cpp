@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition/acquisition.h"
+#include "support/refused_port.h"
 
 #include <climits>
 #include <cstdint>
@@ -50,13 +51,6 @@ public:
 private:
     Script script_;
     int reads_ = 0;
-};
-
-// A port that refuses every access, as direct I/O without permission does.
-class RefusingPort final : public Port {
-public:
-    std::uint8_t read(std::uint16_t) override { throw EPrivilege(); }
-    void write(std::uint16_t, std::uint8_t) override { throw EPrivilege(); }
 };
 
 std::vector<Access> expectedSampleAccesses(const std::vector<std::uint8_t>& statusReads)
@@ -155,7 +149,7 @@ TEST(AcquireFrame, LeavesTheEntriesAboveTheFrameAlone)
 
 TEST(AcquireFrame, ARefusedPortEndsTheFrameWithNothingStored)
 {
-    RefusingPort port;
+    testing::RefusedPort port;
     SampleBuffer samples;
     samples.fill(-7);
     EXPECT_THROW(acquireFrame(port, 0, samples), EPrivilege);
