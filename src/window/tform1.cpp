@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <QClipboard>
@@ -422,11 +423,10 @@ void TForm1::ouvreReference()
 
 void TForm1::chargeFichierReference(const QString& path)
 {
-    const FrameReading lue = readReferenceFile(QFile::encodeName(path).toStdString());
+    const std::string nameBytes = QFile::encodeName(path).toStdString();
+    const FrameReading lue = readReferenceFile(nameBytes);
     if (!lue.samples) {
-        throw std::runtime_error(QString::fromUtf8(texts::kCannotOpen)
-                                     .arg(shownFileName(path), QString::fromStdString(lue.refusal))
-                                     .toStdString());
+        throw std::runtime_error(texts::impossibleDOuvrir(nameBytes, lue.refusal).toStdString());
     }
     chargeReference(*lue.samples);
 }
