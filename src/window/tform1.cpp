@@ -26,6 +26,7 @@
 #include "window/screen_saving.h"
 #include "window/window_texts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -522,24 +523,19 @@ void TForm1::choixBaseTemps(std::int32_t index)
 
 void TForm1::Button1Click()
 {
-    if (etat.baseTemps < kFastestTimeBase) {
-        ++etat.baseTemps;
-    }
-    choixBaseTemps(etat.baseTemps);
-    mesures(etat.curseurT1, etat.curseurT2);
-    redessineEcran();
-    afficheMesures();
+    pasBaseTemps(+1);
 }
 
 void TForm1::Button2Click()
 {
-    if (etat.baseTemps > kSlowestTimeBase) {
-        --etat.baseTemps;
-    }
+    pasBaseTemps(-1);
+}
+
+void TForm1::pasBaseTemps(std::int32_t sens)
+{
+    etat.baseTemps = std::clamp(etat.baseTemps + sens, kSlowestTimeBase, kFastestTimeBase);
     choixBaseTemps(etat.baseTemps);
-    mesures(etat.curseurT1, etat.curseurT2);
-    redessineEcran();
-    afficheMesures();
+    afficheCurseursTemps();
 }
 
 // ---- Time cursors and readout ----------------------------------------------------------------
@@ -560,6 +556,11 @@ void TForm1::image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
     } else if (button == Qt::RightButton) {
         etat.curseurT2 = x;
     }
+    afficheCurseursTemps();
+}
+
+void TForm1::afficheCurseursTemps()
+{
     mesures(etat.curseurT1, etat.curseurT2);
     redessineEcran();
     afficheMesures();

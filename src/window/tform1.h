@@ -154,6 +154,13 @@ private:
     void startDisplayLoop();
     void runDisplayLoop();
     void redessineEcran();
+    // One step of the time base: +1 toward fewer milliseconds per division, -1 toward more. At
+    // either end the index stays, and the step is applied anew all the same.
+    void pasBaseTemps(std::int32_t sens);
+    // The time cursors shown anew once they or the time base have moved: their times in the
+    // status bar, their lines on the redrawn screen, the trace under them in the measurement
+    // window. A readout that fails (both cursors in one column) ends it before the screen.
+    void afficheCurseursTemps();
     void afficheFront();
     // The measurement window's values for the frame and the cursors as they are now, when it is
     // open (in tform1_measures.cpp).
