@@ -11,11 +11,11 @@
 #include "core/scope_state.h"
 #include "core/text/number_format.h"
 #include "ports/monotonic_clock.h"
+#include "window/file_dialogs.h"
 
 #include <cstdint>
 #include <optional>
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -175,10 +175,9 @@ private:
     bool displayLoopStarted_ = false;
     MonotonicClock clock_;
     TimedFrameDriver frames_;
-    QString dernierDossier_;           // where the file dialogs open, once one has been used
-    QPointer<QFileDialog> fileDialog_; // the save or open dialog, while it stands open
-    bool mesuresAuDemarrage_;          // --measurements
-    bool cadence_;                     // the samples are paced: a frame counts its late ones
+    FileDialogs dialoguesFichiers_; // Ctrl+S and Ctrl+O, with the folder they open in
+    bool mesuresAuDemarrage_;       // --measurements
+    bool cadence_;                  // the samples are paced: a frame counts its late ones
     QPointer<MeasuresWindow> fenetreMesures_;
     std::optional<FrameTiming> derniereTrame_;  // the timing of the frame in echantillons
     std::optional<FrameMeasures> mesuresTrame_; // its measurements, once worked out
