@@ -2,7 +2,6 @@
 // The program entry: read the command line, reach the port, give up every privilege the window
 // does not need, then create the main window and run it, or capture frames without a window.
 #include "core/files/reference_trace.h"
-#include "core/text/name_bytes.h"
 #include "ports/path_lookup.h"
 #include "ports/port_choice.h"
 #include "ports/privileges.h"
@@ -66,12 +65,9 @@ int main(int argc, char** argv)
     if (commandLine.reference) {
         FrameReading lue = readReferenceFile(*commandLine.reference);
         if (!lue.samples) {
-            std::fprintf(stderr, "torvane: %s\n",
-                         QString::fromUtf8(texts::kCannotOpen)
-                             .arg(QString::fromStdString(printableName(*commandLine.reference)),
-                                  QString::fromStdString(lue.refusal))
-                             .toUtf8()
-                             .constData());
+            std::fprintf(
+                stderr, "torvane: %s\n",
+                texts::impossibleDOuvrir(*commandLine.reference, lue.refusal).toUtf8().constData());
             return kUsageExitStatus;
         }
         reference = lue.samples;

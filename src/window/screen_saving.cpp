@@ -8,18 +8,12 @@
 #include "window/window_texts.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace torvane {
 
 namespace {
-
-const QString kPng = QStringLiteral("png");
-const QString kCsv = QStringLiteral("csv");
-const QString kSession = QStringLiteral("sr");
 
 QByteArray pngOf(const QImage& picture)
 {
@@ -37,56 +31,6 @@ QString impossible(const QString& path, const QString& reason)
 
 } // namespace
 
-QStringList saveFormatFilters()
-{
-    return {QString::fromUtf8(texts::kPngFormat), QString::fromUtf8(texts::kCsvFormat),
-            QString::fromUtf8(texts::kSessionFormat)};
-}
-
-QString extensionFor(const QString& chosenFilter)
-{
-    const QStringList filters = saveFormatFilters();
-    if (chosenFilter == filters.at(1)) {
-        return kCsv;
-    }
-    if (chosenFilter == filters.at(2)) {
-        return kSession;
-    }
-    return kPng;
-}
-
-QString withExtension(const QString& path, const QString& chosenFilter)
-{
-    if (!QFileInfo(path).suffix().isEmpty()) {
-        return path;
-    }
-    return path + u'.' + extensionFor(chosenFilter);
-}
-
-QString dossierDeDepart()
-{
-    // The desktop names a pictures folder even where none was made: a dialog opened on it would
-    // offer a file of that name.
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
-        return pictures;
-    }
-    return QDir::homePath();
-}
-
-QString nomPropose(const QDateTime& when, const QString& chosenFilter)
-{
-    return QString::fromUtf8(texts::kProposedName)
-               .arg(when.toString(QStringLiteral("yyyyMMdd-HHmmss"))) +
-           u'.' + extensionFor(chosenFilter);
-}
-
-QStringList referenceFormatFilters()
-{
-    return {QString::fromUtf8(texts::kReferenceFormats), QString::fromUtf8(texts::kCsvFormat),
-            QString::fromUtf8(texts::kSessionFormat), QString::fromUtf8(texts::kAllFiles)};
-}
-
 QImage screenPicture(const Canvas& canvas)
 {
     return canvasImage(canvas).copy();
@@ -96,11 +40,11 @@ std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Fra
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     QByteArray bytes;
-    if (extension == kPng) {
+    if (extension == QLatin1String(kPictureExtension)) {
         bytes = pngOf(screenPicture(canvas));
-    } else if (extension == kCsv) {
+    } else if (extension == QLatin1String(kCsvExtension)) {
         bytes = QByteArray::fromStdString(frameCsv(frame));
-    } else if (extension == kSession) {
+    } else if (extension == QLatin1String(kSessionExtension)) {
         bytes = QByteArray::fromStdString(sigrokSession(frame));
     } else {
         return impossible(path, QString::fromUtf8(texts::kUnknownExtension));

@@ -26,14 +26,15 @@
 #include "window/screen_saving.h"
 #include "window/window_texts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
@@ -68,6 +69,7 @@ TForm1::TForm1(Port& port, const WindowOptions& options, QWidget* parent)
     : QWidget(parent)
     , numberFormat_(numberFormatOf(QLocale()))
     , frames_(port, clock_, options.frames)
+    , dialoguesFichiers_(*this)
     , mesuresAuDemarrage_(options.measurements)
     , cadence_(options.frames.pacing)
 {
@@ -204,11 +206,7 @@ void TForm1::FormCloseQuery(bool& canClose)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A dialog of the desktop's own is no window of the program's: closing the program's windows
-    // leaves it standing unless it is told.
-    if (fileDialog_) {
-        fileDialog_->reject();
-    }
+    dialoguesFichiers_.fermeDialogue();
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
@@ -355,39 +353,12 @@ void TForm1::afficheFront()
 
 void TForm1::enregistreEcran()
 {
-    if (dernierDossier_.isEmpty()) {
-        dernierDossier_ = dossierDeDepart();
-    }
-    QFileDialog dialog(this, QString::fromUtf8(texts::kSaveDialogTitle), dernierDossier_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(saveFormatFilters());
-    // The dialog gives a bare name the chosen format's extension before it asks about replacing;
-    // the name it proposes follows the format until the user types one of his own.
-    const QDateTime now = QDateTime::currentDateTime();
-    QString propose;
-    const auto extensionOf = [&](const QString& filter) {
-        dialog.setDefaultSuffix(extensionFor(filter));
-        const QStringList typed = dialog.selectedFiles();
-        if (!propose.isEmpty() &&
-            (typed.isEmpty() || QFileInfo(typed.first()).fileName() != propose)) {
-            return;
-        }
-        propose = nomPropose(now, filter);
-        dialog.selectFile(propose);
-    };
-    extensionOf(dialog.selectedNameFilter());
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, extensionOf);
-    fileDialog_ = &dialog;
-    // Its own message loop runs the program's messages meanwhile; the display loop waits for it.
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    fileDialog_ = nullptr;
-    if (!chosen || etat.arret) {
+    const std::optional<QString> path = dialoguesFichiers_.choisitEnregistrement();
+    if (!path || etat.arret) {
         return;
     }
-    const QString path = withExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());
-    dernierDossier_ = QFileInfo(path).absolutePath();
-    if (const auto failure =
-            enregistre(path, Image1->canvas(), Frame(etat.echantillons.data(), kSamplesPerFrame))) {
+    if (const auto failure = enregistre(*path, Image1->canvas(),
+                                        Frame(etat.echantillons.data(), kSamplesPerFrame))) {
         throw std::runtime_error(failure->toStdString());
     }
 }
@@ -401,32 +372,19 @@ void TForm1::copieEcran()
 
 void TForm1::ouvreReference()
 {
-    if (dernierDossier_.isEmpty()) {
-        dernierDossier_ = dossierDeDepart();
-    }
-    QFileDialog dialog(this, QString::fromUtf8(texts::kOpenDialogTitle), dernierDossier_);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(referenceFormatFilters());
-    fileDialog_ = &dialog;
-    // As the save dialog: the display loop waits while it stands open.
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    fileDialog_ = nullptr;
-    if (!chosen || etat.arret) {
+    const std::optional<QString> path = dialoguesFichiers_.choisitReference();
+    if (!path || etat.arret) {
         return;
     }
-    const QString path = dialog.selectedFiles().first();
-    dernierDossier_ = QFileInfo(path).absolutePath();
-    chargeFichierReference(path);
+    chargeFichierReference(*path);
 }
 
 void TForm1::chargeFichierReference(const QString& path)
 {
-    const FrameReading lue = readReferenceFile(QFile::encodeName(path).toStdString());
+    const std::string nameBytes = QFile::encodeName(path).toStdString();
+    const FrameReading lue = readReferenceFile(nameBytes);
     if (!lue.samples) {
-        throw std::runtime_error(QString::fromUtf8(texts::kCannotOpen)
-                                     .arg(shownFileName(path), QString::fromStdString(lue.refusal))
-                                     .toStdString());
+        throw std::runtime_error(texts::impossibleDOuvrir(nameBytes, lue.refusal).toStdString());
     }
     chargeReference(*lue.samples);
 }
@@ -522,24 +480,19 @@ void TForm1::choixBaseTemps(std::int32_t index)
 
 void TForm1::Button1Click()
 {
-    if (etat.baseTemps < kFastestTimeBase) {
-        ++etat.baseTemps;
-    }
-    choixBaseTemps(etat.baseTemps);
-    mesures(etat.curseurT1, etat.curseurT2);
-    redessineEcran();
-    afficheMesures();
+    pasBaseTemps(+1);
 }
 
 void TForm1::Button2Click()
 {
-    if (etat.baseTemps > kSlowestTimeBase) {
-        --etat.baseTemps;
-    }
+    pasBaseTemps(-1);
+}
+
+void TForm1::pasBaseTemps(std::int32_t sens)
+{
+    etat.baseTemps = std::clamp(etat.baseTemps + sens, kSlowestTimeBase, kFastestTimeBase);
     choixBaseTemps(etat.baseTemps);
-    mesures(etat.curseurT1, etat.curseurT2);
-    redessineEcran();
-    afficheMesures();
+    afficheCurseursTemps();
 }
 
 // ---- Time cursors and readout ----------------------------------------------------------------
@@ -560,6 +513,11 @@ void TForm1::image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
     } else if (button == Qt::RightButton) {
         etat.curseurT2 = x;
     }
+    afficheCurseursTemps();
+}
+
+void TForm1::afficheCurseursTemps()
+{
     mesures(etat.curseurT1, etat.curseurT2);
     redessineEcran();
     afficheMesures();

@@ -11,11 +11,11 @@
 #include "core/scope_state.h"
 #include "core/text/number_format.h"
 #include "ports/monotonic_clock.h"
+#include "window/file_dialogs.h"
 
 #include <cstdint>
 #include <optional>
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -154,6 +154,13 @@ private:
     void startDisplayLoop();
     void runDisplayLoop();
     void redessineEcran();
+    // One step of the time base: +1 toward fewer milliseconds per division, -1 toward more. At
+    // either end the index stays, and the step is applied anew all the same.
+    void pasBaseTemps(std::int32_t sens);
+    // The time cursors shown anew once they or the time base have moved: their times in the
+    // status bar, their lines on the redrawn screen, the trace under them in the measurement
+    // window. A readout that fails (both cursors in one column) ends it before the screen.
+    void afficheCurseursTemps();
     void afficheFront();
     // The measurement window's values for the frame and the cursors as they are now, when it is
     // open (in tform1_measures.cpp).
@@ -168,10 +175,9 @@ private:
     bool displayLoopStarted_ = false;
     MonotonicClock clock_;
     TimedFrameDriver frames_;
-    QString dernierDossier_;           // where the file dialogs open, once one has been used
-    QPointer<QFileDialog> fileDialog_; // the save or open dialog, while it stands open
-    bool mesuresAuDemarrage_;          // --measurements
-    bool cadence_;                     // the samples are paced: a frame counts its late ones
+    FileDialogs dialoguesFichiers_; // Ctrl+S and Ctrl+O, with the folder they open in
+    bool mesuresAuDemarrage_;       // --measurements
+    bool cadence_;                  // the samples are paced: a frame counts its late ones
     QPointer<MeasuresWindow> fenetreMesures_;
     std::optional<FrameTiming> derniereTrame_;  // the timing of the frame in echantillons
     std::optional<FrameMeasures> mesuresTrame_; // its measurements, once worked out

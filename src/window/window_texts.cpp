@@ -2,6 +2,7 @@
 #include "window/window_texts.h"
 
 #include "core/text/core_texts.h"
+#include "core/text/name_bytes.h"
 
 #include <cerrno>
 
@@ -54,6 +55,12 @@ QString raisonEnFrancais(int errorNumber)
     default:
         return QString::fromUtf8(kErreurSysteme).arg(errorNumber);
     }
+}
+
+QString impossibleDOuvrir(const std::string& nameBytes, const std::string& refusal)
+{
+    return QString::fromUtf8(kCannotOpen)
+        .arg(QString::fromStdString(printableName(nameBytes)), QString::fromStdString(refusal));
 }
 
 } // namespace torvane::texts

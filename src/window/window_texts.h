@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
 #include <QString>
 
 // Every text of the main window that the user reads, in French as the front panel has always
@@ -84,5 +86,10 @@ inline constexpr char kIntervalleSuppose[] = "%1 µs supposés";
 // Why a file could not be written, from the error number the file writer gives: "permission
 // refusée", "plus de place sur le disque"...
 QString raisonEnFrancais(int errorNumber);
+
+// Why a reference trace was not taken, for the error box and for the command line alike: the
+// file's name, given as the bytes the system call was given, shown as printableName shows it,
+// and the core's reason.
+QString impossibleDOuvrir(const std::string& nameBytes, const std::string& refusal);
 
 } // namespace torvane::texts

@@ -9,7 +9,7 @@
 #include "support/steady_port.h"
 #include "support/text_lines.h"
 #include "widgets/screen_view.h"
-#include "window/screen_saving.h"
+#include "window/file_dialogs.h"
 #include "window/tform1.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's save dialog on a French and on a German desktop: its buttons and labels in the
 // desktop's language, from the toolkit's own translations.
-#include "window/screen_saving.h"
+#include "window/file_dialogs.h"
 #include "window/toolkit_translations.h"
 #include "window/window_texts.h"
 
