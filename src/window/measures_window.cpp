@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/measures_window.h"
 
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 #include "widgets/readout_panel.h"
 #include "widgets/vcl_style.h"
 #include "window/window_texts.h"
@@ -156,7 +156,7 @@ MeasuresWindow::MeasuresWindow(QWidget* mainWindow)
             &QWidget::close);
 }
 
-void MeasuresWindow::affiche(const MeasuresReadout& readout, const QString& echantillon)
+void MeasuresWindow::affiche(const MeasuresWindowTexts& readout, const QString& echantillon)
 {
     setIfChanged(*Vmax, readout.vmax);
     setIfChanged(*Vmin, readout.vmin);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/measure/measures_readout.h"
+#include "core/measure/measures_window_texts.h"
 
 namespace torvane {
 
@@ -34,7 +34,7 @@ std::string voltsText(std::optional<double> volts, const NumberFormat& format)
     return valueText(volts, kVoltsPicture, " V", format);
 }
 
-MeasuresReadout measuresReadout(const MeasuresShown& shown, const NumberFormat& format)
+MeasuresWindowTexts measuresWindowTexts(const MeasuresShown& shown, const NumberFormat& format)
 {
     const FrameMeasures& trame = shown.trame;
     const double v1 = shown.curseurs.niveauV1 * kVoltsPerStep;
