@@ -2,8 +2,8 @@
 #include "window/measures_window.h"
 
 #include "core/measure/frame_measures.h"
+#include "widgets/front_panel_fonts.h"
 #include "widgets/readout_panel.h"
-#include "widgets/vcl_style.h"
 #include "window/window_texts.h"
 
 #include <cmath>

@@ -12,13 +12,14 @@
 #include "widgets/bevel_panel.h"
 #include "widgets/button_pictures.h"
 #include "widgets/clickable_panel.h"
+#include "widgets/front_panel_colours.h"
+#include "widgets/front_panel_fonts.h"
 #include "widgets/level_strip_view.h"
 #include "widgets/readout_panel.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/status_bar.h"
-#include "widgets/vcl_style.h"
 #include "window/error_box.h"
 #include "window/measures_window.h"
 #include "window/message_wait.h"
@@ -568,7 +569,7 @@ void TForm1::image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
 void TForm1::mesures(std::int32_t x1, std::int32_t x2)
 {
     const CursorTimeReadout readout = textesTempsCurseurs(x1, x2, etat.msDiv, numberFormat_);
-    StatusBar1->setTextColour(qColor(kRed));
+    StatusBar1->setTextColour(qtColour(kRed));
     for (int panel = 0; panel < 4; ++panel) {
         StatusBar1->setPanelText(panel, text(readout.panels[static_cast<std::size_t>(panel)]));
     }

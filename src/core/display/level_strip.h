@@ -11,8 +11,8 @@ namespace torvane {
 // level, and on which a vertical drag sets it. Coordinates are the strip's own pixels, y down.
 inline constexpr int kStripWidth = 9;
 inline constexpr int kStripHeight = 385;
-inline constexpr Rgb kStripColor = kBlack;
-inline constexpr Rgb kStripMarkerColor = kLime;
+inline constexpr Rgb kStripColour = kBlack;
+inline constexpr Rgb kStripMarkerColour = kLime;
 inline constexpr std::int32_t kStripLevelZeroRow = 194;   // where level 0 is drawn
 inline constexpr std::int32_t kStripFullScaleLevel = 128; // the level drawn on row 0
 
