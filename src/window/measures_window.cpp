@@ -79,7 +79,7 @@ QDoubleSpinBox* levelSpin(const char* name)
 {
     auto* spin = new QDoubleSpinBox;
     spin->setObjectName(QString::fromLatin1(name));
-    spin->setRange(kLowestCursorLevel * kVoltsPerStep, kHighestCursorLevel * kVoltsPerStep);
+    spin->setRange(kLowestCursorLevel * kVoltsPerStep, kHighestValue * kVoltsPerStep);
     spin->setSingleStep(kVoltsPerStep);
     spin->setDecimals(kVoltDecimals);
     spin->setSuffix(QStringLiteral(" V"));

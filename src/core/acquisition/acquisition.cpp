@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition/acquisition.h"
 
+#include "core/frame_units.h"
+
 namespace torvane {
 
 namespace {
 
 constexpr int kBitsPerSample = 7;
-constexpr std::int32_t kFullScale = 1 << kBitsPerSample; // 128: the sample of an all-zero sum
+static_assert(kHighestValue == 1 << kBitsPerSample, "an all-zero sum is the highest value");
 constexpr std::uint8_t kLinesLow = 0x00;
 
 void clockPulse(Port& port)
@@ -48,7 +50,7 @@ std::int32_t readSample(Port& port, std::int32_t countdownSteps)
         }
         clockPulse(port);
     }
-    return kFullScale - sum;
+    return kHighestValue - sum;
 }
 
 void acquireFrame(Port& port, std::int32_t spinValue, SampleBuffer& echantillons)

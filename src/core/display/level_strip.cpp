@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/display/level_strip.h"
 
+#include "core/frame_units.h"
+
 #include <algorithm>
 
 namespace torvane {
@@ -43,8 +45,8 @@ void clearStrip(Canvas& strip, int x1, int y1, int x2, int y2)
 std::int32_t ligneDuNiveau(std::int32_t niveau)
 {
     // 64 bits keep the product defined for any argument; the slider's 0..128 give 194..0.
-    const std::int64_t rows = (std::int64_t{kStripFullScaleLevel} - niveau) * kStripLevelZeroRow;
-    return static_cast<std::int32_t>(rows / kStripFullScaleLevel);
+    const std::int64_t rows = (std::int64_t{kHighestValue} - niveau) * kStripLevelZeroRow;
+    return static_cast<std::int32_t>(rows / kHighestValue);
 }
 
 std::int32_t niveauDuGlissement(std::int32_t y)

@@ -34,7 +34,7 @@ CursorTimeReadout textesTempsCurseurs(std::int32_t x1, std::int32_t x2, float ms
     const std::string s1 = FormatFloat(kTimePicture, t1, format);
     const std::string s2 = FormatFloat(kTimePicture, t2, format);
     const std::string s3 = FormatFloat(kTimePicture, d, format);
-    std::string s4 = texts::kNoFrequency;
+    std::string s4 = texts::kNoValue;
     if (d != 0.0F) {
         const long double f = (1.0L / static_cast<long double>(d)) * kMillisecondsPerSecond;
         s4 = FormatFloat(kFrequencyPicture, f, format);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/measure/measures_window_texts.h"
 
+#include "core/text/core_texts.h"
+
 namespace torvane {
 
 namespace {
@@ -14,7 +16,7 @@ std::string valueText(std::optional<double> value, const char* picture, const ch
                       const NumberFormat& format)
 {
     if (!value) {
-        return kNoValue;
+        return texts::kNoValue;
     }
     return FormatFloat(picture, *value, format) + unit;
 }

@@ -43,7 +43,4 @@ MeasuresWindowTexts measuresWindowTexts(const MeasuresShown& shown, const Number
 // A voltage as the window writes it: "4,56 V" under French settings.
 std::string voltsText(std::optional<double> volts, const NumberFormat& format);
 
-// The text of an absent value.
-inline constexpr char kNoValue[] = "----";
-
 } // namespace torvane
