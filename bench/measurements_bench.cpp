@@ -3,7 +3,7 @@
 // frame: levels, mean, RMS and the crossings of the middle level.
 #include "bench_support.h"
 #include "core/acquisition/time_base.h"
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 #include "realistic_frame.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 #include "bench_support.h"
 #include "core/acquisition/time_base.h"
 #include "core/acquisition/timed_frame_driver.h"
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 #include "ports/monotonic_clock.h"
 #include "ports/simulated_converter.h"
 

@@ -37,7 +37,7 @@ struct SweepScene {
         state.msDiv = base.msDiv;
         triggered = acquireRealisticFrame(state);
         dessineFond(canvas, state);
-        traceBalayage(canvas, state);
+        dessineTrace(canvas, state);
     }
 
     ScopeState state;
@@ -53,7 +53,7 @@ void BM_SweepCanvas(benchmark::State& run)
         return;
     }
     for (auto _ : run) {
-        traceBalayage(scene.canvas, scene.state);
+        dessineTrace(scene.canvas, scene.state);
         benchmark::ClobberMemory();
     }
 }

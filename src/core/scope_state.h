@@ -17,6 +17,9 @@ inline constexpr int kTriggerWindow = 1400; // the trigger looks at samples 1..1
 // entries above, which stay 0.
 inline constexpr int kSampleBufferEntries = 2851;
 using SampleBuffer = std::array<std::int32_t, kSampleBufferEntries>;
+// The rows of a trace: points 0..kTracePoints-1, with the classic program's spare entries above
+// through index kSamplesPerFrame, which stay 0.
+inline constexpr int kTraceEntries = kSamplesPerFrame + 1;
 // One frame's samples, as the acquisition stores them.
 using Frame = std::span<const std::int32_t, kSamplesPerFrame>;
 // The screen's middle row: the trace position at start and after "Position 0", and the centre
@@ -41,8 +44,8 @@ struct ScopeState {
     bool glisseNiveau = false;      // a drag of the level on the strip is in progress
     bool pause = false;             // display frozen: no acquisition, trace kept in traceMemoire
 
-    std::array<std::int32_t, 2801> trace{}; // rows of the last drawn trace, 0..1600 used
-    SampleBuffer echantillons{};            // the last frame
+    std::array<std::int32_t, kTraceEntries> trace{}; // rows of the last drawn trace, 0..1600 used
+    SampleBuffer echantillons{};                     // the last frame
     // Rows of the memorised trace, 0..1600 used, in an array the size of a frame's buffer.
     std::array<std::int32_t, kSampleBufferEntries> traceMemoire{};
     // The points of traceMemoire that the memorised trace has: every entry after a sweep (the

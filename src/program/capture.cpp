@@ -4,9 +4,9 @@
 #include "core/acquisition/acquisition.h"
 #include "core/acquisition/timed_frame_driver.h"
 #include "core/files/frame_csv.h"
-#include "core/files/measure_csv.h"
+#include "core/files/logger_csv.h"
 #include "core/files/sigrok_session.h"
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 #include "core/scope_state.h"
 #include "core/text/name_bytes.h"
 #include "ports/monotonic_clock.h"
@@ -109,7 +109,7 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
         const FrameColumn column =
             commandLine.frames != 1 ? FrameColumn::With : FrameColumn::Without;
         // The header goes out with the first frame: a refused port writes nothing at all.
-        std::string lines = commandLine.measure ? measureCsvHeader()
+        std::string lines = commandLine.measure ? loggerCsvHeader()
                             : session           ? std::string()
                                                 : frameCsvHeader(column);
         std::int64_t firstStartNs = 0;
@@ -120,7 +120,7 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
                 firstStartNs = timing.startNs;
             }
             if (commandLine.measure) {
-                appendMeasureCsv(lines, {.frame = captured,
+                appendLoggerLine(lines, {.frame = captured,
                                          .sinceFirstNs = timing.startNs - firstStartNs,
                                          .measures = mesureTrame(frame, timing.usPerSample()),
                                          .lateSamples = lateSamplesOf(commandLine, timing)});

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "widgets/vcl_style.h"
+#include "widgets/panel_frame.h"
 
 #include <QLabel>
 

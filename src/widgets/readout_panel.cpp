@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/readout_panel.h"
 
-#include "widgets/vcl_style.h"
+#include "widgets/front_panel_colours.h"
+#include "widgets/front_panel_fonts.h"
 
 namespace torvane {
 

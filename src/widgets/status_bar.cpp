@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/status_bar.h"
 
-#include "widgets/vcl_style.h"
+#include "widgets/front_panel_colours.h"
+#include "widgets/front_panel_fonts.h"
 
 namespace torvane {
 namespace {
@@ -23,7 +24,7 @@ StatusBar::StatusBar(QWidget* parent)
                                                 : Qt::AlignLeft | Qt::AlignVCenter);
         panels_[static_cast<std::size_t>(i)] = panel;
     }
-    setTextColour(qColor(kBlack));
+    setTextColour(qtColour(kBlack));
 }
 
 void StatusBar::setTextColour(const QColor& colour)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/measures_window.h"
 
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
+#include "widgets/front_panel_fonts.h"
 #include "widgets/readout_panel.h"
-#include "widgets/vcl_style.h"
 #include "window/window_texts.h"
 
 #include <cmath>
@@ -79,7 +79,7 @@ QDoubleSpinBox* levelSpin(const char* name)
 {
     auto* spin = new QDoubleSpinBox;
     spin->setObjectName(QString::fromLatin1(name));
-    spin->setRange(kLowestCursorLevel * kVoltsPerStep, kHighestCursorLevel * kVoltsPerStep);
+    spin->setRange(kLowestCursorLevel * kVoltsPerStep, kHighestValue * kVoltsPerStep);
     spin->setSingleStep(kVoltsPerStep);
     spin->setDecimals(kVoltDecimals);
     spin->setSuffix(QStringLiteral(" V"));
@@ -156,7 +156,7 @@ MeasuresWindow::MeasuresWindow(QWidget* mainWindow)
             &QWidget::close);
 }
 
-void MeasuresWindow::affiche(const MeasuresReadout& readout, const QString& echantillon)
+void MeasuresWindow::affiche(const MeasuresWindowTexts& readout, const QString& echantillon)
 {
     setIfChanged(*Vmax, readout.vmax);
     setIfChanged(*Vmin, readout.vmin);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/display/voltage_cursors.h"
-#include "core/measure/measures_readout.h"
+#include "core/measure/measures_window_texts.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -23,7 +23,7 @@ public:
     explicit MeasuresWindow(QWidget* mainWindow);
 
     // Shows these values; a readout whose text is unchanged is not repainted.
-    void affiche(const MeasuresReadout& readout, const QString& echantillon);
+    void affiche(const MeasuresWindowTexts& readout, const QString& echantillon);
     // Shows the voltage cursors' settings without reporting them back as a change.
     void afficheCurseurs(const VoltageCursors& curseurs);
 

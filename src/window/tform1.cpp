@@ -8,17 +8,18 @@
 #include "core/display/screen.h"
 #include "core/display/sweep.h"
 #include "core/files/reference_trace.h"
-#include "core/measure/readout.h"
+#include "core/measure/cursor_time_readout.h"
 #include "widgets/bevel_panel.h"
 #include "widgets/button_pictures.h"
 #include "widgets/clickable_panel.h"
+#include "widgets/front_panel_colours.h"
+#include "widgets/front_panel_fonts.h"
 #include "widgets/level_strip_view.h"
 #include "widgets/readout_panel.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/status_bar.h"
-#include "widgets/vcl_style.h"
 #include "window/error_box.h"
 #include "window/measures_window.h"
 #include "window/message_wait.h"
@@ -227,7 +228,7 @@ void TForm1::balayage()
 {
     do {
         const auto debut = std::chrono::steady_clock::now();
-        sweep();
+        tourDeBalayage();
         // Frozen, the picture changes only by what a handler does: one sweep per refresh of the
         // screen shows it all, and a message that arrives is handled at once and swept after.
         if (etat.pause && !etat.arret) {
@@ -236,7 +237,7 @@ void TForm1::balayage()
     } while (!etat.arret);
 }
 
-void TForm1::sweep()
+void TForm1::tourDeBalayage()
 {
     const bool acquiert = !etat.pause;
     const std::int32_t debutAvant = etat.debutTrace;
@@ -244,7 +245,7 @@ void TForm1::sweep()
         acquisition();
     }
     synchronisation();
-    traceBalayage(Image1->canvas(), etat);
+    dessineTrace(Image1->canvas(), etat);
     if (etat.pause) {
         Image1->updateIfChanged();
     } else {
@@ -420,7 +421,7 @@ void TForm1::MemoriseClick()
 
 void TForm1::memoire()
 {
-    torvane::memoire(Image1->canvas(), etat);
+    dessineMemoire(Image1->canvas(), etat);
     Image1->update();
 }
 
@@ -525,8 +526,8 @@ void TForm1::afficheCurseursTemps()
 
 void TForm1::mesures(std::int32_t x1, std::int32_t x2)
 {
-    const Readout readout = torvane::mesures(x1, x2, etat.msDiv, numberFormat_);
-    StatusBar1->setTextColour(qColor(kRed));
+    const CursorTimeReadout readout = textesTempsCurseurs(x1, x2, etat.msDiv, numberFormat_);
+    StatusBar1->setTextColour(qtColour(kRed));
     for (int panel = 0; panel < 4; ++panel) {
         StatusBar1->setPanelText(panel, text(readout.panels[static_cast<std::size_t>(panel)]));
     }

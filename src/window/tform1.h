@@ -7,7 +7,7 @@
 #include "core/acquisition/trigger.h"
 #include "core/display/voltage_cursors.h"
 #include "core/files/frame_reading.h"
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 #include "core/scope_state.h"
 #include "core/text/number_format.h"
 #include "ports/monotonic_clock.h"
@@ -85,9 +85,9 @@ public:
     // The voltage cursors that the measurement window shows and sets.
     VoltageCursors curseursTension;
 
-    // One sweep of the display loop: acquire unless frozen, trigger, erase and redraw the trace,
-    // then process pending messages once.
-    void sweep();
+    // One turn of the display loop, a sweep: acquire unless frozen, trigger, erase and redraw the
+    // trace, then process pending messages once.
+    void tourDeBalayage();
     // Shows the window centred on its screen and activates it; either starts the display loop.
     void showCentred();
     // True once the display loop has started; it starts once per run.

@@ -4,13 +4,14 @@
 #include "widgets/bevel_panel.h"
 #include "widgets/button_pictures.h"
 #include "widgets/clickable_panel.h"
+#include "widgets/front_panel_colours.h"
+#include "widgets/front_panel_fonts.h"
 #include "widgets/level_strip_view.h"
 #include "widgets/readout_panel.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/status_bar.h"
-#include "widgets/vcl_style.h"
 #include "window/tform1.h"
 #include "window/window_texts.h"
 
@@ -142,8 +143,8 @@ void TForm1::createComponents()
         smallButton(QStringLiteral("+"), text(texts::kHintAugmenter), GroupBox1, {80, 24, 25, 25});
 
     GroupBox3 = groupBox(text(texts::kPosition), Panel5, {8, 8, 73, 169});
-    TrackBar4 =
-        trackBar(Qt::Vertical, 1, 378, kPositionCentre, 5, 1, 37, GroupBox3, {16, 16, 33, 121});
+    TrackBar4 = trackBar(Qt::Vertical, 1, kScreenPx, kPositionCentre, 5, 1, 37, GroupBox3,
+                         {16, 16, 33, 121});
     // Its minimum is at the top, and the arrow keys move the thumb the way they point.
     TrackBar4->setInvertedAppearance(true);
     TrackBar4->setInvertedControls(true);
@@ -171,7 +172,8 @@ void TForm1::createComponents()
     Panel9->setAlignment(Qt::AlignCenter);
     setLimeOnGreen(*Panel9);
     Panel9->setFont(symbolFont(16));
-    TrackBar5 = trackBar(Qt::Horizontal, 0, 128, 0, 10, 1, 10, GroupBox5, {19, 24, 126, 25});
+    TrackBar5 =
+        trackBar(Qt::Horizontal, 0, kHighestValue, 0, 10, 1, 10, GroupBox5, {19, 24, 126, 25});
     TrackBar5->setTickPosition(QSlider::TicksAbove);
     TrackBar5->setToolTip(text(texts::kHintSynchro));
     Panel8 = new ReadoutPanel(QStringLiteral("0"), 0, GroupBox5);

@@ -3,7 +3,7 @@
 // frame and after each handler that changes what it shows, and the voltage cursors it sets.
 #include "core/acquisition/time_base.h"
 #include "core/display/voltage_lines_move.h"
-#include "core/measure/measures_readout.h"
+#include "core/measure/measures_window_texts.h"
 #include "widgets/screen_view.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"
@@ -68,7 +68,7 @@ void TForm1::afficheMesures()
                               .vT1V = tensionEnColonne(etat, etat.curseurT1),
                               .vT2V = tensionEnColonne(etat, etat.curseurT2),
                               .curseurs = curseursTension};
-    fenetreMesures_->affiche(measuresReadout(shown, numberFormat_), echantillonAffiche());
+    fenetreMesures_->affiche(measuresWindowTexts(shown, numberFormat_), echantillonAffiche());
 }
 
 // The interval the times are measured with, and for a paced frame its late samples.

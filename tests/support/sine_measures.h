@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 
 namespace torvane::testing {
 

@@ -245,7 +245,7 @@ TEST_F(FrontPanel, FrozenSweepsFillTheMemoryWithoutMemorise)
 {
     form->etat.echantillons.fill(64); // (64 × 196) div 128 = 98 above the zero line
     form->Capture->click();
-    form->sweep();
+    form->tourDeBalayage();
     EXPECT_EQ(form->etat.traceMemoire[0], 189 - 98);
     EXPECT_EQ(form->etat.traceMemoire[1600], 189);
     EXPECT_EQ(form->etat.traceMemoire[1601], 0);
@@ -270,15 +270,15 @@ TEST_F(FrontPanel, ScaleOrPositionChangedOnAFrozenFrameLeavesNoRemnant)
         f.TrackBar4->setValue(300);
     };
     freeze(*form);
-    form->sweep();
+    form->tourDeBalayage();
     newSettings(*form);
-    form->sweep();
+    form->tourDeBalayage();
 
     TForm1 reference(port, {});
     freeze(reference);
     newSettings(reference);
-    reference.sweep();
-    reference.sweep();
+    reference.tourDeBalayage();
+    reference.tourDeBalayage();
     EXPECT_EQ(form->etat.calibre, 3);
     EXPECT_TRUE(std::equal(form->Image1->canvas().bits(), form->Image1->canvas().bits() + 378 * 378,
                            reference.Image1->canvas().bits()));
@@ -341,10 +341,10 @@ TEST_F(FrontPanel, PositionThumbMovedUpRaisesTheZeroLineAndTheTrace)
     for (const Move& move : moves) {
         SCOPED_TRACE(move.name);
         form->SpeedButton4->click();
-        form->sweep();
+        form->tourDeBalayage();
         ASSERT_EQ(traceRows(50), std::vector<int>{188});
         move.act(form->TrackBar4);
-        form->sweep();
+        form->tourDeBalayage();
         const int raised = form->Panel6->text().toInt();
         EXPECT_GT(raised, 0) << "Panel6 shows " << form->Panel6->text().toStdString();
         EXPECT_EQ(traceRows(50), std::vector<int>{188 - raised});

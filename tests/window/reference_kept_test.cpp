@@ -76,7 +76,7 @@ TEST_F(ReferenceKept, AShortFileIsDrawnOverItsSamplesOnly)
         if (c.rising) {
             form.Panel9Click();
         }
-        form.sweep();
+        form.tourDeBalayage();
         const Canvas before = form.Image1->canvas();
         form.chargeFichierReference(QString::fromStdString(path));
         EXPECT_TRUE(settings.errorBoxes.empty());
@@ -122,26 +122,26 @@ TEST_F(ReferenceKept, UntilTheNextPause)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TForm1 form(port, {});
-        form.sweep();
+        form.tourDeBalayage();
         if (!c.duringThePause) {
             form.chargeFichierReference(QString::fromStdString(path));
         }
         form.CaptureClick();
-        form.sweep();
+        form.tourDeBalayage();
         if (c.duringThePause) {
             form.chargeFichierReference(QString::fromStdString(path));
         }
-        form.sweep();
-        form.sweep();
+        form.tourDeBalayage();
+        form.tourDeBalayage();
         redraw(form);
         EXPECT_EQ(testing::pixelsOnRow(form.Image1->canvas(), c.rowInThePause, kMemoryColour),
                   kScreenPx)
             << "in the pause";
 
         form.CaptureClick();
-        form.sweep();
+        form.tourDeBalayage();
         form.CaptureClick();
-        form.sweep();
+        form.tourDeBalayage();
         redraw(form);
         EXPECT_EQ(testing::pixelsOnRow(form.Image1->canvas(), kFrozenRow, kMemoryColour), kScreenPx)
             << "in the next pause";

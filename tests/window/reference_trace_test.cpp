@@ -113,12 +113,12 @@ TEST_P(ReferenceTrace, ALoadedFrameIsDrawnPixelForPixelAsAfterMem)
         apply(memorised, GetParam());
         apply(loaded, GetParam());
 
-        memorised.sweep();
+        memorised.tourDeBalayage();
         memorised.CaptureClick();
-        memorised.sweep();
+        memorised.tourDeBalayage();
         memorised.MemoriseClick();
 
-        loaded.sweep();
+        loaded.tourDeBalayage();
         loaded.chargeFichierReference(QString::fromStdString(path));
 
         EXPECT_EQ(loaded.etat.traceMemoire, memorised.etat.traceMemoire);
@@ -172,7 +172,7 @@ TEST_F(ReferenceRefusal, ShowsTheReasonInFrenchAndChangesNothing)
     };
     FramePort port(frame);
     TForm1 form(port, {});
-    form.sweep();
+    form.tourDeBalayage();
     const auto memorised = form.etat.traceMemoire;
     std::vector<Rgb> before;
     for (int y = 0; y < kScreenPx; ++y) {

@@ -142,7 +142,7 @@ TEST_P(DesktopLocale, ShowsTheReadoutsWithTheDesktopsDecimalSeparatorOnly)
 TEST_P(DesktopLocale, ShowsTheMeasuresWithTheDesktopsDecimalSeparator)
 {
     const QString separator = QString::fromLatin1(GetParam().separator);
-    form->sweep();
+    form->tourDeBalayage();
     form->ouvreFenetreMesures();
     const MeasuresWindow* window = form->fenetreMesures();
     ASSERT_NE(window, nullptr);

@@ -127,7 +127,7 @@ TEST_F(SaveDialog, ProposesATimedNameAndSavesASessionThatSigrokCliReads)
     ASSERT_TRUE(elsewhere.made());
     testing::SteadyPort port(0x00);
     TForm1 form(port, {});
-    form.sweep();
+    form.tourDeBalayage();
     const std::string first = elsewhere.file("trame.sr");
     const Seen opening = saveThroughTheDialog(form, QString::fromStdString(first));
     EXPECT_EQ(opening.folder, QDir(pictures()).absolutePath());

@@ -143,7 +143,7 @@ TEST_F(ShownPicture, EveryHandlerThatDrawsGetsItsPictureShown)
             return;
         }
         // A trace of its own on the screen, which any redraw wipes, and shown.
-        form.sweep();
+        form.tourDeBalayage();
         ASSERT_TRUE(testing::waitUntil(
             [&] { return testing::shownPicture(form.Image1) == pictureOf(form.Image1->canvas()); },
             kShowLimit, "the window to show the sweep's trace"));

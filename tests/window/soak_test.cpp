@@ -111,7 +111,7 @@ TEST_P(Soak, RunsTwentyThousandSweepsAndTheMemoryStaysFlatAfterWarmUp)
 
     Memory warm{};
     for (int sweep = 1; sweep <= kSoakSweeps; ++sweep) {
-        form.sweep();
+        form.tourDeBalayage();
         if (sweep == kWarmUpSweeps) {
             warm = memoryNow();
         }

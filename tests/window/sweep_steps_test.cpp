@@ -70,7 +70,7 @@ TEST_F(SweepSteps, SearchesTheFrameItHasJustSampledAndDrawsFromTheSampleFound)
 {
     form.TrackBar5->setValue(50); // searched at once in the frame of zeros: no match
     ASSERT_EQ(form.etat.debutTrace, 1400);
-    form.sweep();
+    form.tourDeBalayage();
     EXPECT_EQ(port.reads, kReadsPerFrame);
     EXPECT_EQ(form.etat.debutTrace, kRunStart) << "the fall to 50 of the new frame";
     EXPECT_EQ(form.Panel8->text(), "2,00");
@@ -104,7 +104,7 @@ TEST_P(HandlerDuringThePause, ChangesWhatTheSameSweepSamplesSearchesOrDraws)
         readsWhenHandled = port.reads;
         GetParam().handler(*this, form);
     });
-    form.sweep();
+    form.tourDeBalayage();
     ASSERT_TRUE(readsWhenHandled.has_value()) << "the handler did not run";
     EXPECT_EQ(*readsWhenHandled, 0) << "it ran after the sampling had begun";
     EXPECT_EQ(port.reads, kReadsPerFrame) << "the sweep sampled its frame, whole";
@@ -177,7 +177,7 @@ TEST_F(SweepSteps, AMessageThatComesAfterThePauseIsHandledAtTheSweepsEndAndShows
         TForm1 scope(port, {});
         scope.TrackBar1->setValue(2);
         if (arrival.frozen) {
-            scope.sweep(); // a frame to freeze
+            scope.tourDeBalayage(); // a frame to freeze
             scope.Capture->click();
         }
         const long readsBefore = port.reads;
@@ -199,14 +199,14 @@ TEST_F(SweepSteps, AMessageThatComesAfterThePauseIsHandledAtTheSweepsEndAndShows
                 }
             };
         }
-        scope.sweep();
+        scope.tourDeBalayage();
         port.onRead = nullptr;
         ASSERT_EQ(handled, 1);
         EXPECT_EQ(*readsWhenHandled, arrival.frozen ? readsBefore : readsBefore + kReadsPerFrame)
             << "handled before the frame was sampled whole";
         EXPECT_EQ(*rowWhenHandled, rowAtStart(100)) << "handled before the drawing";
         EXPECT_EQ(scope.etat.trace[0], rowAtStart(100)) << "the sweep drew at the old scale";
-        scope.sweep();
+        scope.tourDeBalayage();
         EXPECT_EQ(handled, 1);
         EXPECT_EQ(scope.etat.trace[0], 189 - ((100 * 196) / 128) / 2)
             << "the next sweep draws at the new scale";

@@ -604,7 +604,7 @@ TEST_F(DisplayLoop, EverySweepShowsItsTraceOnTheScreen)
                 port.setStatus(level == 1 ? 0x80 : 0x00); // samples of 1, then 128
             }
             const QImage before = shownScreen(form);
-            form.sweep();
+            form.tourDeBalayage();
             const QImage picture =
                 canvasImage(form.Image1->canvas()).convertToFormat(QImage::Format_RGB32);
             ASSERT_NE(picture, before) << "the sweep drew a new trace";

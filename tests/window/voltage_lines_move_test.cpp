@@ -79,18 +79,18 @@ TEST_P(VoltageLinesMove, LeavesNothingItDoesNotLeaveWithTheCursorsHidden)
     shown.fenetreMesures()->CurseursTension->setChecked(true);
     ASSERT_TRUE(shown.curseursTension.shown);
     for (TForm1* form : {&shown, &hidden}) {
-        form->sweep();
-        form->sweep();
+        form->tourDeBalayage();
+        form->tourDeBalayage();
         if (c.before == Before::Frozen) {
             form->CaptureClick();
-            form->sweep();
+            form->tourDeBalayage();
         }
         if (c.before == Before::ARedraw) {
             redraw(*form);
         }
         c.handle(*form);
-        form->sweep();
-        form->sweep();
+        form->tourDeBalayage();
+        form->tourDeBalayage();
     }
 
     const LignesTension lignes = lignesDesCurseurs(shown.curseursTension, shown.etat);

@@ -2,12 +2,12 @@
 #include "core/acquisition/acquisition.h"
 
 #include "core/acquisition/converter_encoding.h"
+#include "core/frame_units.h"
 
 namespace torvane {
 
 namespace {
 
-constexpr std::int32_t kFullScale = 1 << kBitsPerSample; // 128: the sample of an all-zero sum
 constexpr std::uint8_t kLinesLow = 0x00;
 
 void clockPulse(Port& port)
@@ -49,7 +49,7 @@ std::int32_t readSample(Port& port, std::int32_t countdownSteps)
         }
         clockPulse(port);
     }
-    return kFullScale - sum;
+    return kHighestValue - sum;
 }
 
 void acquireFrame(Port& port, std::int32_t spinValue, SampleBuffer& echantillons)

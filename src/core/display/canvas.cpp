@@ -48,15 +48,15 @@ constexpr LinePattern patternOf(PenStyle style)
 }
 
 struct CopyMix {
-    Rgb color;
-    void operator()(Rgb& pixel) const { pixel = color; }
+    Rgb colour;
+    void operator()(Rgb& pixel) const { pixel = colour; }
 };
 
 // ~(pen ^ old) on the colour bytes equals old ^ (~pen & kColourBits); the key has a zero top byte,
 // so the old top byte survives the XOR and is forced opaque afterwards.
 struct NotXorMix {
-    explicit NotXorMix(Rgb color)
-        : key(~color & kColourBits)
+    explicit NotXorMix(Rgb colour)
+        : key(~colour & kColourBits)
     {}
     Rgb key;
     void operator()(Rgb& pixel) const { pixel = (pixel ^ key) | kOpaqueAlpha; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/display/level_strip.h"
 
+#include "core/frame_units.h"
+
 #include <algorithm>
 
 namespace torvane {
@@ -26,15 +28,15 @@ constexpr int kMarkerHalfHeightPx = 2;
 
 // Copy mode and a solid pen, the strip canvas's own defaults, set each time so that no earlier
 // drawing can change what a marker looks like.
-void setSolidPen(Canvas& strip, Rgb color)
+void setSolidPen(Canvas& strip, Rgb colour)
 {
-    strip.pen = Pen{color, PenStyle::Solid, PenMode::Copy};
+    strip.pen = Pen{colour, PenStyle::Solid, PenMode::Copy};
 }
 
 void clearStrip(Canvas& strip, int x1, int y1, int x2, int y2)
 {
     setSolidPen(strip, kBlack);
-    strip.brush = Brush{kStripColor};
+    strip.brush = Brush{kStripColour};
     strip.Rectangle(x1, y1, x2, y2);
 }
 
@@ -43,8 +45,8 @@ void clearStrip(Canvas& strip, int x1, int y1, int x2, int y2)
 std::int32_t ligneDuNiveau(std::int32_t niveau)
 {
     // 64 bits keep the product defined for any argument; the slider's 0..128 give 194..0.
-    const std::int64_t rows = (std::int64_t{kStripFullScaleLevel} - niveau) * kStripLevelZeroRow;
-    return static_cast<std::int32_t>(rows / kStripFullScaleLevel);
+    const std::int64_t rows = (std::int64_t{kHighestValue} - niveau) * kStripLevelZeroRow;
+    return static_cast<std::int32_t>(rows / kHighestValue);
 }
 
 std::int32_t niveauDuGlissement(std::int32_t y)
@@ -57,7 +59,7 @@ std::int32_t niveauDuGlissement(std::int32_t y)
 void dessineMarqueurActivation(Canvas& strip)
 {
     clearStrip(strip, kClearLeft, kClearTop, kClearRight, kClearBottom);
-    setSolidPen(strip, kStripMarkerColor);
+    setSolidPen(strip, kStripMarkerColour);
     const int top = kStripLevelZeroRow - kMarkerHalfHeightPx;
     const int bottom = kStripLevelZeroRow + kMarkerHalfHeightPx;
     strip.MoveTo(kMarkerBaseX, bottom);
@@ -73,7 +75,7 @@ void dessineMarqueur(Canvas& strip, std::int32_t y)
     const int tip = std::clamp(y, -kMarkerHalfHeightPx - 1, kStripHeight + kMarkerHalfHeightPx);
     // The same rectangle as at activation, its corners given the other way round.
     clearStrip(strip, kClearRight, kClearBottom, kClearLeft, kClearTop);
-    setSolidPen(strip, kStripMarkerColor);
+    setSolidPen(strip, kStripMarkerColour);
     strip.MoveTo(kMarkerTipX, tip);
     strip.LineTo(kMarkerBaseX, tip - kMarkerHalfHeightPx);
     strip.LineTo(kMarkerBaseX, tip + kMarkerHalfHeightPx);

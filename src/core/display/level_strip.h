@@ -11,10 +11,9 @@ namespace torvane {
 // level, and on which a vertical drag sets it. Coordinates are the strip's own pixels, y down.
 inline constexpr int kStripWidth = 9;
 inline constexpr int kStripHeight = 385;
-inline constexpr Rgb kStripColor = kBlack;
-inline constexpr Rgb kStripMarkerColor = kLime;
-inline constexpr std::int32_t kStripLevelZeroRow = 194;   // where level 0 is drawn
-inline constexpr std::int32_t kStripFullScaleLevel = 128; // the level drawn on row 0
+inline constexpr Rgb kStripColour = kBlack;
+inline constexpr Rgb kStripMarkerColour = kLime;
+inline constexpr std::int32_t kStripLevelZeroRow = 194; // where level 0 is drawn
 
 // The strip row of a slider level: 0..128 gives 194..0, ((128 − niveau) × 194) div 128.
 std::int32_t ligneDuNiveau(std::int32_t niveau);

@@ -41,7 +41,7 @@ void cursorLine(Canvas& canvas, std::int32_t x, Rgb colour, PenStyle style)
 void dessineFond(Canvas& canvas, const ScopeState& state, const VoltageCursors& voltageCursors)
 {
     dessineSousMemoire(canvas, state, lignesDesCurseurs(voltageCursors, state));
-    memoire(canvas, state);
+    dessineMemoire(canvas, state);
 }
 
 void dessineSousMemoire(Canvas& canvas, const ScopeState& state, const LignesTension& lignes)
@@ -89,7 +89,7 @@ void ligneT2(Canvas& canvas, std::int32_t x)
     cursorLine(canvas, x, kYellow, PenStyle::Dot);
 }
 
-void memoire(Canvas& canvas, const ScopeState& state)
+void dessineMemoire(Canvas& canvas, const ScopeState& state)
 {
     const TraceMapping mapping(state);
     const auto points = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.zoom) *

@@ -40,6 +40,6 @@ void ligneT2(Canvas& canvas, std::int32_t x);
 // The memorised trace at the current time base, in the pen's current width, style and mode, which
 // is copy mode from a full redraw and not-XOR after a sweep: its pointsMemoire points, through the
 // last one. Leaves the pen in the live trace's colour.
-void memoire(Canvas& canvas, const ScopeState& state);
+void dessineMemoire(Canvas& canvas, const ScopeState& state);
 
 } // namespace torvane

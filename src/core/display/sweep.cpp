@@ -32,7 +32,7 @@ std::span<const std::int32_t> drawnColumns(const TraceMapping& mapping, const Ca
 
 } // namespace
 
-void retraceBalayage(Canvas& canvas, const ScopeState& state)
+void repasseTrace(Canvas& canvas, const ScopeState& state)
 {
     const TraceMapping mapping(state);
     ColumnBuffer columnBuffer;
@@ -41,7 +41,7 @@ void retraceBalayage(Canvas& canvas, const ScopeState& state)
     canvas.PolylineTo(columns, std::span(state.trace.data(), columns.size()));
 }
 
-void traceBalayage(Canvas& canvas, ScopeState& state)
+void dessineTrace(Canvas& canvas, ScopeState& state)
 {
     const TraceMapping mapping(state);
     ColumnBuffer columnBuffer;

@@ -6,7 +6,8 @@
 
 namespace torvane {
 
-// The drawing of one sweep of the display loop, once the frame is acquired and the trigger found.
+// The two drawing passes of one sweep, one turn of the display loop, once the frame is acquired and
+// the trigger found.
 //
 // First pass: retraces the polyline of the rows that `trace` holds from the last sweep, with the
 // pen exactly as the canvas holds it, and replaces each row by the new one as it goes, copying it
@@ -18,11 +19,11 @@ namespace torvane {
 //
 // Each pass has kTracePoints points: the loop fixes its point count as zoom × 1600 + 1 when it
 // starts, before any control can have changed zoom from 1.
-void traceBalayage(Canvas& canvas, ScopeState& state);
+void dessineTrace(Canvas& canvas, ScopeState& state);
 
-// The polyline of the rows that `trace` holds, as a pass draws it, with the pen exactly as the
-// canvas holds it: with the sweep's not-XOR pen, over the picture as the last sweep left it, it
-// takes the trace off, and a second time puts it back.
-void retraceBalayage(Canvas& canvas, const ScopeState& state);
+// One pass over the polyline of the rows that `trace` holds, as the first pass draws it, with the
+// pen exactly as the canvas holds it: with the sweep's not-XOR pen, over the picture as the last
+// sweep left it, it takes the trace off, and a second time puts it back.
+void repasseTrace(Canvas& canvas, const ScopeState& state);
 
 } // namespace torvane

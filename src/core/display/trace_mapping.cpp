@@ -88,7 +88,7 @@ void TraceMapping::fillRowsFromBuffer(std::size_t first, std::span<std::int32_t>
 {
     const std::int32_t* const samples = samples_.data() + first;
     if (calibre_ > 0) {
-        const RiseFraction rise(kFullScaleRisePx, std::uint64_t{kFullScaleSample} *
+        const RiseFraction rise(kFullScaleRisePx, std::uint64_t{kHighestValue} *
                                                       static_cast<std::uint32_t>(calibre_));
         if (rise.exactUpTo(kQuickSampleBits)) {
             // Every row is worked out the quick way, and all are redone below if a sample proves

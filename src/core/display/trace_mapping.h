@@ -11,7 +11,6 @@
 namespace torvane {
 
 // A full-scale sample of 128 units rises 196 pixels above positionZero at one volt per division.
-inline constexpr std::int32_t kFullScaleSample = 128;
 inline constexpr std::int32_t kFullScaleRisePx = 196;
 
 // Where point i of a trace lands on the screen. The settings are taken when the mapping is made
@@ -76,7 +75,7 @@ public:
         // The product is a signed 32-bit one: it wraps as such for samples no converter gives.
         const auto scaled = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) *
                                                       static_cast<std::uint32_t>(kFullScaleRisePx));
-        const std::int32_t rise = scaled / kFullScaleSample / calibre_;
+        const std::int32_t rise = scaled / kHighestValue / calibre_;
         return static_cast<std::int32_t>(std::int64_t{positionZero_} - rise);
     }
 

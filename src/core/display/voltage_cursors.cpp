@@ -33,7 +33,7 @@ std::int32_t niveauDeLaLigne(std::int32_t y, const ScopeState& state)
     const TraceMapping mapping(state);
     std::int32_t nearest = kLowestCursorLevel;
     std::int64_t nearestDistance = std::llabs(std::int64_t{mapping.row(nearest)} - y);
-    for (std::int32_t niveau = kLowestCursorLevel + 1; niveau <= kHighestCursorLevel; ++niveau) {
+    for (std::int32_t niveau = kLowestCursorLevel + 1; niveau <= kHighestValue; ++niveau) {
         const std::int64_t distance = std::llabs(std::int64_t{mapping.row(niveau)} - y);
         if (distance < nearestDistance) {
             nearest = niveau;

@@ -2,15 +2,16 @@
 #pragma once
 
 #include "core/display/canvas.h"
+#include "core/frame_units.h"
 #include "core/scope_state.h"
 
 #include <cstdint>
 
 namespace torvane {
 
-// The voltage cursors are set in converter steps of 0.04 V, from 0 to the full scale of 128.
+// The voltage cursors are set in converter steps of 0.04 V, from 0 to the full scale,
+// kHighestValue.
 inline constexpr std::int32_t kLowestCursorLevel = 0;
-inline constexpr std::int32_t kHighestCursorLevel = 128;
 
 inline constexpr Rgb kCursorV1Colour = rgb(255, 0, 255);
 inline constexpr Rgb kCursorV2Colour = rgb(255, 128, 0);
@@ -27,7 +28,7 @@ struct VoltageCursors {
 // calibre and positionZero. It may lie above the screen (5.12 V at 1 V a division).
 std::int32_t ligneDuNiveauTension(std::int32_t niveau, const ScopeState& state);
 
-// The level of kLowestCursorLevel..kHighestCursorLevel whose row lies nearest row y, the lower
+// The level of kLowestCursorLevel..kHighestValue whose row lies nearest row y, the lower
 // one of two as near: the level a click on row y sets.
 std::int32_t niveauDeLaLigne(std::int32_t y, const ScopeState& state);
 

@@ -17,7 +17,7 @@ void deplaceLignesTension(Canvas& canvas, const ScopeState& state, const LignesT
     if (traceDessinee) {
         // The pen of the last sweep's second pass: its trace drawn once more goes.
         canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::NotXor};
-        retraceBalayage(canvas, state);
+        repasseTrace(canvas, state);
     }
 
     Canvas ancien(canvas.width(), canvas.height());
@@ -34,7 +34,7 @@ void deplaceLignesTension(Canvas& canvas, const ScopeState& state, const LignesT
     }
 
     if (traceDessinee) {
-        retraceBalayage(canvas, state);
+        repasseTrace(canvas, state);
     }
     canvas.pen = pen;
     canvas.MoveTo(position.x, position.y);

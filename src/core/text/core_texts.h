@@ -15,8 +15,9 @@ inline constexpr char kReadoutDifference[] = "T2 - T1 =  ";
 inline constexpr char kReadoutMs[] = " mS";
 inline constexpr char kReadoutF[] = "F = ";
 inline constexpr char kReadoutHz[] = " Hz ";
-// In place of the frequency when both cursors stand in one column.
-inline constexpr char kNoFrequency[] = "----";
+// In place of a value that cannot be given: the frequency when both cursors stand in one column,
+// a measure that the frame does not have.
+inline constexpr char kNoValue[] = "----";
 
 // Why a file opened as a reference trace is refused: the end of "Impossible d'ouvrir « … » : ".
 // %1, %2 and %3 stand for the numbers and the quoted texts that filled() puts in.

@@ -50,13 +50,13 @@ TEST(LigneDuNiveau, PlacesTheSliderLevelOnTheStrip)
 }
 
 // The window's own background, which shows around the strip's black clearing rectangle.
-constexpr Rgb kWindowColor = rgb(240, 240, 240);
+constexpr Rgb kWindowColour = rgb(240, 240, 240);
 
 // The strip picture as the drawings should leave it, built pixel by pixel from their description.
 class ExpectedStrip {
 public:
     ExpectedStrip()
-        : pixels_(kStripWidth * kStripHeight, kWindowColor)
+        : pixels_(kStripWidth * kStripHeight, kWindowColour)
     {}
 
     // The clearing rectangle covers columns 2..7 and rows 2..383, black outline and black inside.
@@ -79,9 +79,9 @@ public:
     Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kStripWidth + x)]; }
 
 private:
-    void set(int x, int y, Rgb color)
+    void set(int x, int y, Rgb colour)
     {
-        pixels_[static_cast<std::size_t>(y * kStripWidth + x)] = color;
+        pixels_[static_cast<std::size_t>(y * kStripWidth + x)] = colour;
     }
 
     std::vector<Rgb> pixels_;
@@ -125,7 +125,7 @@ std::vector<Point> markerAt(std::int64_t y)
 // a drawing relying on what it inherits shows.
 Canvas unlikeStrip()
 {
-    Canvas strip(kStripWidth, kStripHeight, kWindowColor);
+    Canvas strip(kStripWidth, kStripHeight, kWindowColour);
     strip.pen = Pen{kRed, PenStyle::Dash, PenMode::NotXor};
     strip.brush = Brush{kYellow};
     return strip;

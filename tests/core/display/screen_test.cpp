@@ -189,9 +189,9 @@ TEST_F(ScreenTest, RedrawLeavesTheSolidCopyPenInTraceColourAndTheBackgroundBrush
     EXPECT_EQ(canvas.brush.color, kBackground);
 }
 
-class MemoireTest : public ScreenTest {
+class DessineMemoireTest : public ScreenTest {
 protected:
-    MemoireTest()
+    DessineMemoireTest()
     {
         canvas.brush.color = kBackground;
         canvas.FillRect(0, 0, kScreenPx, kScreenPx);
@@ -202,7 +202,7 @@ protected:
 // Point i lies in column i div zoom on the three slow time bases and i × zoom on the three fast
 // ones. The rows cycle through 50, 70, 90, 110 and 130, so that each point below is told apart
 // from its neighbours; the last point of each row of the table lies at the right edge.
-TEST_F(MemoireTest, PointsLieWhereTheCurrentTimeBasePutsThem)
+TEST_F(DessineMemoireTest, PointsLieWhereTheCurrentTimeBasePutsThem)
 {
     for (std::int32_t i = 0; i <= 1600; ++i) {
         state.traceMemoire[i] = 50 + i % 5 * 20;
@@ -230,7 +230,7 @@ TEST_F(MemoireTest, PointsLieWhereTheCurrentTimeBasePutsThem)
         state.baseTemps = c.baseTemps;
         state.zoom = c.zoom;
         canvas.FillRect(0, 0, kScreenPx, kScreenPx);
-        memoire(canvas, state);
+        dessineMemoire(canvas, state);
         for (const Point& point : c.points) {
             EXPECT_EQ(canvas.pixel(point.column, point.row), kMemoryColour)
                 << "point " << point.index;
@@ -238,14 +238,14 @@ TEST_F(MemoireTest, PointsLieWhereTheCurrentTimeBasePutsThem)
     }
 }
 
-TEST_F(MemoireTest, FastestTimeBaseRunsOffTheRightEdgeAfterPoint47)
+TEST_F(DessineMemoireTest, FastestTimeBaseRunsOffTheRightEdgeAfterPoint47)
 {
     state.baseTemps = 6;
     state.zoom = 8;
     for (std::int32_t i = 0; i <= 1600; ++i) {
         state.traceMemoire[i] = 100 + i % 2 * 40;
     }
-    memoire(canvas, state);
+    dessineMemoire(canvas, state);
     for (std::int32_t i = 0; i <= 47; ++i) {
         EXPECT_EQ(canvas.pixel(8 * i, state.traceMemoire[i]), kMemoryColour) << i;
     }
@@ -257,14 +257,14 @@ TEST_F(MemoireTest, FastestTimeBaseRunsOffTheRightEdgeAfterPoint47)
     EXPECT_GT(inLastColumn, 0);
 }
 
-TEST_F(MemoireTest, PolylineStopsAtTheLastEntry)
+TEST_F(DessineMemoireTest, PolylineStopsAtTheLastEntry)
 {
     // Only a zoom of 8 on a compressing time base, which no time-base row pairs, would bring
     // points past entry 2850 onto the screen: the polyline ends with the entry at x = 356.
     state.baseTemps = 1;
     state.zoom = 8;
     state.traceMemoire.fill(100);
-    memoire(canvas, state);
+    dessineMemoire(canvas, state);
     for (int x = 0; x <= 355; ++x) {
         EXPECT_EQ(canvas.pixel(x, 100), kMemoryColour) << x;
     }
@@ -273,10 +273,10 @@ TEST_F(MemoireTest, PolylineStopsAtTheLastEntry)
     }
 }
 
-TEST_F(MemoireTest, DrawsInThePensModeAndRestoresOnlyItsColour)
+TEST_F(DessineMemoireTest, DrawsInThePensModeAndRestoresOnlyItsColour)
 {
     canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::NotXor};
-    memoire(canvas, state);
+    dessineMemoire(canvas, state);
     for (int x = 0; x < kScreenPx; ++x) {
         EXPECT_EQ(canvas.pixel(x, 0), rgb(246, 79, 87)) << x;
     }
@@ -285,7 +285,7 @@ TEST_F(MemoireTest, DrawsInThePensModeAndRestoresOnlyItsColour)
     EXPECT_EQ(canvas.pen.mode, PenMode::NotXor);
 
     canvas.pen = Pen{kRed, PenStyle::Dot, PenMode::Copy};
-    memoire(canvas, state);
+    dessineMemoire(canvas, state);
     EXPECT_EQ(canvas.pixel(0, 0), kMemoryColour);
     EXPECT_EQ(canvas.pixel(3, 0), kBackground); // the dotted pen's first gap
     EXPECT_EQ(canvas.pen.color, kTraceColour);

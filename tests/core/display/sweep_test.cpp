@@ -86,7 +86,7 @@ struct Screen {
     void sweep(const SampleShape& shape)
     {
         fillFrame(state, shape);
-        traceBalayage(canvas, state);
+        dessineTrace(canvas, state);
     }
 
     ScopeState state;
@@ -232,7 +232,7 @@ TEST(SweepTest, EachPassHas1601PointsFromDebutTraceOn)
     screen.state.debutTrace = 1400;
     screen.state.echantillons.fill(128); // entries past the frame too, to tell them apart
     screen.state.echantillons[1400] = 64;
-    traceBalayage(screen.canvas, screen.state);
+    dessineTrace(screen.canvas, screen.state);
     EXPECT_EQ(screen.state.trace[0], 91);
     EXPECT_EQ(screen.state.trace[1], -7);
     EXPECT_EQ(screen.state.trace[1450], -7);  // sample 2850, the buffer's last entry
@@ -303,7 +303,7 @@ TEST(SweepTest, MemorisedTraceDrawnAfterASweep)
     screen.forgetPreviousTrace();
     screen.state.pause = true;
     screen.sweep(flat(64)); // row 91
-    memoire(screen.canvas, screen.state);
+    dessineMemoire(screen.canvas, screen.state);
     int background = 0;
     for (int x = 0; x < kScreenPx; ++x) {
         if (redrawn.pixel(x, 91) == kBackground) {
@@ -375,7 +375,7 @@ TEST(SweepTest, DrawsAndStoresWhatThePointByPointPassesDo)
 
         Screen reference = screen;
         sweepPointByPoint(reference.canvas, reference.state);
-        traceBalayage(screen.canvas, state);
+        dessineTrace(screen.canvas, state);
         EXPECT_EQ(describe(firstDifference(screen.canvas, reference.canvas)), "same");
         EXPECT_EQ(state.trace, reference.state.trace);
         EXPECT_EQ(state.traceMemoire, reference.state.traceMemoire);

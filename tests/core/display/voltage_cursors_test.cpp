@@ -55,8 +55,7 @@ TEST(VoltageCursorGeometry, TheLevelOfAClickedRow)
             SCOPED_TRACE(::testing::Message()
                          << "calibre " << calibre << ", position " << positionZero);
             const ScopeState state = stateAt(calibre, positionZero);
-            for (std::int32_t niveau = kLowestCursorLevel; niveau <= kHighestCursorLevel;
-                 ++niveau) {
+            for (std::int32_t niveau = kLowestCursorLevel; niveau <= kHighestValue; ++niveau) {
                 const std::int32_t row = ligneDuNiveauTension(niveau, state);
                 const std::int32_t found = niveauDeLaLigne(row, state);
                 EXPECT_EQ(ligneDuNiveauTension(found, state), row) << "level " << niveau;
@@ -65,8 +64,7 @@ TEST(VoltageCursorGeometry, TheLevelOfAClickedRow)
             for (std::int32_t y = -20; y < kScreenPx + 20; ++y) {
                 const std::int32_t found = niveauDeLaLigne(y, state);
                 const std::int32_t distance = std::abs(ligneDuNiveauTension(found, state) - y);
-                for (std::int32_t other = kLowestCursorLevel; other <= kHighestCursorLevel;
-                     ++other) {
+                for (std::int32_t other = kLowestCursorLevel; other <= kHighestValue; ++other) {
                     EXPECT_GE(std::abs(ligneDuNiveauTension(other, state) - y), distance)
                         << "row " << y << ", level " << other;
                 }

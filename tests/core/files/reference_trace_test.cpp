@@ -174,7 +174,7 @@ TEST(ReferenceTraceTest, MemorisesTheTraceAPausedSweepKeepsOfTheFrame)
         paused->pause = true;
         paused->debutTrace = chercheDebutTrace(paused->echantillons, s.niveauSynchro, s.front);
         Canvas canvas{kScreenPx, kScreenPx};
-        traceBalayage(canvas, *paused);
+        dessineTrace(canvas, *paused);
 
         // Another frame on screen, with its own trace and trigger, which stay as they are.
         loaded->echantillons.fill(30);

@@ -68,7 +68,7 @@ TEST_P(ShortReference, DrawsOnlyItsSamplesFromItsTrigger)
 
     Canvas canvas(kScreenPx, kScreenPx, kBackground);
     canvas.pen = Pen{kTraceColour, PenStyle::Solid, PenMode::Copy};
-    memoire(canvas, *state);
+    dessineMemoire(canvas, *state);
     for (int x = 0; x < kScreenPx; ++x) {
         EXPECT_EQ((testing::pixelsInColumn(canvas, x, kMemoryColour) > 0), x <= c.lastColumn)
             << "column " << x;

@@ -1,25 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "widgets/vcl_style.h"
-
-#include <QFontDatabase>
+#include "widgets/panel_frame.h"
 
 namespace torvane {
-
-void setLimeOnGreen(QWidget& widget)
-{
-    widget.setAutoFillBackground(true);
-    QPalette colours = widget.palette();
-    colours.setColor(QPalette::Window, qColor(kGreen));
-    colours.setColor(QPalette::WindowText, qColor(kLime));
-    widget.setPalette(colours);
-}
-
-QFont pixelFont(const QString& family, int heightPx)
-{
-    QFont font(family);
-    font.setPixelSize(heightPx);
-    return font;
-}
 
 namespace {
 
@@ -84,19 +66,6 @@ void drawPanelFrame(QPainter& painter, QRect rect, const PanelFrame& frame, cons
     const QColor panel = colours.color(QPalette::Window);
     drawRings(painter, rect, panel, panel, frame.borderWidth);
     drawBevel(painter, rect, frame.inner, frame.bevelWidth, colours);
-}
-
-bool hasWingdings3()
-{
-    // Asked at every edge toggle; the fonts do not change while the program runs.
-    static const bool installed = QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
-    return installed;
-}
-
-QFont symbolFont(int heightPx)
-{
-    return pixelFont(
-        hasWingdings3() ? QStringLiteral("Wingdings 3") : QStringLiteral("DejaVu Sans"), heightPx);
 }
 
 } // namespace torvane

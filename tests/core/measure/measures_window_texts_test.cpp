@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/measure/measures_readout.h"
+#include "core/measure/measures_window_texts.h"
 #include "support/sine_measures.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@ MeasuresShown sine()
     return shown;
 }
 
-TEST(MeasuresReadoutTest, EachValueWithItsUnitAndTheRegionalSeparator)
+TEST(MeasuresWindowTextsTest, EachValueWithItsUnitAndTheRegionalSeparator)
 {
-    const MeasuresReadout french = measuresReadout(sine(), kFrench);
+    const MeasuresWindowTexts french = measuresWindowTexts(sine(), kFrench);
     EXPECT_EQ(french.vmax, "4,56 V");
     EXPECT_EQ(french.vmin, "0,56 V");
     EXPECT_EQ(french.vcc, "4,00 V");
@@ -38,7 +38,7 @@ TEST(MeasuresReadoutTest, EachValueWithItsUnitAndTheRegionalSeparator)
     EXPECT_EQ(french.v2, "4,00 V");
     EXPECT_EQ(french.deltaV12, "3,00 V");
 
-    const MeasuresReadout english = measuresReadout(sine(), kEnglish);
+    const MeasuresWindowTexts english = measuresWindowTexts(sine(), kEnglish);
     EXPECT_EQ(english.veff, "2.93 V");
     EXPECT_EQ(english.frequence, "250.0 Hz");
     EXPECT_EQ(english.deltaV12, "3.00 V");
@@ -46,14 +46,14 @@ TEST(MeasuresReadoutTest, EachValueWithItsUnitAndTheRegionalSeparator)
 
 // A frame without a period, and cursors over no sample: "----" in those places only; a
 // frequency of several thousand hertz is written without grouping.
-TEST(MeasuresReadoutTest, AbsentValues)
+TEST(MeasuresWindowTextsTest, AbsentValues)
 {
     MeasuresShown shown = sine();
     shown.trame.frequenceHz.reset();
     shown.trame.periodeMs.reset();
     shown.trame.rapportCycliquePct.reset();
     shown.vT2V.reset();
-    const MeasuresReadout readout = measuresReadout(shown, kFrench);
+    const MeasuresWindowTexts readout = measuresWindowTexts(shown, kFrench);
     EXPECT_EQ(readout.frequence, "----");
     EXPECT_EQ(readout.periode, "----");
     EXPECT_EQ(readout.rapportCyclique, "----");
@@ -65,8 +65,8 @@ TEST(MeasuresReadoutTest, AbsentValues)
     shown.trame.frequenceHz = 4750.0;
     shown.curseurs.niveauV1 = 100;
     shown.curseurs.niveauV2 = 25;
-    EXPECT_EQ(measuresReadout(shown, kFrench).frequence, "4750,0 Hz");
-    EXPECT_EQ(measuresReadout(shown, kFrench).deltaV12, "-3,00 V");
+    EXPECT_EQ(measuresWindowTexts(shown, kFrench).frequence, "4750,0 Hz");
+    EXPECT_EQ(measuresWindowTexts(shown, kFrench).deltaV12, "-3,00 V");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/measure/readout.h"
+#include "core/measure/cursor_time_readout.h"
 #include "support/c_locale.h"
 
 #include <array>
@@ -23,16 +23,16 @@ struct ReadoutCase {
     std::array<std::string, 4> english;
 };
 
-std::array<std::string, kReadoutPanels> panelTexts(const std::array<std::string, 4>& numbers)
+std::array<std::string, kCursorTimePanels> panelTexts(const std::array<std::string, 4>& numbers)
 {
     return {"T1 = " + numbers[0], "T2 = " + numbers[1], "T2 - T1 =  " + numbers[2] + " mS",
             "F = " + numbers[3] + " Hz "};
 }
 
 // The texts depend on the separators given, never on the C library's locale.
-using MesuresTest = testing::UnderCLocale;
+using TextesTempsCurseursTest = testing::UnderCLocale;
 
-TEST_P(MesuresTest, ShowsTimesDifferenceAndFrequency)
+TEST_P(TextesTempsCurseursTest, ShowsTimesDifferenceAndFrequency)
 {
     const ReadoutCase cases[] = {
         // The cursors' start columns at 2 ms per division.
@@ -50,28 +50,28 @@ TEST_P(MesuresTest, ShowsTimesDifferenceAndFrequency)
     for (const ReadoutCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.x1) + " / " + std::to_string(c.x2) + " at " +
                      std::to_string(c.msDiv));
-        EXPECT_EQ(mesures(c.x1, c.x2, c.msDiv, kFrench).panels, panelTexts(c.french));
-        EXPECT_EQ(mesures(c.x1, c.x2, c.msDiv, kEnglish).panels, panelTexts(c.english));
+        EXPECT_EQ(textesTempsCurseurs(c.x1, c.x2, c.msDiv, kFrench).panels, panelTexts(c.french));
+        EXPECT_EQ(textesTempsCurseurs(c.x1, c.x2, c.msDiv, kEnglish).panels, panelTexts(c.english));
     }
 }
 
-TEST_P(MesuresTest, EqualColumnsShowNoFrequencyInsteadOfDividingByZero)
+TEST_P(TextesTempsCurseursTest, EqualColumnsShowNoFrequencyInsteadOfDividingByZero)
 {
-    const Readout startColumn = mesures(114, 114, 2.0F, kFrench);
-    EXPECT_EQ(startColumn.panels, (std::array<std::string, kReadoutPanels>{
+    const CursorTimeReadout startColumn = textesTempsCurseurs(114, 114, 2.0F, kFrench);
+    EXPECT_EQ(startColumn.panels, (std::array<std::string, kCursorTimePanels>{
                                       "T1 = 6", "T2 = 6", "T2 - T1 =  0 mS", "F = ---- Hz "}));
 
-    const Readout leftEdge = mesures(0, 0, 0.25F, kEnglish);
-    EXPECT_EQ(leftEdge.panels, (std::array<std::string, kReadoutPanels>{
+    const CursorTimeReadout leftEdge = textesTempsCurseurs(0, 0, 0.25F, kEnglish);
+    EXPECT_EQ(leftEdge.panels, (std::array<std::string, kCursorTimePanels>{
                                    "T1 = 0", "T2 = 0", "T2 - T1 =  0 mS", "F = ---- Hz "}));
 
-    const Readout rightEdge = mesures(377, 377, 8.0F, kFrench);
+    const CursorTimeReadout rightEdge = textesTempsCurseurs(377, 377, 8.0F, kFrench);
     EXPECT_EQ(rightEdge.panels,
-              (std::array<std::string, kReadoutPanels>{"T1 = 79,37", "T2 = 79,37",
-                                                       "T2 - T1 =  0 mS", "F = ---- Hz "}));
+              (std::array<std::string, kCursorTimePanels>{"T1 = 79,37", "T2 = 79,37",
+                                                          "T2 - T1 =  0 mS", "F = ---- Hz "}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, MesuresTest, ::testing::ValuesIn(testing::kCLocales),
+INSTANTIATE_TEST_SUITE_P(Locales, TextesTempsCurseursTest, ::testing::ValuesIn(testing::kCLocales),
                          testing::localeTestName);
 
 } // namespace

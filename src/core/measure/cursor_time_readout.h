@@ -10,18 +10,19 @@
 
 namespace torvane {
 
-inline constexpr std::size_t kReadoutPanels = 4;
+inline constexpr std::size_t kCursorTimePanels = 4;
 
-// The texts of the measurement readout, in status-bar order: time of T1, time of T2, T2 - T1 and
-// the frequency whose period is that difference.
-struct Readout {
-    std::array<std::string, kReadoutPanels> panels;
+// The texts of the time cursors' readout in status-bar panels 0 to 3: time of T1, time of T2,
+// T2 - T1 and the frequency whose period is that difference.
+struct CursorTimeReadout {
+    std::array<std::string, kCursorTimePanels> panels;
 };
 
 // The readout for the cursor columns x1 (T1) and x2 (T2) at msDiv milliseconds per division.
 // Times are computed in extended precision, the difference is kept in single precision and the
 // frequency comes from that rounded difference. Equal columns have no frequency: its panel shows
 // "F = ---- Hz " and nothing is divided by zero.
-Readout mesures(std::int32_t x1, std::int32_t x2, float msDiv, const NumberFormat& format);
+CursorTimeReadout textesTempsCurseurs(std::int32_t x1, std::int32_t x2, float msDiv,
+                                      const NumberFormat& format);
 
 } // namespace torvane

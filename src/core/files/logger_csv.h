@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,10 +15,10 @@ namespace torvane {
 // since the first frame's, six decimals; vmin, vmax, vpp, vmean and vrms in volts, two decimals;
 // frequency_hz and duty_percent with one decimal, period_ms with three; late_samples. A value
 // that cannot be measured is an empty field.
-std::string measureCsvHeader();
+std::string loggerCsvHeader();
 
 // What one line says about its frame.
-struct MeasureLine {
+struct LoggerLine {
     std::int64_t frame = 0;
     std::int64_t sinceFirstNs = 0; // from the first frame's start of sampling to this one's
     FrameMeasures measures;
@@ -26,6 +26,6 @@ struct MeasureLine {
 };
 
 // Appends the line, its newline included.
-void appendMeasureCsv(std::string& csv, const MeasureLine& line);
+void appendLoggerLine(std::string& csv, const LoggerLine& line);
 
 } // namespace torvane

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 
 #include "core/display/trace_mapping.h"
 

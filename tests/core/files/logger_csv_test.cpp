@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/files/measure_csv.h"
+#include "core/files/logger_csv.h"
 #include "support/c_locale.h"
 #include "support/sine_measures.h"
 
@@ -12,17 +12,17 @@ namespace {
 
 using testing::sineMeasures;
 
-TEST(MeasureCsvTest, TheHeaderNamesTheColumns)
+TEST(LoggerCsvTest, TheHeaderNamesTheColumns)
 {
-    EXPECT_EQ(measureCsvHeader(), "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,"
-                                  "duty_percent,late_samples\n");
+    EXPECT_EQ(loggerCsvHeader(), "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,"
+                                 "duty_percent,late_samples\n");
 }
 
-TEST(MeasureCsvTest, LinesOfFrames)
+TEST(LoggerCsvTest, LinesOfFrames)
 {
     struct Case {
         const char* what;
-        MeasureLine line;
+        LoggerLine line;
         const char* expected;
     };
     FrameMeasures dc;
@@ -44,22 +44,22 @@ TEST(MeasureCsvTest, LinesOfFrames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string csv;
-        appendMeasureCsv(csv, c.line);
+        appendLoggerLine(csv, c.line);
         EXPECT_EQ(csv, c.expected);
     }
 }
 
 // Under every desktop's C library locale, some with a decimal comma, the file keeps its point.
-class MeasureCsvUnderALocale : public testing::UnderCLocale {};
+class LoggerCsvUnderALocale : public testing::UnderCLocale {};
 
-TEST_P(MeasureCsvUnderALocale, KeepsThePoint)
+TEST_P(LoggerCsvUnderALocale, KeepsThePoint)
 {
     std::string csv;
-    appendMeasureCsv(csv, {3, 480'000'000, sineMeasures(), 0});
+    appendLoggerLine(csv, {3, 480'000'000, sineMeasures(), 0});
     EXPECT_EQ(csv, "3,0.480000,0.56,4.56,4.00,2.56,2.93,250.0,4.000,50.0,0\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, MeasureCsvUnderALocale, ::testing::ValuesIn(testing::kCLocales),
+INSTANTIATE_TEST_SUITE_P(Desktops, LoggerCsvUnderALocale, ::testing::ValuesIn(testing::kCLocales),
                          testing::localeTestName);
 
 } // namespace

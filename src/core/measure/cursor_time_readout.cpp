@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/measure/readout.h"
+#include "core/measure/cursor_time_readout.h"
 
 #include "core/scope_state.h"
 #include "core/text/core_texts.h"
@@ -24,7 +24,8 @@ long double columnTimeMs(std::int32_t x, float msDiv)
 
 } // namespace
 
-Readout mesures(std::int32_t x1, std::int32_t x2, float msDiv, const NumberFormat& format)
+CursorTimeReadout textesTempsCurseurs(std::int32_t x1, std::int32_t x2, float msDiv,
+                                      const NumberFormat& format)
 {
     const long double t1 = columnTimeMs(x1, msDiv);
     const long double t2 = columnTimeMs(x2, msDiv);
@@ -33,15 +34,15 @@ Readout mesures(std::int32_t x1, std::int32_t x2, float msDiv, const NumberForma
     const std::string s1 = FormatFloat(kTimePicture, t1, format);
     const std::string s2 = FormatFloat(kTimePicture, t2, format);
     const std::string s3 = FormatFloat(kTimePicture, d, format);
-    std::string s4 = texts::kNoFrequency;
+    std::string s4 = texts::kNoValue;
     if (d != 0.0F) {
         const long double f = (1.0L / static_cast<long double>(d)) * kMillisecondsPerSecond;
         s4 = FormatFloat(kFrequencyPicture, f, format);
     }
 
     using namespace texts;
-    return Readout{{kReadoutT1 + s1, kReadoutT2 + s2, kReadoutDifference + s3 + kReadoutMs,
-                    kReadoutF + s4 + kReadoutHz}};
+    return CursorTimeReadout{{kReadoutT1 + s1, kReadoutT2 + s2,
+                              kReadoutDifference + s3 + kReadoutMs, kReadoutF + s4 + kReadoutHz}};
 }
 
 } // namespace torvane

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition/time_base.h"
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 #include "core/scope_state.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/measure/measures_readout.h"
+#include "core/measure/measures_window_texts.h"
+
+#include "core/text/core_texts.h"
 
 namespace torvane {
 
@@ -14,7 +16,7 @@ std::string valueText(std::optional<double> value, const char* picture, const ch
                       const NumberFormat& format)
 {
     if (!value) {
-        return kNoValue;
+        return texts::kNoValue;
     }
     return FormatFloat(picture, *value, format) + unit;
 }
@@ -34,7 +36,7 @@ std::string voltsText(std::optional<double> volts, const NumberFormat& format)
     return valueText(volts, kVoltsPicture, " V", format);
 }
 
-MeasuresReadout measuresReadout(const MeasuresShown& shown, const NumberFormat& format)
+MeasuresWindowTexts measuresWindowTexts(const MeasuresShown& shown, const NumberFormat& format)
 {
     const FrameMeasures& trame = shown.trame;
     const double v1 = shown.curseurs.niveauV1 * kVoltsPerStep;

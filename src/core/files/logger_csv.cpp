@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/files/measure_csv.h"
+#include "core/files/logger_csv.h"
 
 #include "core/text/plain_number.h"
 
@@ -47,13 +47,13 @@ std::int64_t roundedUs(std::int64_t ns)
 
 } // namespace
 
-std::string measureCsvHeader()
+std::string loggerCsvHeader()
 {
     return "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,duty_percent,"
            "late_samples\n";
 }
 
-void appendMeasureCsv(std::string& csv, const MeasureLine& line)
+void appendLoggerLine(std::string& csv, const LoggerLine& line)
 {
     const FrameMeasures& m = line.measures;
     appendInteger(csv, line.frame);

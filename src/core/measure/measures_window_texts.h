@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/display/voltage_cursors.h"
-#include "core/measure/measurements.h"
+#include "core/measure/frame_measures.h"
 #include "core/text/number_format.h"
 
 #include <optional>
@@ -21,7 +21,7 @@ struct MeasuresShown {
 // The values of the measurement window as texts, each with its unit, with the decimal separator
 // of the regional settings: volts with two decimals, hertz and per cent with one, milliseconds
 // with three; "----" where there is no value.
-struct MeasuresReadout {
+struct MeasuresWindowTexts {
     std::string vmax;
     std::string vmin;
     std::string vcc;
@@ -38,12 +38,9 @@ struct MeasuresReadout {
     std::string deltaV12; // V2 − V1
 };
 
-MeasuresReadout measuresReadout(const MeasuresShown& shown, const NumberFormat& format);
+MeasuresWindowTexts measuresWindowTexts(const MeasuresShown& shown, const NumberFormat& format);
 
 // A voltage as the window writes it: "4,56 V" under French settings.
 std::string voltsText(std::optional<double> volts, const NumberFormat& format);
-
-// The text of an absent value.
-inline constexpr char kNoValue[] = "----";
 
 } // namespace torvane
