@@ -17,6 +17,8 @@ inline constexpr std::int32_t kLowestValue = 1;
 inline constexpr std::int32_t kHighestValue = 128;
 inline constexpr std::int64_t kCentivoltsPerStep = 4;
 inline constexpr double kVoltsPerStep = 0.04;
+// Volts are written with the two decimals that tell one step from the next.
+inline constexpr int kVoltDecimals = 2;
 
 // Volts turned into the converter's value: the nearest step, limited to 1..128. Written so that
 // a NaN, which compares false everywhere, lands on the lowest value.

@@ -2,6 +2,7 @@
 #include "program/command_line.h"
 
 #include "core/text/name_bytes.h"
+#include "core/time_units.h"
 #include "program/toolkit_options.h"
 
 #include <chrono>
@@ -19,7 +20,6 @@ namespace {
 // 25 times a real port's, a frame of 72,800 accesses takes 3.64 s, and the window still answers
 // and stops within a few seconds.
 constexpr double kMaxAccessTimeUs = 50;
-constexpr double kNsPerUs = 1e3;
 // The generator's phase is the time in nanoseconds times the frequency, in double precision. At
 // 1 MHz, 50 times the sampling rate and so still a fair picture of aliasing, the phase keeps 1e-5
 // of a cycle after a day's run; far above, it loses its digits (at 1e308 the input is flat).

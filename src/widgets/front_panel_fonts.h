@@ -6,6 +6,10 @@
 
 namespace torvane {
 
+// The character height of the window's own font, which its captions and the measurement window
+// take.
+inline constexpr int kFormFontPx = 13;
+
 // A font given by its character height in pixels, as the front panel's fonts are.
 QFont pixelFont(const QString& family, int heightPx);
 

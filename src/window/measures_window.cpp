@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/measures_window.h"
 
+#include "core/frame_units.h"
 #include "core/measure/frame_measures.h"
 #include "widgets/front_panel_fonts.h"
 #include "widgets/readout_panel.h"
@@ -19,17 +20,10 @@ namespace torvane {
 
 namespace {
 
-constexpr int kFormFontPx = 13;
 constexpr int kValueFontPx = 15;
 // Wide enough for the longest value, "52,63 µs, 2800 en retard".
 constexpr QSize kValueSize{180, 23};
 constexpr int kSpacingPx = 6;
-constexpr int kVoltDecimals = 2;
-
-QString text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 ReadoutPanel* valuePanel(const char* name)
 {

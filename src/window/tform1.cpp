@@ -59,11 +59,6 @@ NumberFormat numberFormatOf(const QLocale& locale)
     return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
 }
 
-QString text(const std::string& utf8)
-{
-    return QString::fromStdString(utf8);
-}
-
 } // namespace
 
 TForm1::TForm1(Port& port, const WindowOptions& options, QWidget* parent)

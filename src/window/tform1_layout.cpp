@@ -23,13 +23,7 @@ namespace {
 
 constexpr QSize kClientSize{654, 433};
 constexpr int kStatusBarHeightPx = 25;
-constexpr int kFormFontPx = 13;
 constexpr int kSmallButtonFontPx = 19;
-
-QString text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QPushButton* smallButton(const QString& caption, const QString& hint, QWidget* parent,
                          QRect geometry)

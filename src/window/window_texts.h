@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <QString>
 
@@ -9,6 +10,16 @@
 // been: captions and hints of the components, the acquisition states of the status bar, the save
 // dialog and the reasons it gives, the measurement window. UTF-8; the window turns them into
 // QStrings.
+namespace torvane {
+
+// A text of this file, or one of the core's, as the window shows it.
+inline QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace torvane
+
 namespace torvane::texts {
 
 inline constexpr char kCaption[] = "Oscilloscope sur port parallèle - J.Varmonde / 05 / 2001";

@@ -3,15 +3,13 @@
 
 #include "core/scope_state.h"
 #include "core/text/plain_number.h"
+#include "core/time_units.h"
 
 namespace torvane {
 
 namespace {
 
-constexpr double kUsPerMs = 1000.0;
-constexpr double kNsPerUs = 1000.0;
 constexpr int kMsDecimals = 3;
-constexpr int kUsDecimals = 2;
 constexpr int kIntervalsPerFrame = kSamplesPerFrame - 1;
 
 } // namespace

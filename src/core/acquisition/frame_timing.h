@@ -7,6 +7,9 @@
 
 namespace torvane {
 
+// Microseconds are written with two decimals in the lines that time the frames.
+inline constexpr int kUsDecimals = 2;
+
 // When a frame's samples were taken, in nanoseconds on the time line the frame was timed on.
 struct FrameTiming {
     std::int64_t startNs = 0;     // the first sample's first access

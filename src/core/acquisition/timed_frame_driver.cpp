@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition/timed_frame_driver.h"
 
+#include "core/acquisition/frame_timing.h"
 #include "core/acquisition/time_base.h"
 #include "core/text/plain_number.h"
+#include "core/time_units.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +14,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr double kNsPerUs = 1000.0;
-constexpr int kUsDecimals = 2;
 
 std::string microseconds(double us)
 {

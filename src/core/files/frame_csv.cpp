@@ -13,7 +13,6 @@ namespace {
 // Sample i lies at i / kSamplesPerMs ms.
 constexpr int kTimeDecimals = 6;
 constexpr std::int64_t kMillionths = 1'000'000;
-constexpr int kVoltDecimals = 2;
 
 void appendInteger(std::string& out, std::int64_t value)
 {

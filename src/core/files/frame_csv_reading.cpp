@@ -5,6 +5,7 @@
 #include "core/frame_units.h"
 #include "core/text/core_texts.h"
 #include "core/text/plain_number.h"
+#include "core/time_units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@ namespace torvane {
 
 namespace {
 
-constexpr double kMsPerSecond = 1000;
 // What some editors and spreadsheets put before the first line of a UTF-8 file.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -171,7 +171,7 @@ FrameReading readFrameCsv(std::string_view text)
         }
         const double timeMs = *time.value;
         if (count > 0) {
-            const double rateHz = static_cast<double>(count) / timeMs * kMsPerSecond;
+            const double rateHz = static_cast<double>(count) / timeMs * kMsPerS;
             if (!(timeMs > 0) || !isNominalRate(rateHz)) {
                 return FrameReading::refused(atLine(otherRate(rateHz), lineNumber));
             }

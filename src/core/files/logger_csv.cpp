@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/logger_csv.h"
 
+#include "core/frame_units.h"
 #include "core/text/plain_number.h"
+#include "core/time_units.h"
 
 #include <charconv>
 
@@ -9,9 +11,7 @@ namespace torvane {
 
 namespace {
 
-constexpr std::int64_t kNsPerUs = 1000;
 constexpr int kSecondsDecimals = 6; // microseconds
-constexpr int kVoltDecimals = 2;
 constexpr int kHertzDecimals = 1;
 constexpr int kMillisecondDecimals = 3;
 constexpr int kPercentDecimals = 1;

@@ -2,6 +2,7 @@
 #include "core/measure/frame_measures.h"
 
 #include "core/display/trace_mapping.h"
+#include "core/time_units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +12,6 @@ namespace torvane {
 
 namespace {
 
-constexpr double kUsPerMs = 1000.0;
-constexpr double kMsPerS = 1000.0;
-constexpr double kPercent = 100.0;
 // The hysteresis is a tenth of the peak to peak, and never less than one step.
 constexpr double kHysteresisShareOfVcc = 0.1;
 constexpr double kLeastHysteresisSteps = 1.0;
