@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program capturing frames without a window: what it writes, where, and what it leaves
 // when it cannot.
+#include "support/folder_entries.h"
 #include "support/point_number.h"
 #include "support/program.h"
 #include "support/text_lines.h"
@@ -33,15 +34,6 @@ using testing::runAsAUser;
 using testing::runToEnd;
 
 constexpr int kSamplesPerFrame = 2800;
-
-std::vector<std::string> entriesOf(const QString& folder)
-{
-    std::vector<std::string> names;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        names.push_back(name.toStdString());
-    }
-    return names;
-}
 
 // No display at all, or one that a window would fail to reach.
 struct Display {
@@ -77,7 +69,8 @@ TEST_P(CaptureWithoutADisplay, WritesTheDcFrameWithOneValueOnEveryLine)
     for (std::size_t i = 1; i < lines.size(); ++i) {
         ASSERT_TRUE(lines[i].ends_with(",64,2.56")) << "line " << i << ": " << lines[i];
     }
-    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frame.csv"});
+    EXPECT_EQ(testing::entryNames(folder.path().toStdString()),
+              std::vector<std::string>{"frame.csv"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +118,8 @@ TEST(Capture, ReplacesAnExistingFileWhole)
     const std::vector<std::string> lines = linesOf(fileBytes(file));
     ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
     EXPECT_EQ(lines[1], "0,0.000000,1,0.04");
-    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frame.csv"});
+    EXPECT_EQ(testing::entryNames(folder.path().toStdString()),
+              std::vector<std::string>{"frame.csv"});
 }
 
 // With --timing, every frame captured says its line: paced by default on the simulated converter,
@@ -197,7 +191,7 @@ TEST_P(CaptureFailure, EndsWithStatus1AndOneLineAndWritesNothing)
     OpenFolder folder;
     std::ofstream(folder.filePath("file").toStdString()) << "a file\n";
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
-    const auto before = entriesOf(folder.path());
+    const auto before = testing::entryNames(folder.path().toStdString());
     const auto inFolder = [&folder](std::string text) {
         for (auto at = text.find("FOLDER"); at != std::string::npos; at = text.find("FOLDER")) {
             text.replace(at, 6, folder.path().toStdString());
@@ -215,7 +209,7 @@ TEST_P(CaptureFailure, EndsWithStatus1AndOneLineAndWritesNothing)
     EXPECT_TRUE(oneLine(ended.err)) << ended.err;
     EXPECT_TRUE(ended.err.starts_with("torvane: ")) << ended.err;
     EXPECT_NE(ended.err.find(inFolder(GetParam().said)), std::string::npos) << ended.err;
-    EXPECT_EQ(entriesOf(folder.path()), before);
+    EXPECT_EQ(testing::entryNames(folder.path().toStdString()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, CaptureFailure, ::testing::ValuesIn(kFailures),
@@ -244,7 +238,7 @@ TEST(CaptureFailure, AWriteThatFailsHalfWayLeavesNoPartOfTheFile)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{});
+    EXPECT_EQ(testing::entryNames(folder.path().toStdString()), std::vector<std::string>{});
 }
 
 // A stop signal ends a long capture after the frame in progress: the frames complete so far are
@@ -266,7 +260,8 @@ TEST(Capture, AStopSignalKeepsTheFramesCompleteSoFar)
     const std::string err = (sampled + program.readAllStandardError()).toStdString();
     EXPECT_NE(err.find("torvane: capture stopped by a signal after "), std::string::npos) << err;
     EXPECT_NE(err.find(" of 1000 frames\n"), std::string::npos) << err;
-    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"frames.csv"});
+    EXPECT_EQ(testing::entryNames(folder.path().toStdString()),
+              std::vector<std::string>{"frames.csv"});
     const std::vector<std::string> lines = linesOf(fileBytes(file.toStdString()));
     ASSERT_GT(lines.size(), 1U);
     EXPECT_EQ(lines[0], "frame,sample,time_ms,value,volts");

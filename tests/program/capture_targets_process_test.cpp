@@ -59,11 +59,6 @@ std::string in(const OpenFolder& folder, const char* name)
     return ::testing::AssertionSuccess();
 }
 
-std::map<std::string, char> entriesOf(const QString& folder)
-{
-    return testing::entriesWithKinds(folder.toStdString());
-}
-
 TEST(CaptureInPlace, AFifoIsWrittenForItsReader)
 {
     OpenFolder folder;
@@ -77,7 +72,8 @@ TEST(CaptureInPlace, AFifoIsWrittenForItsReader)
     EXPECT_EQ(ended.err, "");
     EXPECT_TRUE(reader.ended()) << "the program never closed the FIFO";
     EXPECT_TRUE(aWholeFrame(reader.bytes()));
-    EXPECT_EQ(entriesOf(folder.path()), (std::map<std::string, char>{{"frames.csv", 'p'}}));
+    EXPECT_EQ(testing::entriesWithKinds(folder.path().toStdString()),
+              (std::map<std::string, char>{{"frames.csv", 'p'}}));
 }
 
 // A FIFO without a reader: the capture waits for one, as a shell redirection does.
@@ -143,7 +139,8 @@ TEST(CaptureInPlace, ASocketIsWrittenForTheProgramListening)
     EXPECT_EQ(ended.status, 0) << ended.err;
     EXPECT_EQ(ended.err, "");
     EXPECT_TRUE(aWholeFrame(reader.bytes()));
-    EXPECT_EQ(entriesOf(folder.path()), (std::map<std::string, char>{{"frames.sock", 's'}}));
+    EXPECT_EQ(testing::entriesWithKinds(folder.path().toStdString()),
+              (std::map<std::string, char>{{"frames.sock", 's'}}));
 }
 
 // The names of the program's own descriptors: the frame goes where the descriptor leads, here the
@@ -243,7 +240,7 @@ TEST_P(DeviceNode, IsWrittenInPlaceOrRefusedAndStaysItself)
     ASSERT_EQ(::lstat(node.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & S_IFMT, GetParam().kind);
     EXPECT_EQ(after.st_rdev, GetParam().device);
-    EXPECT_EQ(entriesOf(folder.path()).size(), 1U);
+    EXPECT_EQ(testing::entriesWithKinds(folder.path().toStdString()).size(), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,9 +276,9 @@ TEST(CaptureThroughALink, ReplacesTheFileItLeadsToAndKeepsTheLink)
     char text[64] = {};
     EXPECT_EQ(::readlink(link.c_str(), text, sizeof text - 1), 18) << "the link is gone";
     EXPECT_STREQ(text, "../files/frame.csv");
-    EXPECT_EQ(entriesOf(folder.filePath("links")),
+    EXPECT_EQ(testing::entriesWithKinds(folder.filePath("links").toStdString()),
               (std::map<std::string, char>{{"frame.csv", 'l'}}));
-    EXPECT_EQ(entriesOf(folder.filePath("files")),
+    EXPECT_EQ(testing::entriesWithKinds(folder.filePath("files").toStdString()),
               (std::map<std::string, char>{{"frame.csv", '-'}}));
     struct stat status {};
     ::stat(file.c_str(), &status);
@@ -299,7 +296,8 @@ TEST(CaptureThroughALink, RefusesALinkThatLeadsToNoFile)
     EXPECT_EQ(ended.out, "");
     EXPECT_EQ(ended.err,
               "torvane: cannot write " + link + ": the symbolic link leads to no file\n");
-    EXPECT_EQ(entriesOf(folder.path()), (std::map<std::string, char>{{"frame.csv", 'l'}}));
+    EXPECT_EQ(testing::entriesWithKinds(folder.path().toStdString()),
+              (std::map<std::string, char>{{"frame.csv", 'l'}}));
 }
 
 // 255 bytes, as long as a name may be: written new, then replaced.
@@ -313,7 +311,9 @@ TEST(CaptureNames, AsLongAsNamesGoAreWrittenAndReplaced)
         ASSERT_TRUE(ended.exited) << time << ": " << ended.err;
         EXPECT_EQ(ended.status, 0) << time << ": " << ended.err;
         EXPECT_TRUE(aWholeFrame(fileBytes(file))) << time;
-        EXPECT_EQ(entriesOf(folder.path()), (std::map<std::string, char>{{name, '-'}})) << time;
+        EXPECT_EQ(testing::entriesWithKinds(folder.path().toStdString()),
+                  (std::map<std::string, char>{{name, '-'}}))
+            << time;
     }
 }
 
@@ -353,7 +353,7 @@ TEST(CaptureNames, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "torvane: cannot write " + kept + ": Permission denied\n");
     EXPECT_EQ(fileBytes(kept), "kept\n");
-    EXPECT_EQ(entriesOf(folder.path()),
+    EXPECT_EQ(testing::entriesWithKinds(folder.path().toStdString()),
               (std::map<std::string, char>{{"kept.csv", '-'}, {"writable.csv", '-'}}));
 }
 
@@ -376,7 +376,7 @@ TEST(CaptureNames, AKillInTheMiddleLeavesAtMostOneUnfinishedFile)
     ::kill(static_cast<pid_t>(pid), SIGKILL);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(fileBytes(file), "an older capture\n");
-    auto entries = entriesOf(folder.path());
+    auto entries = testing::entriesWithKinds(folder.path().toStdString());
     entries.erase("frames.csv");
     ASSERT_LE(entries.size(), 1U);
     if (!entries.empty()) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace torvane::testing {
 
@@ -35,6 +36,16 @@ inline std::map<std::string, char> entriesWithKinds(const std::string& folder)
     }
     ::closedir(listing);
     return entries;
+}
+
+// The names of a folder's entries, of every kind, in order.
+inline std::vector<std::string> entryNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, kind] : entriesWithKinds(folder)) {
+        names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace torvane::testing

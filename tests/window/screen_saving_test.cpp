@@ -84,15 +84,6 @@ QFileDialog* openSaveDialog()
     return nullptr;
 }
 
-std::vector<QString> entriesOf(const QString& folder)
-{
-    std::vector<QString> names;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        names.push_back(name);
-    }
-    return names;
-}
-
 // Pixel for pixel, in the canvas's own format.
 bool samePixels(const QImage& saved, const QImage& screen)
 {
@@ -237,7 +228,8 @@ TEST_P(SavesWhatTheNameSays, ThePictureOrTheFrame)
         return true;
     });
     ASSERT_FALSE(timedOut) << "the file was never written; the folder holds "
-                           << ::testing::PrintToString(entriesOf(folder.path()));
+                           << ::testing::PrintToString(
+                                  testing::entryNames(folder.path().toStdString()));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readsWhileOpen, 0) << "the display loop went on sampling under the dialog";
     EXPECT_EQ(title, "Enregistrer l'écran");
@@ -248,7 +240,8 @@ TEST_P(SavesWhatTheNameSays, ThePictureOrTheFrame)
     EXPECT_EQ(
         openedIn,
         QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).absolutePath());
-    EXPECT_EQ(entriesOf(folder.path()), std::vector<QString>{GetParam().written});
+    EXPECT_EQ(testing::entryNames(folder.path().toStdString()),
+              std::vector<std::string>{GetParam().written.toStdString()});
     const QString path = folder.filePath(GetParam().written);
     if (GetParam().written.endsWith(".png", Qt::CaseInsensitive)) {
         QImage saved(path, "PNG");
@@ -306,7 +299,8 @@ TEST_F(ScreenSaving, SavesTheFrozenFrameWhilePausedAndOpensInTheLastFolder)
         return true;
     });
     ASSERT_FALSE(timedOut) << dialogs << " dialogs; the folder holds "
-                           << ::testing::PrintToString(entriesOf(folder.path()));
+                           << ::testing::PrintToString(
+                                  testing::entryNames(folder.path().toStdString()));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(secondOpenedIn, QDir(folder.path()).absolutePath());
     std::istringstream lines(testing::fileBytes(second.toStdString()));
@@ -368,11 +362,12 @@ TEST_P(SaveFailure, ShowsTheReasonInFrenchAndLeavesNoFile)
             .arg(target, QString::fromStdString(GetParam().reason));
     EXPECT_EQ(settings.errorBoxes.front(), expected);
     EXPECT_FALSE(QFile::exists(target));
-    for (const QString& name : entriesOf(folder.path())) {
-        EXPECT_FALSE(name.startsWith("torvane-unfinished-")) << name.toStdString();
+    for (const std::string& name : testing::entryNames(folder.path().toStdString())) {
+        EXPECT_FALSE(name.starts_with("torvane-unfinished-")) << name;
     }
     if (QFileInfo(folder.filePath("gone")).isDir()) {
-        EXPECT_EQ(entriesOf(folder.filePath("gone")), std::vector<QString>{});
+        EXPECT_EQ(testing::entryNames(folder.filePath("gone").toStdString()),
+                  std::vector<std::string>{});
     }
 }
 
@@ -702,7 +697,7 @@ TEST_P(StopWhileTheDialogIsOpen, EndsWithStatus0AndSavesNothing)
     EXPECT_EQ(openSaveDialog(), nullptr);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.etat.arret);
-    EXPECT_EQ(entriesOf(folder.path()), std::vector<QString>{});
+    EXPECT_EQ(testing::entryNames(folder.path().toStdString()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition/timed_frame_driver.h"
 
-#include "core/acquisition/frame_timing.h"
 #include "core/acquisition/time_base.h"
 #include "core/text/plain_number.h"
 #include "core/time_units.h"
