@@ -4,8 +4,8 @@
 # another's code; this keeps it from reaching another's headers, which a header-only use would
 # get past the linker. Every arrow points down:
 #   core     plain C++: nothing of Qt, of the ports, of the system's room or of the shell. Its
-#            rooms are stacked, each using only those below it and the state at the top of
-#            core/ (scope_state.h, frame_units.h), which uses none:
+#            rooms are stacked, each using only those listed before it and the state at the
+#            top of core/ (scope_state.h and the units of frames and time), which uses none:
 #              text         number formats, plain numbers, names' bytes, the user's texts
 #              acquisition  the port, the frame's acquisition, clocks, timing, the trigger
 #              display      the canvas, the screen, the sweep, the trace's mapping, the cursors
