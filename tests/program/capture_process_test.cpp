@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program capturing frames without a window: what it writes, where, and what it leaves
 // when it cannot.
+#include "core/scope_state.h"
 #include "support/folder_entries.h"
 #include "support/point_number.h"
 #include "support/program.h"
@@ -32,8 +33,6 @@ using testing::oneLine;
 using testing::OpenFolder;
 using testing::runAsAUser;
 using testing::runToEnd;
-
-constexpr int kSamplesPerFrame = 2800;
 
 // No display at all, or one that a window would fail to reach.
 struct Display {

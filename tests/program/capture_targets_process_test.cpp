@@ -4,6 +4,7 @@
 // link kept; a disk, a folder or a link to nothing is refused and left as it was; a name as long as
 // names go, a folder the user may not write and a kill in the middle leave no stray file. The
 // samples run free: on a busy machine paced samples come late, which would add a line.
+#include "core/scope_state.h"
 #include "support/end_reader.h"
 #include "support/folder_entries.h"
 #include "support/program.h"
@@ -38,13 +39,6 @@ using testing::oneLine;
 using testing::OpenFolder;
 using testing::runAsAUser;
 
-constexpr std::size_t kSamplesPerFrame = 2800;
-
-std::string in(const OpenFolder& folder, const char* name)
-{
-    return folder.filePath(name).toStdString();
-}
-
 // One frame as the capture writes it, header first.
 ::testing::AssertionResult aWholeFrame(const std::string& csv)
 {
@@ -62,7 +56,7 @@ std::string in(const OpenFolder& folder, const char* name)
 TEST(CaptureInPlace, AFifoIsWrittenForItsReader)
 {
     OpenFolder folder;
-    const std::string fifo = in(folder, "frames.csv");
+    const std::string fifo = folder.file("frames.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     ::chmod(fifo.c_str(), 0666);
     EndReader reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -80,7 +74,7 @@ TEST(CaptureInPlace, AFifoIsWrittenForItsReader)
 TEST(CaptureInPlace, AFifoWithoutAReaderIsWaitedFor)
 {
     OpenFolder folder;
-    const std::string fifo = in(folder, "frames.csv");
+    const std::string fifo = folder.file("frames.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     QProcess program;
     program.start(TORVANE_BINARY,
@@ -124,7 +118,7 @@ TEST(CaptureInPlace, ACharacterDeviceIsWrittenInPlace)
 TEST(CaptureInPlace, ASocketIsWrittenForTheProgramListening)
 {
     OpenFolder folder;
-    const std::string name = in(folder, "frames.sock");
+    const std::string name = folder.file("frames.sock");
     const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -174,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Names, OwnDescriptor,
 TEST(CaptureInPlace, StandardOutputOpenedForAppendingIsAppendedTo)
 {
     OpenFolder folder;
-    const std::string log = in(folder, "log.csv");
+    const std::string log = folder.file("log.csv");
     testing::writeFile(log, "an earlier line\n");
     ::chmod(log.c_str(), 0666);
     struct stat before {};
@@ -221,7 +215,7 @@ TEST_P(DeviceNode, IsWrittenInPlaceOrRefusedAndStaysItself)
         GTEST_SKIP() << "making device nodes (mknod) needs root";
     }
     OpenFolder folder;
-    const std::string node = in(folder, "device");
+    const std::string node = folder.file("device");
     ASSERT_EQ(::mknod(node.c_str(), GetParam().kind | 0666, GetParam().device), 0);
     ::chmod(node.c_str(), 0666);
     const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", node});
@@ -257,16 +251,16 @@ TEST(CaptureThroughALink, ReplacesTheFileItLeadsToAndKeepsTheLink)
     OpenFolder folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir("links"));
     ASSERT_TRUE(QDir(folder.path()).mkdir("files"));
-    ::chmod(in(folder, "links").c_str(), 0777);
-    ::chmod(in(folder, "files").c_str(), 0777);
-    const std::string file = in(folder, "files/frame.csv");
+    ::chmod(folder.file("links").c_str(), 0777);
+    ::chmod(folder.file("files").c_str(), 0777);
+    const std::string file = folder.file("files/frame.csv");
     testing::writeFile(file, "an older capture\n");
     ::chmod(file.c_str(), 0644);
     // The file is the running user's own: as root, the unprivileged user's.
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(file.c_str(), testing::kNobodyUid, testing::kNogroupGid), 0);
     }
-    const std::string link = in(folder, "links/frame.csv");
+    const std::string link = folder.file("links/frame.csv");
     ASSERT_EQ(::symlink("../files/frame.csv", link.c_str()), 0);
     const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", link});
     ASSERT_TRUE(ended.exited) << ended.err;
@@ -288,7 +282,7 @@ TEST(CaptureThroughALink, ReplacesTheFileItLeadsToAndKeepsTheLink)
 TEST(CaptureThroughALink, RefusesALinkThatLeadsToNoFile)
 {
     OpenFolder folder;
-    const std::string link = in(folder, "frame.csv");
+    const std::string link = folder.file("frame.csv");
     ASSERT_EQ(::symlink("elsewhere.csv", link.c_str()), 0);
     const testing::Ended ended = runAsAUser({"--simulate", "--no-pacing", "--capture", link});
     ASSERT_TRUE(ended.exited) << ended.err;
@@ -322,8 +316,8 @@ TEST(CaptureNames, AsLongAsNamesGoAreWrittenAndReplaced)
 TEST(CaptureNames, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
 {
     OpenFolder folder;
-    const std::string writable = in(folder, "writable.csv");
-    const std::string kept = in(folder, "kept.csv");
+    const std::string writable = folder.file("writable.csv");
+    const std::string kept = folder.file("kept.csv");
     testing::writeFile(writable, "an older capture, and more than a frame's worth of it\n" +
                                      std::string(400000, '.'));
     testing::writeFile(kept, "kept\n");
@@ -362,7 +356,7 @@ TEST(CaptureNames, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
 TEST(CaptureNames, AKillInTheMiddleLeavesAtMostOneUnfinishedFile)
 {
     OpenFolder folder;
-    const std::string file = in(folder, "frames.csv");
+    const std::string file = folder.file("frames.csv");
     testing::writeFile(file, "an older capture\n");
     QProcess program;
     const QByteArray sampled =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program as a data logger: --capture FILE --measure writes one line of measurements
 // per frame, each as its frame ends, and --frames 0 takes frames until a stop signal.
+#include "core/scope_state.h"
 #include "support/point_number.h"
 #include "support/program.h"
 #include "support/text_lines.h"
@@ -29,7 +30,6 @@ using testing::runAsAUser;
 constexpr char kHeader[] =
     "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,duty_percent,late_samples";
 constexpr std::size_t kColumns = 11;
-constexpr int kSamplesPerFrame = 2800;
 
 double number(const std::string& field)
 {

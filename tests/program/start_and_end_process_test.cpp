@@ -66,9 +66,9 @@ TEST(RefusedDirectIo, ReportsTheReasonOnceAndStillEndsCleanly)
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(environment);
     program.setChildProcessModifier([] {
-        constexpr uid_t kNobody = 65534;
         if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            (::setgroups(0, nullptr) != 0 || ::setgid(torvane::testing::kNogroupGid) != 0 ||
+             ::setuid(torvane::testing::kNobodyUid) != 0)) {
             ::_exit(125);
         }
     });

@@ -3,6 +3,7 @@
 // before the first frame leave it as it was, a full disk leaves it as it was or, for the logger,
 // ending with its last whole line, and a capture without end written over in place grows the file
 // as it goes instead of holding everything in memory.
+#include "core/scope_state.h"
 #include "support/end_reader.h"
 #include "support/folder_entries.h"
 #include "support/program.h"
@@ -32,13 +33,7 @@ using testing::fileBytes;
 using testing::OpenFolder;
 using testing::runAsAUser;
 
-constexpr std::size_t kSamplesPerFrame = 2800;
 constexpr const char* kOlder = "an older capture, kept\n";
-
-std::string in(const OpenFolder& folder, const char* name)
-{
-    return folder.filePath(name).toStdString();
-}
 
 std::vector<std::string> with(std::vector<std::string> options,
                               const std::vector<std::string>& more)
@@ -54,10 +49,10 @@ const std::vector<std::vector<std::string>> kCaptures = {
 TEST(RefusedPort, LeavesTheFileAsItWas)
 {
     OpenFolder folder;
-    const std::string notADevice = in(folder, "notadev");
+    const std::string notADevice = folder.file("notadev");
     testing::writeFile(notADevice, "");
     for (const auto& capture : kCaptures) {
-        const std::string file = in(folder, "old.csv");
+        const std::string file = folder.file("old.csv");
         testing::writeFile(file, kOlder);
         ::chmod(file.c_str(), 0666);
         const testing::Ended ended =
@@ -86,7 +81,7 @@ TEST(StopBeforeTheFirstFrame, LeavesTheTargetAsItWas)
                 continue; // a session holds one frame
             }
             OpenFolder folder;
-            const std::string file = in(folder, name);
+            const std::string file = folder.file(name);
             const bool old = std::string(name).starts_with("old");
             if (old) {
                 testing::writeFile(file, kOlder);
@@ -116,7 +111,7 @@ TEST(StopBeforeTheFirstFrame, LeavesTheTargetAsItWas)
 TEST(StopWhileWaitingForAReader, EndsTheWaitWithStatusZero)
 {
     OpenFolder folder;
-    const std::string fifo = in(folder, "frames.csv");
+    const std::string fifo = folder.file("frames.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     QProcess program;
     program.start(TORVANE_BINARY,
@@ -232,7 +227,7 @@ TEST(CaptureWithoutEnd, GrowsAFileWrittenOverInPlaceAsItGoes)
         GTEST_SKIP() << "a folder the user may not write needs another user than root's";
     }
     OpenFolder scratch;
-    const std::string folder = in(scratch, "kept");
+    const std::string folder = scratch.file("kept");
     ::mkdir(folder.c_str(), 0755);
     const std::string file = folder + "/frames.csv";
     testing::writeFile(file, kOlder);

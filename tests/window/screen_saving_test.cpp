@@ -8,6 +8,7 @@
 #include "support/file_bytes.h"
 #include "support/folder_entries.h"
 #include "support/french_settings.h"
+#include "support/run_to_end.h"
 #include "support/steady_port.h"
 #include "support/stop_request.h"
 #include "support/text_lines.h"
@@ -517,9 +518,6 @@ TEST_P(SaveOnto, WritesInPlaceOrRefusesAndChangesNothing)
     GetParam().check(folder.path(), made);
 }
 
-// The unprivileged account every Debian system has.
-constexpr uid_t kNobody = 65534;
-
 std::string in(const QString& folder, const char* name)
 {
     return bytesOf(folder + u'/' + QString::fromUtf8(name));
@@ -609,7 +607,7 @@ const TargetCase kTargets[] = {
          ::stat(file.c_str(), &made.before);
          ::chmod(bytesOf(folder).c_str(), 0555);
          if (::geteuid() == 0) {
-             ::setfsuid(kNobody);
+             ::setfsuid(testing::kNobodyUid);
              made.asNobody = true;
          }
      },

@@ -81,6 +81,9 @@ inline Ended runAsAUser(const std::vector<std::string>& options,
 class OpenFolder : public QTemporaryDir {
 public:
     OpenFolder() { ::chmod(QFile::encodeName(path()).constData(), 0777); }
+
+    // The path of the folder's file of that name, as the program is given it.
+    std::string file(const char* name) const { return filePath(name).toStdString(); }
 };
 
 inline void writeFile(const std::string& path, const std::string& bytes)
