@@ -138,7 +138,8 @@ std::string deniedReason()
 
 // Every access of a refused port throws EPrivilege with its reason; the first one also prints
 // the system's reason on standard error.
-void expectEveryAccessRefused(Port& port, const std::string& reason, const std::string& printed)
+void expectEveryAccessRefusedAndPrinted(Port& port, const std::string& reason,
+                                        const std::string& printed)
 {
     ::testing::internal::CaptureStderr();
     testing::expectEveryAccessRefused(port,
@@ -170,7 +171,7 @@ TEST(DirectIoPort, ARefusedPermissionRefusesEveryAccessWithWhatTheUserCanDo)
         EXPECT_EQ(permission.refusal, c.printed);
         EXPECT_EQ(permission.error, c.error);
         ScriptedPort port(permission, machine);
-        expectEveryAccessRefused(port, c.reason, c.printed);
+        expectEveryAccessRefusedAndPrinted(port, c.reason, c.printed);
         EXPECT_EQ(machine.log, Log{kPermission}) << "no access reached the machine";
     }
 }
@@ -201,7 +202,7 @@ TEST(DirectIoPort, AProcessorWithoutPortInstructionsAsksForNothingAndRefusesEver
     EXPECT_EQ(permission.refusal, "this processor has no port I/O instructions");
     EXPECT_EQ(permission.error, ENOSYS);
     PortWithoutInstructions port(permission, processor);
-    expectEveryAccessRefused(port, kNoPortIoReason, permission.refusal);
+    expectEveryAccessRefusedAndPrinted(port, kNoPortIoReason, permission.refusal);
 }
 
 TEST(DirectIoPort, ARefusalOnThisMachineIsReportedWithTheSystemsReason)

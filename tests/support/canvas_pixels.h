@@ -25,6 +25,17 @@ int pixelsOnRow(const Picture& picture, int y, Rgb colour)
     return count;
 }
 
+// How many pixels of the whole picture have the colour.
+template <typename Picture>
+int pixelsOfColour(const Picture& picture, Rgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        count += pixelsOnRow(picture, y, colour);
+    }
+    return count;
+}
+
 // How many pixels of column x of a picture have the colour.
 template <typename Picture>
 int pixelsInColumn(const Picture& picture, int x, Rgb colour)

@@ -88,7 +88,7 @@ TEST_F(ClickedRow, ADragOnTheStripTakesTheLevelOfTheRowUnderThePointer)
     for (const Row& row : rows) {
         SCOPED_TRACE("row " + std::to_string(row.y));
         testing::mouseThroughTheWindow(form.PaintBox1, QEvent::MouseMove, Qt::NoButton,
-                                       Qt::LeftButton, {4, row.y});
+                                       Qt::LeftButton, QPoint(4, row.y));
         EXPECT_EQ(form.etat.niveauSynchro, row.level);
         EXPECT_EQ(form.TrackBar5->value(), row.slider);
         EXPECT_TRUE(markerTipOnRow(shownOnceRepainted(form.PaintBox1), row.y));

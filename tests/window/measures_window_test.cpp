@@ -253,18 +253,10 @@ TEST_F(MeasuresWindowTest, VoltageCursorsDrawnAndSetByShiftClick)
     TForm1 form(dc, options);
     MeasuresWindow* window = nullptr;
     const auto v1Pixels = [&](int row) {
-        int count = 0;
-        for (int x = 0; x < kScreenPx; ++x) {
-            count += form.Image1->canvas().pixel(x, row) == kCursorV1Colour ? 1 : 0;
-        }
-        return count;
+        return testing::pixelsOnRow(form.Image1->canvas(), row, kCursorV1Colour);
     };
     const auto v2Pixels = [&](int row) {
-        int count = 0;
-        for (int x = 0; x < kScreenPx; ++x) {
-            count += form.Image1->canvas().pixel(x, row) == kCursorV2Colour ? 1 : 0;
-        }
-        return count;
+        return testing::pixelsOnRow(form.Image1->canvas(), row, kCursorV2Colour);
     };
     // Dashes of 8 in 12 and dots of 1 in 3 across the 378 columns.
     constexpr int kV1Pixels = 31 * 8 + 6;

@@ -9,6 +9,7 @@
 #include "support/frame_port.h"
 #include "support/french_settings.h"
 #include "support/scratch_folder.h"
+#include "support/screen_redraw.h"
 #include "support/triangle_frame.h"
 #include "widgets/screen_view.h"
 #include "window/tform1.h"
@@ -34,13 +35,6 @@ std::string firstLinesOfCsv(const FrameSamples& frame, int samples)
         end = csv.find('\n', end) + 1;
     }
     return csv.substr(0, end);
-}
-
-// A click of the middle button redraws the screen and moves no cursor: the memorised trace comes
-// back in its own colour.
-void redraw(TForm1& form)
-{
-    form.image1MouseDown(Qt::MiddleButton, Qt::NoModifier, 10, 10);
 }
 
 class ReferenceKept : public ::testing::Test {
@@ -87,7 +81,7 @@ TEST_F(ReferenceKept, AShortFileIsDrawnOverItsSamplesOnly)
                 ASSERT_EQ(screen.pixel(x, y), before.pixel(x, y)) << x << ", " << y;
             }
         }
-        redraw(form);
+        testing::redrawScreen(form);
         for (int x = 0; x < kScreenPx; ++x) {
             EXPECT_EQ((testing::pixelsInColumn(screen, x, kMemoryColour) > 0), x <= c.lastColumn)
                 << "column " << x;
@@ -133,7 +127,7 @@ TEST_F(ReferenceKept, UntilTheNextPause)
         }
         form.tourDeBalayage();
         form.tourDeBalayage();
-        redraw(form);
+        testing::redrawScreen(form);
         EXPECT_EQ(testing::pixelsOnRow(form.Image1->canvas(), c.rowInThePause, kMemoryColour),
                   kScreenPx)
             << "in the pause";
@@ -142,7 +136,7 @@ TEST_F(ReferenceKept, UntilTheNextPause)
         form.tourDeBalayage();
         form.CaptureClick();
         form.tourDeBalayage();
-        redraw(form);
+        testing::redrawScreen(form);
         EXPECT_EQ(testing::pixelsOnRow(form.Image1->canvas(), kFrozenRow, kMemoryColour), kScreenPx)
             << "in the next pause";
         EXPECT_EQ(testing::pixelsOnRow(form.Image1->canvas(), kReferenceRow, kMemoryColour), 0)

@@ -4,6 +4,7 @@
 #include "core/files/reference_trace.h"
 #include "core/files/sigrok_session.h"
 #include "support/bounded_run.h"
+#include "support/canvas_pixels.h"
 #include "support/file_dialog.h"
 #include "support/frame_port.h"
 #include "support/french_settings.h"
@@ -29,31 +30,10 @@ namespace torvane {
 namespace {
 
 using testing::FramePort;
+using testing::pixelsOf;
+using testing::pixelsOfColour;
 using testing::ScratchFolder;
 using testing::triangleFrame;
-
-bool samePixels(const Canvas& a, const Canvas& b)
-{
-    for (int y = 0; y < kScreenPx; ++y) {
-        for (int x = 0; x < kScreenPx; ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-int pixelsOf(const Canvas& canvas, Rgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < kScreenPx; ++y) {
-        for (int x = 0; x < kScreenPx; ++x) {
-            count += canvas.pixel(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 // The front panel's settings, set through its controls as the user sets them.
 struct Settings {
@@ -122,13 +102,13 @@ TEST_P(ReferenceTrace, ALoadedFrameIsDrawnPixelForPixelAsAfterMem)
         loaded.chargeFichierReference(QString::fromStdString(path));
 
         EXPECT_EQ(loaded.etat.traceMemoire, memorised.etat.traceMemoire);
-        EXPECT_TRUE(samePixels(loaded.Image1->canvas(), memorised.Image1->canvas()));
+        EXPECT_TRUE(pixelsOf(loaded.Image1->canvas()) == pixelsOf(memorised.Image1->canvas()));
         EXPECT_FALSE(loaded.Memorise->isEnabled());
         for (TForm1* form : {&memorised, &loaded}) {
             form->image1MouseDown(Qt::LeftButton, Qt::NoModifier, 200, 100);
         }
-        EXPECT_TRUE(samePixels(loaded.Image1->canvas(), memorised.Image1->canvas()));
-        EXPECT_GT(pixelsOf(loaded.Image1->canvas(), kMemoryColour), 100)
+        EXPECT_TRUE(pixelsOf(loaded.Image1->canvas()) == pixelsOf(memorised.Image1->canvas()));
+        EXPECT_GT(pixelsOfColour(loaded.Image1->canvas(), kMemoryColour), 100)
             << "no memorised trace on the redrawn screen";
     }
 }

@@ -4,6 +4,7 @@
 #include "core/scope_state.h"
 #include "support/french_settings.h"
 #include "support/steady_port.h"
+#include "support/window_system.h"
 #include "widgets/level_strip_view.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
@@ -26,24 +27,6 @@ namespace {
 // Set before the application object exists, which the test entry creates after every static
 // initialisation: the whole program runs at a scale factor of 2.
 const bool kScaledByTwo = qputenv("QT_SCALE_FACTOR", "2");
-
-// A mouse event at a position of the window given in its own (logical) pixels, fractions kept.
-void sendThroughTheWindow(QWidget& window, QEvent::Type type, Qt::MouseButton button,
-                          Qt::MouseButtons held, QPointF at)
-{
-    static int timestamp = 0;
-    QWindow* handle = window.windowHandle();
-    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), held, button, type, Qt::NoModifier,
-                        timestamp += 1000);
-}
-
-void clickThroughTheWindow(QWidget& widget, Qt::MouseButton button, QPointF at)
-{
-    QWidget& window = *widget.window();
-    const QPointF inWindow = widget.mapTo(&window, at);
-    sendThroughTheWindow(window, QEvent::MouseButtonPress, button, button, inWindow);
-    sendThroughTheWindow(window, QEvent::MouseButtonRelease, button, Qt::NoButton, inWindow);
-}
 
 // Runs the window with its display loop until `during`, run from the loop, clicks "Quitter"; a
 // run that has not ended after 20 s is closed and fails.
@@ -113,7 +96,7 @@ TEST_F(ScaledClicks, APressOnTheScreenTakesThePixelUnderThePointer)
         const QPoint screenInWindow = form.Image1->mapTo(&form, QPoint(0, 0));
         for (const ScreenPress& press : presses) {
             SCOPED_TRACE(press.what);
-            clickThroughTheWindow(*form.Image1, press.button, press.at);
+            testing::clickThroughTheWindowAt(form.Image1, press.button, press.at);
             const int cursor =
                 press.button == Qt::LeftButton ? form.etat.curseurT1 : form.etat.curseurT2;
             EXPECT_EQ(cursor, press.column);
@@ -142,18 +125,17 @@ TEST_F(ScaledClicks, ADragOnTheStripTakesTheRowUnderThePointer)
                                   {195.5, 0}, {196.5, -1}, {-0.5, 129}};
     runWithTheDisplayLoop(form, [&] {
         ASSERT_EQ(form.devicePixelRatioF(), 2.0) << "QT_SCALE_FACTOR=2 was not applied";
-        QWidget& strip = *form.PaintBox1;
-        const auto inWindow = [&](double y) { return strip.mapTo(&form, QPointF(4.5, y)); };
-        sendThroughTheWindow(form, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
-                             inWindow(10));
+        QWidget* strip = form.PaintBox1;
+        testing::mouseThroughTheWindow(strip, QEvent::MouseButtonPress, Qt::LeftButton,
+                                       Qt::LeftButton, QPointF(4.5, 10));
         for (const Move& move : moves) {
             SCOPED_TRACE(move.y);
-            sendThroughTheWindow(form, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
-                                 inWindow(move.y));
+            testing::mouseThroughTheWindow(strip, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
+                                           QPointF(4.5, move.y));
             EXPECT_EQ(form.etat.niveauSynchro, move.level);
         }
-        sendThroughTheWindow(form, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
-                             inWindow(-0.5));
+        testing::mouseThroughTheWindow(strip, QEvent::MouseButtonRelease, Qt::LeftButton,
+                                       Qt::NoButton, QPointF(4.5, -0.5));
         EXPECT_FALSE(form.etat.glisseNiveau);
         form.Quitter->click();
     });

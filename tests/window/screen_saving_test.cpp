@@ -6,6 +6,7 @@
 #include "program/stop_signals.h"
 #include "support/end_reader.h"
 #include "support/file_bytes.h"
+#include "support/file_dialog.h"
 #include "support/folder_entries.h"
 #include "support/french_settings.h"
 #include "support/run_to_end.h"
@@ -36,7 +37,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMimeData>
@@ -63,16 +63,6 @@ using Samples = std::array<std::int32_t, kSamplesPerFrame>;
 void accept(QFileDialog* dialog)
 {
     static_cast<QDialog*>(dialog)->accept();
-}
-
-// The format chosen in the dialog's list, as the user chooses it.
-void chooseFormat(QFileDialog* dialog, int index)
-{
-    auto* formats = dialog->findChild<QComboBox*>("fileTypeCombo");
-    ASSERT_NE(formats, nullptr);
-    formats->setCurrentIndex(index);
-    emit formats->activated(index);
-    emit formats->textActivated(formats->itemText(index));
 }
 
 QFileDialog* openSaveDialog()
@@ -210,7 +200,7 @@ TEST_P(SavesWhatTheNameSays, ThePictureOrTheFrame)
                 screenAtSave = screenPicture(form.Image1->canvas());
                 std::copy_n(form.etat.echantillons.begin(), kSamplesPerFrame, frameAtSave.begin());
                 if (GetParam().csvFormat) {
-                    chooseFormat(dialog, 1);
+                    EXPECT_TRUE(testing::chooseFormat(*dialog, 1)) << "no CSV format to choose";
                 }
                 dialog->selectFile(folder.filePath(GetParam().typed));
             }

@@ -5,6 +5,7 @@
 #include "core/display/voltage_cursors.h"
 #include "support/frame_port.h"
 #include "support/french_settings.h"
+#include "support/screen_redraw.h"
 #include "support/triangle_frame.h"
 #include "widgets/screen_view.h"
 #include "window/measures_window.h"
@@ -23,12 +24,6 @@ namespace torvane {
 namespace {
 
 using testing::FramePort;
-
-// A click of the middle button redraws the screen and moves no cursor.
-void redraw(TForm1& form)
-{
-    form.image1MouseDown(Qt::MiddleButton, Qt::NoModifier, 10, 10);
-}
 
 // What comes between the last sweep and the handler.
 enum class Before { Sweeping, Frozen, ARedraw };
@@ -86,7 +81,7 @@ TEST_P(VoltageLinesMove, LeavesNothingItDoesNotLeaveWithTheCursorsHidden)
             form->tourDeBalayage();
         }
         if (c.before == Before::ARedraw) {
-            redraw(*form);
+            testing::redrawScreen(*form);
         }
         c.handle(*form);
         form->tourDeBalayage();

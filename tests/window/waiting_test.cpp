@@ -3,6 +3,7 @@
 // that arrives and lasts as long as asked, and between the sweeps of a frozen display, which
 // still show every change a handler makes at the next repaint.
 #include "core/display/screen.h"
+#include "support/canvas_pixels.h"
 #include "support/french_settings.h"
 #include "support/steady_port.h"
 #include "widgets/screen_view.h"
@@ -109,11 +110,7 @@ TEST_F(Waiting, ThePauseIsNeverShorterThanAsked)
 int traceOnRow(const TForm1& form, int y)
 {
     constexpr Rgb kTraceOnBackground = rgb(0xFC, 0xFB, 0xFD);
-    int count = 0;
-    for (int x = 0; x < kScreenPx; ++x) {
-        count += form.Image1->canvas().pixel(x, y) == kTraceOnBackground ? 1 : 0;
-    }
-    return count;
+    return testing::pixelsOnRow(form.Image1->canvas(), y, kTraceOnBackground);
 }
 
 // Watches the repaints of the screen and keeps a copy of the rows of interest at the first one

@@ -39,7 +39,7 @@ Frame frameOf(const std::vector<Stretch>& stretches)
 }
 
 // Every level 1..128 on both edges: a triangle climbing from 1 to 128 and back, over and over.
-Frame triangleFrame()
+Frame everyLevelTriangle()
 {
     Frame frame;
     for (std::size_t i = 0; i < frame.size(); ++i) {
@@ -87,11 +87,11 @@ TEST(ChercheDebutTrace, FindsTheFirstSampleEqualToTheLevelOnTheChosenEdge)
         {"a match only after index 1400", frameOf({{1400, {20, 21}}}), 21, Front::Montant,
          kTriggerWindow},
         {"a flat frame at the level", frameOf({}), kFlat, Front::Montant, kTriggerWindow},
-        {"the top level on a rise", triangleFrame(), 128, Front::Montant, 127},
-        {"the bottom level on a fall", triangleFrame(), 1, Front::Descendant, 254},
-        {"level 0 never matches", triangleFrame(), 0, Front::Descendant, kTriggerWindow},
-        {"level -1 never matches", triangleFrame(), -1, Front::Descendant, kTriggerWindow},
-        {"level 129 never matches", triangleFrame(), 129, Front::Montant, kTriggerWindow},
+        {"the top level on a rise", everyLevelTriangle(), 128, Front::Montant, 127},
+        {"the bottom level on a fall", everyLevelTriangle(), 1, Front::Descendant, 254},
+        {"level 0 never matches", everyLevelTriangle(), 0, Front::Descendant, kTriggerWindow},
+        {"level -1 never matches", everyLevelTriangle(), -1, Front::Descendant, kTriggerWindow},
+        {"level 129 never matches", everyLevelTriangle(), 129, Front::Montant, kTriggerWindow},
     };
     for (const SearchCase& c : cases) {
         EXPECT_EQ(chercheDebutTrace(c.frame, c.level, c.front), c.expected) << c.name;

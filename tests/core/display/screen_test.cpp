@@ -2,6 +2,7 @@
 #include "core/display/canvas.h"
 #include "core/display/screen.h"
 #include "core/scope_state.h"
+#include "support/canvas_pixels.h"
 
 #include <cstdint>
 #include <string>
@@ -38,18 +39,7 @@ bool isTick(int position)
     return position % 8 == 5;
 }
 
-int countPixels(const Canvas& canvas, Rgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            count += canvas.pixel(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-class ScreenTest : public testing::Test {
+class ScreenTest : public ::testing::Test {
 protected:
     ScreenTest() { state.resetToDefaults(); }
 
@@ -62,10 +52,10 @@ protected:
 TEST_F(ScreenTest, BackgroundCoversTheWholeBitmap)
 {
     redraw();
-    EXPECT_EQ(countPixels(canvas, kWhite), 0);
+    EXPECT_EQ(testing::pixelsOfColour(canvas, kWhite), 0);
     for (const Point p : {Point{1, 1}, Point{kLastPx, 1}, Point{0, kLastPx},
                           Point{kLastPx, kLastPx}, Point{200, 300}, Point{100, 150}}) {
-        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
         EXPECT_EQ(canvas.pixel(p.x, p.y), kBackground);
     }
 }
@@ -79,7 +69,7 @@ TEST_F(ScreenTest, GraticuleLinesAreDottedButTheSolidCentreLines)
         // Up to the first line across, clear of the memorised trace on row 0; the ticks across the
         // centre lines are checked on their own.
         for (int p = 1; p < 38; ++p) {
-            SCOPED_TRACE(testing::Message() << "line " << a << ", " << p << " along");
+            SCOPED_TRACE(::testing::Message() << "line " << a << ", " << p << " along");
             if (a == kCentrePx && isTick(p)) {
                 continue;
             }
@@ -105,7 +95,7 @@ TEST_F(ScreenTest, LinePairsGoOutOneIndexAtATime)
             if (x == state.curseurT1 || x == state.curseurT2) {
                 continue;
             }
-            SCOPED_TRACE(testing::Message() << "crossing " << x << ", " << y);
+            SCOPED_TRACE(::testing::Message() << "crossing " << x << ", " << y);
             const Rgb horizontal = graticulePixel(j, x);
             const Rgb vertical = graticulePixel(i, y);
             // Pairs go out in the order 1..9, the horizontal line of each first, so the later
@@ -137,7 +127,7 @@ TEST_F(ScreenTest, TicksCrossTheCentreLinesEveryEightPixels)
     EXPECT_EQ(canvas.pixel(189, 189), kBlack); // the two ticks that cross each other
     EXPECT_EQ(canvas.pixel(kCentrePx, kCentrePx), kGraticule);
     // 47 ticks of 4 pixels each way, sharing (189, 189), and nothing else black.
-    EXPECT_EQ(countPixels(canvas, kBlack), 2 * 47 * 4 - 1);
+    EXPECT_EQ(testing::pixelsOfColour(canvas, kBlack), 2 * 47 * 4 - 1);
 }
 
 TEST_F(ScreenTest, CursorLinesRunDownWholeColumns)
@@ -148,7 +138,7 @@ TEST_F(ScreenTest, CursorLinesRunDownWholeColumns)
     };
     const Case cases[] = {{114, 266}, {0, kLastPx}, {kLastPx, 0}, {150, 150}, {266, 266}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "T1 " << c.t1 << ", T2 " << c.t2);
+        SCOPED_TRACE(::testing::Message() << "T1 " << c.t1 << ", T2 " << c.t2);
         state.curseurT1 = c.t1;
         state.curseurT2 = c.t2;
         redraw();
@@ -175,7 +165,7 @@ TEST_F(ScreenTest, AllZeroMemorisedTraceLiesAlongTheTopRow)
     for (int x = 0; x < kScreenPx; ++x) {
         EXPECT_EQ(canvas.pixel(x, 0), kMemoryColour) << x;
     }
-    EXPECT_EQ(countPixels(canvas, kMemoryColour), kScreenPx);
+    EXPECT_EQ(testing::pixelsOfColour(canvas, kMemoryColour), kScreenPx);
 }
 
 TEST_F(ScreenTest, RedrawLeavesTheSolidCopyPenInTraceColourAndTheBackgroundBrush)

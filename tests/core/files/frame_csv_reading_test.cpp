@@ -2,6 +2,7 @@
 #include "core/files/frame_csv.h"
 #include "core/files/frame_csv_reading.h"
 #include "core/frame_units.h"
+#include "support/ramp_frame.h"
 
 #include <cstdint>
 #include <string>
@@ -13,14 +14,7 @@
 namespace torvane {
 namespace {
 
-FrameSamples rampFrame(std::int32_t start = 0)
-{
-    FrameSamples frame{};
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-        frame[i] = static_cast<std::int32_t>(1 + (i + static_cast<std::size_t>(start)) % 128);
-    }
-    return frame;
-}
+using testing::rampFrame;
 
 TEST(FrameCsvReadingTest, ReadsBackTheFrameItWrote)
 {

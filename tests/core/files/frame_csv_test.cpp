@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/frame_csv.h"
 #include "core/text/plain_number.h"
+#include "support/ramp_frame.h"
 #include "support/text_lines.h"
 
 #include <array>
@@ -17,16 +18,7 @@ namespace torvane {
 namespace {
 
 using testing::linesOf;
-using Samples = std::array<std::int32_t, kSamplesPerFrame>;
-
-Samples rampFrame()
-{
-    Samples frame{};
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-        frame[i] = static_cast<std::int32_t>(1 + i % 128);
-    }
-    return frame;
-}
+using testing::rampFrame;
 
 TEST(FixedPointTest, WritesExactlyTheDecimalsAskedFor)
 {
@@ -55,7 +47,7 @@ TEST(FixedPointTest, WritesExactlyTheDecimalsAskedFor)
 
 TEST(FrameCsvTest, HasTheHeaderAndOneLfTerminatedLinePerSample)
 {
-    const Samples frame = rampFrame();
+    const FrameSamples frame = rampFrame();
     const std::string csv = frameCsv(frame);
     EXPECT_EQ(csv.find('\r'), std::string::npos);
     ASSERT_FALSE(csv.empty());
@@ -74,7 +66,7 @@ TEST(FrameCsvTest, HasTheHeaderAndOneLfTerminatedLinePerSample)
 // nearest millionth, the volts from the value's hundredths.
 TEST(FrameCsvTest, EveryLineHoldsItsIndexTimeValueAndVolts)
 {
-    const Samples frame = rampFrame();
+    const FrameSamples frame = rampFrame();
     const std::vector<std::string> lines = linesOf(frameCsv(frame));
     ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
     for (int i = 0; i < kSamplesPerFrame; ++i) {
@@ -90,7 +82,7 @@ TEST(FrameCsvTest, EveryLineHoldsItsIndexTimeValueAndVolts)
 
 TEST(FrameCsvTest, ADcFrameGivesOneValueOnEveryLine)
 {
-    Samples frame{};
+    FrameSamples frame{};
     frame.fill(65);
     const std::vector<std::string> lines = linesOf(frameCsv(frame));
     ASSERT_EQ(lines.size(), 1U + kSamplesPerFrame);
@@ -101,7 +93,7 @@ TEST(FrameCsvTest, ADcFrameGivesOneValueOnEveryLine)
 
 TEST(FrameCsvTest, SeveralFramesCarryTheirNumberFirst)
 {
-    const Samples frame = rampFrame();
+    const FrameSamples frame = rampFrame();
     std::string csv = frameCsvHeader(FrameColumn::With);
     appendFrameCsv(csv, frame, FrameColumn::With, 0);
     appendFrameCsv(csv, frame, FrameColumn::With, 1);
@@ -117,7 +109,7 @@ TEST(FrameCsvTest, SeveralFramesCarryTheirNumberFirst)
 // Users run French and German desktops, whose numbers take a decimal comma.
 TEST(FrameCsvTest, IsTheSameUnderEveryRegionalSetting)
 {
-    const Samples frame = rampFrame();
+    const FrameSamples frame = rampFrame();
     const std::string inC = frameCsv(frame);
     for (const char* name : {"fr_FR.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"}) {
         if (std::setlocale(LC_ALL, name) == nullptr) {

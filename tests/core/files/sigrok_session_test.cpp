@@ -3,6 +3,7 @@
 #include "core/files/sigrok_session.h"
 #include "core/frame_units.h"
 #include "support/file_bytes.h"
+#include "support/ramp_frame.h"
 #include "support/scratch_folder.h"
 #include "support/sigrok_cli.h"
 #include "support/text_lines.h"
@@ -38,14 +39,13 @@ struct NamedFrame {
 // Frames that cover every value, both ends of the range, a level and noise.
 std::vector<NamedFrame> frames()
 {
-    NamedFrame ramp{"ramp", {}};
+    NamedFrame ramp{"ramp", testing::rampFrame()};
     NamedFrame ends{"ends", {}};
     NamedFrame level{"level", {}};
     NamedFrame noise{"noise", {}};
     std::mt19937 random(20261225);
     std::uniform_int_distribution<std::int32_t> anyValue(kLowestValue, kHighestValue);
     for (std::size_t i = 0; i < kSamplesPerFrame; ++i) {
-        ramp.samples[i] = static_cast<std::int32_t>(1 + i % 128);
         ends.samples[i] = i % 2 == 0 ? kLowestValue : kHighestValue;
         level.samples[i] = 65;
         noise.samples[i] = anyValue(random);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QScreen>
 #include <QSlider>
@@ -17,20 +18,29 @@
 
 namespace torvane::testing {
 
-// One mouse event as the window system delivers it, at `at` in the widget.
+// One mouse event as the window system delivers it, at `at` in the widget, in its own (logical)
+// pixels: a fraction stays, as it comes from a scaled desktop.
 inline void mouseThroughTheWindow(QWidget* widget, QEvent::Type type, Qt::MouseButton button,
-                                  Qt::MouseButtons held, QPoint at,
+                                  Qt::MouseButtons held, QPointF at,
                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWindow* window = widget->window()->windowHandle();
-    const QPointF inWindow = widget->mapTo(widget->window(), QPointF(at));
+    const QPointF inWindow = widget->mapTo(widget->window(), at);
     static ulong timestamp = 0;
     qt_handleMouseEvent(window, inWindow, window->mapToGlobal(inWindow), held, button, type,
                         modifiers, static_cast<int>(timestamp += 1000));
 }
 
-// A click as the window system delivers it, at `at` in the widget (its centre when not given),
-// with the keyboard's modifiers held.
+// A click as the window system delivers it, at `at` in the widget in its own (logical) pixels,
+// where a fraction stays, as it comes from a scaled desktop, with the keyboard's modifiers held.
+inline void clickThroughTheWindowAt(QWidget* widget, Qt::MouseButton button, QPointF at,
+                                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    mouseThroughTheWindow(widget, QEvent::MouseButtonPress, button, button, at, modifiers);
+    mouseThroughTheWindow(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, at, modifiers);
+}
+
+// The same at a whole pixel of the widget, its centre when not given.
 inline void clickThroughTheWindow(QWidget* widget, Qt::MouseButton button = Qt::LeftButton,
                                   QPoint at = QPoint(-1, -1),
                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -38,8 +48,7 @@ inline void clickThroughTheWindow(QWidget* widget, Qt::MouseButton button = Qt::
     if (at == QPoint(-1, -1)) {
         at = widget->rect().center();
     }
-    mouseThroughTheWindow(widget, QEvent::MouseButtonPress, button, button, at, modifiers);
-    mouseThroughTheWindow(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, at, modifiers);
+    clickThroughTheWindowAt(widget, button, at, modifiers);
 }
 
 // A key pressed and released as the window system delivers it to the widget's window.
