@@ -13,9 +13,13 @@ sources() {
         \( "$@" \) -print0
 }
 
-# Version 15, Debian 12's newest, is the first to insert the braces; an older one reads no
-# .clang-format that asks for them.
+# Debian 12's own clang-format (version 14), which a newcomer's editor runs, and version 15, the
+# first to insert the braces: .clang-format stays readable by 14, and .ci/braces adds the braces
+# to it for 15. Both must leave every file as it is.
+clang-format --version
+sources -name '*.cpp' -o -name '*.h' | xargs -0 clang-format --dry-run --Werror
 clang-format-15 --version
-sources -name '*.cpp' -o -name '*.h' | xargs -0 clang-format-15 --dry-run --Werror
+sources -name '*.cpp' -o -name '*.h' |
+    xargs -0 clang-format-15 --style=file:.ci/braces/.clang-format --dry-run --Werror
 shellcheck --version | grep '^version'
 { sources -name '*.sh' && printf '%s\0' .ci/run; } | xargs -0 shellcheck

@@ -21,8 +21,9 @@ torvane_packages=(
 # shellcheck disable=SC2034
 torvane_check_packages=(
     clang                            # the second compiler, which CI builds Release and Debug with
-    clang-format-15                  # that .clang-format, braces included, is applied to every
-                                     # C++ file (InsertBraces needs version 15)
+    clang-format                     # that .clang-format is applied to every C++ file, as
+                                     # Debian's own version (14) applies it
+    clang-format-15                  # and braces around every statement (InsertBraces needs 15)
     shellcheck                       # the shell scripts
     dpkg-dev                         # dpkg-buildflags: the Debian package's flags on one build
 )

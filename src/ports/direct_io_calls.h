@@ -26,8 +26,11 @@ struct SystemDirectIoCalls {
     {
         return ::ioperm(from, num, turnOn) == 0 ? 0 : -errno;
     }
+    // clang-format 14 and 15 lay these out differently inside the #if: each as it stands.
+    // clang-format off
     std::uint8_t inb(std::uint16_t port) { return ::inb(port); }
     void outb(std::uint8_t value, std::uint16_t port) { ::outb(value, port); }
+    // clang-format on
 #else
     static constexpr bool kHasPortInstructions = false;
 #endif
