@@ -3,6 +3,7 @@
 
 #include "core/acquisition/time_base.h"
 #include "core/scope_state.h"
+#include "core/time_units.h"
 
 #include <algorithm>
 #include <array>
@@ -31,10 +32,6 @@ constexpr double kPauseLateMs = 1.0;
 constexpr double kMaxStartUpMs = 250.0;
 constexpr double kMaxPeakMiB = 60.0;
 constexpr double kMaxMeasuresUs = 20.0; // the measurements of one frame
-
-constexpr double kNsPerUs = 1e3;
-constexpr double kNsPerMs = 1e6;
-constexpr double kNsPerS = 1e9;
 
 [[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...)
 {
@@ -158,7 +155,8 @@ Figure pacedFrames(int accessNs, int busy)
                 return Reading{
                     format("4. paced frames, %.1f us an access, %d busy threads: interval "
                            "error median %.3f%%, p95 %.3f%%; %.2f%% late samples",
-                           accessNs / kNsPerUs, busy, counters.at("median_error_pct"), p95, late),
+                           static_cast<double>(accessNs) / kNsPerUs, busy,
+                           counters.at("median_error_pct"), p95, late),
                     {p95, late}};
             }};
 }

@@ -9,6 +9,7 @@
 #include "core/acquisition/time_base.h"
 #include "core/acquisition/timed_frame_driver.h"
 #include "core/measure/frame_measures.h"
+#include "core/time_units.h"
 #include "ports/monotonic_clock.h"
 #include "ports/simulated_converter.h"
 
@@ -30,7 +31,6 @@ namespace {
 constexpr int kFrames = 100;
 constexpr double kSinePeriodMs = 4.0; // the converter's default input, 250 Hz
 constexpr auto kPauseBetweenFrames = std::chrono::milliseconds{10};
-constexpr double kPercent = 100.0;
 
 // Threads that keep a processor core busy each until they are destroyed.
 class BusyThreads {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/time_units.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -10,7 +12,7 @@ namespace torvane {
 
 // Every time base presumes one sample every 2/38 ms: 19 a millisecond, 19,000 a second.
 inline constexpr std::int64_t kSamplesPerMs = 19;
-inline constexpr std::int64_t kSamplesPerSecond = kSamplesPerMs * 1000;
+inline constexpr std::int64_t kSamplesPerSecond = kSamplesPerMs * kMsPerS;
 
 // The converter's values run from 1 to 128 in steps of 0.04 V, 4 hundredths of a volt.
 inline constexpr std::int32_t kLowestValue = 1;

@@ -10,6 +10,8 @@ namespace torvane {
 inline constexpr std::int64_t kNsPerUs = 1000;
 inline constexpr std::int64_t kUsPerMs = 1000;
 inline constexpr std::int64_t kMsPerS = 1000;
+inline constexpr std::int64_t kNsPerMs = kNsPerUs * kUsPerMs;
+inline constexpr std::int64_t kNsPerS = kNsPerMs * kMsPerS;
 inline constexpr std::int64_t kPercent = 100;
 
 } // namespace torvane

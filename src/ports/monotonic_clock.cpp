@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/monotonic_clock.h"
 
+#include "core/time_units.h"
+
 #include <cerrno>
 #include <ctime>
 
@@ -10,7 +12,6 @@ namespace {
 
 // Beyond the timer slack of 50 us that Linux gives a thread, plus the wake-up itself.
 constexpr std::int64_t kSpinTailNs = 100'000;
-constexpr std::int64_t kNsPerS = 1'000'000'000;
 
 // Tells the processor that this is a wait loop: it saves power and leaves a sibling hardware
 // thread the core's resources meanwhile.

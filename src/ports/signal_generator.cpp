@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/signal_generator.h"
 
+#include "core/time_units.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -8,7 +10,6 @@ namespace torvane {
 
 namespace {
 
-constexpr double kNsPerSecond = 1e9;
 constexpr int kMantissaBits = 53;
 
 // The waveforms as a function of the cycle phase, each between -1 and +1.
@@ -72,7 +73,7 @@ double SignalGenerator::voltageAt(std::int64_t timeNs)
 
 double SignalGenerator::cyclePhase(std::int64_t timeNs) const
 {
-    const double cycles = static_cast<double>(timeNs) / kNsPerSecond * settings_.frequencyHz;
+    const double cycles = static_cast<double>(timeNs) / kNsPerS * settings_.frequencyHz;
     const double phase = cycles - std::floor(cycles);
     // Rounding can bring a phase just below a whole cycle up to exactly 1.
     return phase < 1.0 ? phase : 0.0;

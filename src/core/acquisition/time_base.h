@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/frame_units.h"
+#include "core/time_units.h"
 
 #include <array>
 #include <cstddef>
@@ -11,13 +12,13 @@ namespace torvane {
 
 // Every step of the time base presumes kSamplesPerMs samples a millisecond: one every 2/38 ms,
 // 52.63 µs.
-inline constexpr double kUsPerSample = 1000.0 / kSamplesPerMs;
+inline constexpr double kUsPerSample = static_cast<double>(kUsPerMs) / kSamplesPerMs;
 
 // Where sample i of a frame lies on that grid: i × 2/38 ms after the first sample, in whole
 // nanoseconds rounded down.
 constexpr std::int64_t sampleOffsetNs(std::int64_t i)
 {
-    return i * 1'000'000 / kSamplesPerMs;
+    return i * kNsPerMs / kSamplesPerMs;
 }
 
 // One step of the time base. Every step assumes one sample every 2/38 ms and differs only in how

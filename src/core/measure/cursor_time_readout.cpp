@@ -3,6 +3,7 @@
 
 #include "core/scope_state.h"
 #include "core/text/core_texts.h"
+#include "core/time_units.h"
 
 namespace torvane {
 
@@ -12,7 +13,6 @@ namespace {
 // differ in the last bits for most columns, and a time a hair off a half still shows the half it
 // stands for through FormatFloat's 18-digit step.
 constexpr long double kDivisionsPerPixel = 1.0L / kDivisionPx;
-constexpr long double kMillisecondsPerSecond = 1000.0L;
 
 constexpr const char* kTimePicture = "0.##";
 constexpr const char* kFrequencyPicture = "####";
@@ -36,7 +36,7 @@ CursorTimeReadout textesTempsCurseurs(std::int32_t x1, std::int32_t x2, float ms
     const std::string s3 = FormatFloat(kTimePicture, d, format);
     std::string s4 = texts::kNoValue;
     if (d != 0.0F) {
-        const long double f = (1.0L / static_cast<long double>(d)) * kMillisecondsPerSecond;
+        const long double f = (1.0L / static_cast<long double>(d)) * kMsPerS;
         s4 = FormatFloat(kFrequencyPicture, f, format);
     }
 
