@@ -14,11 +14,6 @@
 namespace torvane {
 namespace {
 
-constexpr std::int32_t kAccessesPerSample = 26; // 19 writes and 7 reads
-constexpr std::int32_t kAccessesPerFrame = kAccessesPerSample * kSamplesPerFrame;
-// SpinEdit1's value that makes the countdown length 0: no countdown at all.
-constexpr std::int32_t kNoCountdown = -kCountdownBaseSteps;
-
 void BM_AcquireFrame(benchmark::State& run)
 {
     NullPort port;

@@ -523,8 +523,8 @@ void TForm1::mesures(std::int32_t x1, std::int32_t x2)
 {
     const CursorTimeReadout readout = textesTempsCurseurs(x1, x2, etat.msDiv, numberFormat_);
     StatusBar1->setTextColour(qtColour(kRed));
-    for (int panel = 0; panel < 4; ++panel) {
-        StatusBar1->setPanelText(panel, text(readout.panels[static_cast<std::size_t>(panel)]));
+    for (std::size_t panel = 0; panel < readout.panels.size(); ++panel) {
+        StatusBar1->setPanelText(static_cast<int>(panel), text(readout.panels[panel]));
     }
 }
 

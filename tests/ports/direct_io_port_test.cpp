@@ -31,9 +31,6 @@ const std::string kStart = "outb 0x80 0x378";
 const std::string kClock = "outb 0x01 0x378";
 const std::string kStatus = "inb 0x379";
 
-// SpinEdit1's value that makes the countdown length 0: the frames below need no pacing.
-constexpr std::int32_t kNoCountdown = -kCountdownBaseSteps;
-
 TEST(DirectIoPort, AsksForExactlyTheDataAndStatusRegistersOnce)
 {
     ScriptedDirectIo machine;

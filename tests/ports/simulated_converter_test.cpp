@@ -21,9 +21,6 @@
 namespace torvane {
 namespace {
 
-constexpr std::int32_t kNoCountdown = -1000; // SpinEdit1's value that skips the countdown
-constexpr std::int64_t kAccessesPerFrame = std::int64_t{kSamplesPerFrame} * 26;
-
 SignalSettings dc(double volts)
 {
     SignalSettings signal;

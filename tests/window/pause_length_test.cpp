@@ -33,7 +33,6 @@ using std::chrono::milliseconds;
 // What a busy machine may add to a length measured here; far below the 300 ms or more between a
 // length and the one each fault below would give.
 constexpr milliseconds kLoadAllowance{250};
-constexpr std::size_t kAccessesPerFrame = std::size_t{kSamplesPerFrame} * (19 + 7);
 
 using testing::RecordingPort;
 
@@ -43,7 +42,7 @@ Clock::duration pauseOfTheNextFrame(TForm1& form, RecordingPort& port)
     port.accesses.clear();
     const Clock::time_point begun = Clock::now();
     form.acquisition();
-    EXPECT_EQ(port.accesses.size(), kAccessesPerFrame);
+    EXPECT_EQ(port.accesses.size(), static_cast<std::size_t>(kAccessesPerFrame));
     return port.accesses.empty() ? Clock::duration{} : port.accesses.front().at - begun;
 }
 
@@ -151,7 +150,8 @@ TEST_P(StopDuringThePause, EndsTheLoopAfterTheRestOfThePauseAndItsFrame)
         EXPECT_LT(ended - handled, kLoadAllowance) << "the loop went on after the stop";
         return;
     }
-    ASSERT_EQ(port.accesses.size(), kAccessesPerFrame) << "the frame of that pause, and no other";
+    ASSERT_EQ(port.accesses.size(), static_cast<std::size_t>(kAccessesPerFrame))
+        << "the frame of that pause, and no other";
     const Clock::duration pause = port.accesses.front().at - begun;
     EXPECT_GE(pause, kPause) << "the stop cut the pause short";
     EXPECT_LT(pause, kPause + kStopAfter) << "the stop started the pause again";

@@ -44,8 +44,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-constexpr long kAccessesPerSample = 19 + 7; // the writes and reads of one sample
-constexpr long kAccessesPerFrame = kSamplesPerFrame * kAccessesPerSample;
 constexpr int kLongestPausePosition = 100; // the slider's end: a pause of one second
 constexpr Milliseconds kPauseAtEnd{1000.0};
 constexpr Milliseconds kCloseWait{40.0};

@@ -13,6 +13,14 @@ inline constexpr std::int32_t kMsPerPauseStep = 10;
 
 // Countdown steps added to SpinEdit1's value: with the spin edit at 0, every sample counts 1000.
 inline constexpr std::int32_t kCountdownBaseSteps = 1000;
+// SpinEdit1's value whose countdown is empty: the samples follow one another as fast as the port
+// allows.
+inline constexpr std::int32_t kNoCountdown = -kCountdownBaseSteps;
+
+// The port accesses of one sample, 19 writes and 7 reads, and of one frame.
+inline constexpr std::int32_t kAccessesPerSample = 26;
+inline constexpr std::int64_t kAccessesPerFrame =
+    std::int64_t{kAccessesPerSample} * kSamplesPerFrame;
 
 // SpinEdit1's value plus kCountdownBaseSteps as a signed 32-bit sum that wraps like two's
 // complement: a value so large that the sum passes INT32_MAX gives a negative length, hence no

@@ -6,14 +6,14 @@
 
 namespace torvane {
 
-// The two drawing passes of one sweep, one turn of the display loop, once the frame is acquired and
-// the trigger found.
+// The two drawing passes of one sweep, one turn of the display loop, once the frame is acquired
+// and the trigger found.
 //
 // First pass: retraces the polyline of the rows that `trace` holds from the last sweep, with the
 // pen exactly as the canvas holds it, and replaces each row by the new one as it goes, copying it
 // into traceMemoire at each point while `pause` is set, unless a reference trace was loaded during
-// the pause (referenceChargee). In not-XOR mode the retrace erases the
-// last trace; after a full redraw (copy mode) it paints it opaquely in the trace colour.
+// the pause (referenceChargee). In not-XOR mode the retrace erases the last trace; after a full
+// redraw (copy mode) it paints it opaquely in the trace colour.
 // Second pass: draws the new rows with the solid not-XOR pen in the trace colour, left set, and
 // leaves the current position at the last point.
 //

@@ -9,8 +9,7 @@
 
 namespace torvane {
 
-// The voltage cursors are set in converter steps of 0.04 V, from 0 to the full scale,
-// kHighestValue.
+// The voltage cursors are set in converter steps of 0.04 V, from 0 to kHighestValue.
 inline constexpr std::int32_t kLowestCursorLevel = 0;
 
 inline constexpr Rgb kCursorV1Colour = rgb(255, 0, 255);

@@ -3,10 +3,9 @@
 // and the test ports show for a value are read back by the real acquisition as that value.
 #include "core/acquisition/acquisition.h"
 #include "core/acquisition/converter_encoding.h"
-#include "core/frame_units.h"
 #include "support/frame_port.h"
+#include "support/ramp_frame.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,15 +14,10 @@
 namespace torvane {
 namespace {
 
-constexpr std::int32_t kNoCountdown = -1000; // SpinEdit1's value that skips the countdown
-
 TEST(ConverterEncoding, EveryValueEncodedIsAcquiredAsItself)
 {
     // Every value from 1 to 128 in turn, over and over: each stands in the frame many times.
-    std::array<std::int32_t, kSamplesPerFrame> frame{};
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-        frame[i] = kLowestValue + static_cast<std::int32_t>(i % kHighestValue);
-    }
+    const FrameSamples frame = testing::rampFrame();
     testing::FramePort port(frame);
     SampleBuffer samples{};
     acquireFrame(port, kNoCountdown, samples);
