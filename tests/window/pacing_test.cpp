@@ -4,6 +4,7 @@
 // crossings of its middle level. With --calibrate the program says once that it paces, and leaves
 // SpinEdit1 alone. The converter runs on a virtual clock, where the machine's load holds no sample
 // up: the real pace on the machine's clock is the benchmark's and the reliability steps'.
+#include "core/acquisition/converter_encoding.h"
 #include "core/acquisition/virtual_clock.h"
 #include "core/scope_state.h"
 #include "ports/simulated_converter.h"
@@ -38,7 +39,7 @@ struct WatchedConverter {
         : converter(commandLine.port.signal, commandLine.port.accessTime,
                     std::make_unique<VirtualClock>())
     {}
-    long framesSampled() const { return port.reads / (7L * kSamplesPerFrame); }
+    long framesSampled() const { return port.reads / (long{kBitsPerSample} * kSamplesPerFrame); }
 
     SimulatedConverter converter;
     testing::WatchedPort port{converter};

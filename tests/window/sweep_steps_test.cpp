@@ -3,6 +3,7 @@
 // the window handles its messages, the frame's sampling, the trigger search on that frame, the
 // drawing from the sample found, and the messages handled once more at its end. A change that a
 // handler makes during the pause shows in the same sweep; one made at its end, in the next.
+#include "core/acquisition/converter_encoding.h"
 #include "support/flat_frame.h"
 #include "support/frame_port.h"
 #include "support/french_settings.h"
@@ -30,7 +31,7 @@
 namespace torvane {
 namespace {
 
-constexpr long kReadsPerFrame = 7L * kSamplesPerFrame;
+constexpr long kReadsPerFrame = long{kBitsPerSample} * kSamplesPerFrame;
 
 using testing::FramePort;
 
