@@ -137,10 +137,14 @@ TEST_P(ClosedDescriptors, AreOpenedOnDevNullBeforeTheWindowOpensAnything)
     const Started program = start({"--simulate", "--access-time", "0", "--timing"}, GetParam());
     ASSERT_GT(program.pid, 0);
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!windowsPlatformLoaded(program.pid) && std::chrono::steady_clock::now() < deadline) {
+    // Seen once is enough: the kernel lists the mappings a page at a time, and one that another
+    // mapping made meanwhile pushes along can be missed by a later reading.
+    bool loaded = false;
+    while (!(loaded = windowsPlatformLoaded(program.pid)) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
     }
-    ASSERT_TRUE(windowsPlatformLoaded(program.pid)) << "waited 20 s for the window's platform";
+    ASSERT_TRUE(loaded) << "waited 20 s for the window's platform";
     for (const int descriptor : GetParam()) {
         EXPECT_EQ(targetOf(program.pid, descriptor), "/dev/null") << "descriptor " << descriptor;
     }
