@@ -3,11 +3,13 @@
 // translations of the desktop's language are loaded, those its dialogs speak.
 #include "support/program.h"
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -49,8 +51,17 @@ TEST_P(ProgramOnADesktop, LoadsTheToolkitsTranslationsOfItsLanguage)
     const QByteArray printed = testing::startUntilSampling(
         program, TORVANE_BINARY, {"--simulate", "--access-time", "0", "--timing"}, environment);
     ASSERT_TRUE(printed.contains("frame sampled")) << printed.toStdString();
-    EXPECT_EQ(translationsMapped(static_cast<pid_t>(program.processId())), GetParam().translations);
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    // The kernel lists the mappings a page at a time, and one that the running program makes
+    // meanwhile can push a line past a reading: read again, for a few seconds, until they match.
+    const auto pid = static_cast<pid_t>(program.processId());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::set<std::string> mapped = translationsMapped(pid);
+    while (mapped != GetParam().translations && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        mapped = translationsMapped(pid);
+    }
+    EXPECT_EQ(mapped, GetParam().translations);
+    ::kill(pid, SIGTERM);
     EXPECT_TRUE(program.waitForFinished(20000)) << "SIGTERM did not end the program within 20 s";
 }
 
