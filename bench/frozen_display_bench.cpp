@@ -108,7 +108,7 @@ void BM_FrozenDisplayLatency(benchmark::State& run)
         NullPort port;
         TForm1 form(port, {});
         form.etat.echantillons = realisticFrame();
-        form.front = kRealisticTriggerFront;
+        form.synchro.front = kRealisticTriggerFront;
         form.TrackBar5->setValue(kRealisticTriggerLevel);
         form.Capture->click();
         LatencyProbe probe(form);

@@ -34,8 +34,9 @@ bool acquireRealisticFrame(ScopeState& state)
 {
     state.echantillons = realisticFrame();
     state.niveauSynchro = kRealisticTriggerLevel;
-    state.debutTrace =
-        chercheDebutTrace(state.echantillons, state.niveauSynchro, kRealisticTriggerFront);
+    state.debutTrace = chercheDebutTrace(state.echantillons, state.niveauSynchro,
+                                         {.front = kRealisticTriggerFront}, state.baseTemps)
+                           .debutTrace;
     return state.debutTrace < kTriggerWindow;
 }
 

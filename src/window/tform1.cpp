@@ -288,7 +288,8 @@ void TForm1::TrackBar1Change()
 
 void TForm1::synchronisation()
 {
-    etat.debutTrace = chercheDebutTrace(etat.echantillons, etat.niveauSynchro, front);
+    etat.debutTrace =
+        chercheDebutTrace(etat.echantillons, etat.niveauSynchro, synchro, etat.baseTemps).debutTrace;
     Panel8->setText(text(niveauEnVolts(etat.niveauSynchro, numberFormat_)));
 }
 
@@ -331,16 +332,16 @@ void TForm1::PaintBox1MouseUp(Qt::MouseButton, int, int)
 
 void TForm1::Panel9Click()
 {
-    front = basculeFront(front);
+    synchro.front = basculeFront(synchro.front);
     afficheFront();
 }
 
 void TForm1::afficheFront()
 {
     if (hasWingdings3()) {
-        Panel9->setText(QString::fromUtf8(legendeFront(front)));
+        Panel9->setText(QString::fromUtf8(legendeFront(synchro.front)));
     } else {
-        Panel9->setText(front == Front::Montant ? QStringLiteral("\u2191")
+        Panel9->setText(synchro.front == Front::Montant ? QStringLiteral("\u2191")
                                                 : QStringLiteral("\u2193"));
     }
 }
@@ -387,7 +388,7 @@ void TForm1::chargeFichierReference(const QString& path)
 
 void TForm1::chargeReference(const FrameSamples& trame)
 {
-    memoriseTrame(etat, front, trame);
+    memoriseTrame(etat, synchro, trame);
     MemoriseClick();
 }
 

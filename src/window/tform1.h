@@ -33,11 +33,18 @@ class SpeedButton;
 class SpinEdit;
 class StatusBar;
 
-// What the window is asked at start: how frames are sampled, paced and timed, and whether the
-// measurement window opens with it (--measurements).
+// What the window is asked at start: how frames are sampled, paced and timed, whether the
+// measurement window opens with it (--measurements), and the trigger.
 struct WindowOptions {
     TimedFrameDriver::Options frames{};
     bool measurements = false;
+    // --trigger, and --edge, --trigger-rule, --hysteresis, --trigger-position in synchro.
+    ModeSynchro mode = ModeSynchro::Auto;
+    Synchro synchro{};
+    // --level, in converter steps: set as a move of TrackBar5 would, its marker drawn from the
+    // strip's first drawing on.
+    std::optional<std::int32_t> niveau{};
+    bool fenetreDeclenchement = false; // --trigger-window: the "Déclenchement" window at start
 };
 
 // The main window: the screen, the level strip, the front panel and the status bar, with every
@@ -79,9 +86,10 @@ public:
     SpeedButton* SpeedButton4;
     SpinEdit* SpinEdit1;
 
-    // The shared state of the scope, and the trigger edge that Panel9 shows.
+    // The shared state of the scope, and how its trigger is searched: the edge that Panel9 shows
+    // and the settings of the "Déclenchement" window.
     ScopeState etat;
-    Front front = kFrontAuDemarrage;
+    Synchro synchro;
     // The voltage cursors that the measurement window shows and sets.
     VoltageCursors curseursTension;
 

@@ -158,16 +158,16 @@ TEST_F(FrontPanel, TriggerSliderSearchesAtOnceAndDrawsTheMarker)
     form->TrackBar5->setValue(50);
     EXPECT_EQ(form->etat.niveauSynchro, 50);
     EXPECT_EQ(form->Panel8->text(), "2,00");
-    EXPECT_EQ(form->etat.debutTrace, 1400) << "no falling edge reaches 50 in the sawtooth";
+    EXPECT_EQ(form->etat.debutTrace, 100) << "the sawtooth's fall from 100 to 1 crosses 50";
     QTest::mouseClick(form->Panel9, Qt::LeftButton);
-    EXPECT_EQ(form->front, Front::Montant);
+    EXPECT_EQ(form->synchro.front, Front::Montant);
     form->TrackBar5->setValue(51);
     EXPECT_EQ(form->etat.debutTrace, 50);
     // The marker's tip stands at row ((128 - 51) × 194) div 128 = 116.
     EXPECT_EQ(form->PaintBox1->canvas().pixel(7, 116), kLime);
     EXPECT_EQ(form->PaintBox1->canvas().pixel(7, 194), kBlack);
     QTest::mouseClick(form->Panel9, Qt::LeftButton);
-    EXPECT_EQ(form->front, Front::Descendant);
+    EXPECT_EQ(form->synchro.front, Front::Descendant);
 }
 
 TEST_F(FrontPanel, StripDragSetsTheLevelUnclampedWithoutSearching)

@@ -209,14 +209,16 @@ TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
              [&] {
                  for (std::int32_t niveau = 40; niveau <= 90 && !niveauDesDeuxFronts; ++niveau) {
                      const auto debut = [&](Front front) {
-                         return chercheDebutTrace(form.etat.echantillons, niveau, front);
+                         return chercheDebutTrace(form.etat.echantillons, niveau,
+                                                  {.front = front}, form.etat.baseTemps)
+                             .debutTrace;
                      };
                      const std::int32_t montant = debut(Front::Montant);
                      const std::int32_t descendant = debut(Front::Descendant);
                      if (montant != kTriggerWindow && descendant != kTriggerWindow &&
                          montant != descendant) {
                          niveauDesDeuxFronts = niveau;
-                         debutApresFront = debut(basculeFront(form.front));
+                         debutApresFront = debut(basculeFront(form.synchro.front));
                      }
                  }
                  EXPECT_TRUE(niveauDesDeuxFronts.has_value());

@@ -208,7 +208,7 @@ TEST_F(ReferenceRefusal, CtrlOOpensTheDialogAndTakesTheChosenFile)
     }));
     EXPECT_EQ(title, "Ouvrir une trace de référence");
     auto expected = std::make_unique<ScopeState>(form.etat);
-    memoriseTrame(*expected, form.front, frame);
+    memoriseTrame(*expected, form.synchro, frame);
     EXPECT_EQ(form.etat.traceMemoire, expected->traceMemoire);
     EXPECT_FALSE(form.Memorise->isEnabled());
 }

@@ -4,7 +4,6 @@
 #include "core/scope_state.h"
 #include "core/text/number_format.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,17 +24,71 @@ Front basculeFront(Front front);
 // The edge panel's caption: "h" for a rising edge, "i" for a falling one.
 std::string_view legendeFront(Front front);
 
-// The first index i in 1..kTriggerWindow whose sample equals niveauSynchro and is strictly above
-// (rising) or below (falling) the sample before it; kTriggerWindow when none is. Only exact
-// equality counts: a level passed between two samples does not trigger, and within a run of equal
-// samples only the first can. Samples after kTriggerWindow are never looked at.
-std::int32_t chercheDebutTrace(const SampleBuffer& echantillons, std::int32_t niveauSynchro,
-                               Front front);
+// What makes a sample the trigger.
+// - Franchissement: the level is reached from the far side of the edge, `previous < level <=
+//   sample` on a rising edge and `previous > level >= sample` on a falling one, so that a signal
+//   that jumps over the level between two samples triggers too.
+// - EgaliteStricte: the classic rule, a sample equal to the level and strictly above (rising) or
+//   below (falling) the one before it; a level passed between two samples does not trigger.
+enum class Regle { Franchissement, EgaliteStricte };
 
-// The same search over the samples given, which may be fewer than a frame holds: indexes 1 up to
-// kTriggerWindow or the last sample given, whichever comes first. Nothing when none matches.
+// What becomes of a frame that does not trigger.
+// - Auto: it is drawn all the same, from the end of the window.
+// - Normal: it is not drawn; the last frame that triggered stays on the screen.
+// - Monocoup: as Normal until a frame triggers; that one is drawn and the display freezes.
+enum class ModeSynchro { Auto, Normal, Monocoup };
+
+// What a sweep does with a frame just acquired, under the mode: whether it is drawn, whether the
+// display freezes on it, and whether the scope is left waiting for a trigger. A forced frame
+// (the "Forcer" button) counts as triggered.
+struct SuiteDeTrame {
+    bool affiche;
+    bool fige;
+    bool attente;
+};
+SuiteDeTrame suiteDeTrame(ModeSynchro mode, bool declenche, bool force);
+
+// The widest noise rejection: 25 steps, 1.00 V.
+inline constexpr std::int32_t kHysteresisMax = 25;
+// The trigger's position on the screen, in percent of its width from the left edge.
+inline constexpr std::int32_t kPositionMax = 90;
+
+// How the trigger is searched, beside its level.
+struct Synchro {
+    Front front = kFrontAuDemarrage;
+    Regle regle = Regle::Franchissement;
+    // Noise rejection, in converter steps (0..kHysteresisMax), for Franchissement only: a rising
+    // edge counts once a sample has been below level − hysteresis since the last trigger, a
+    // falling one once a sample has been above level + hysteresis. 0 is the plain crossing.
+    std::int32_t hysteresis = 0;
+    // Where the trigger sample stands on the screen, in percent (0..kPositionMax).
+    std::int32_t position = 0;
+};
+
+// The samples drawn left of the trigger at that position and time base: the trigger's column
+// times the samples a column holds. On the time bases that spread a sample over several columns,
+// the trigger's column is rounded down to a sample's.
+std::int32_t echantillonsAvant(std::int32_t position, std::int32_t baseTemps);
+
+// The screen column the trigger sample is drawn in at that position and time base.
+std::int32_t colonneDeclenchement(std::int32_t position, std::int32_t baseTemps);
+
+// The index of the first sample of echantillons that meets the rule, among the indexes avant + 1
+// up to avant + kTriggerWindow or the last sample given, whichever comes first; nothing when none
+// does. Samples after the window are never looked at; those before it arm the noise rejection.
 std::optional<std::int32_t> chercheDeclenchement(std::span<const std::int32_t> echantillons,
-                                                 std::int32_t niveauSynchro, Front front);
+                                                 std::int32_t niveauSynchro, const Synchro& synchro,
+                                                 std::int32_t avant = 0);
+
+// Where a frame's trace starts: the trigger's index less the samples drawn before it; the last
+// index of the window less those when nothing triggers, which is kTriggerWindow at every position.
+struct DebutTrace {
+    std::int32_t debutTrace;
+    bool declenche; // a sample met the rule
+};
+
+DebutTrace chercheDebutTrace(const SampleBuffer& echantillons, std::int32_t niveauSynchro,
+                             const Synchro& synchro, std::int32_t baseTemps);
 
 // The level in volts with two decimals, as Panel8 shows it ("1,00" for level 25 under French
 // settings). Any level a strip drag can produce is shown exactly, far beyond 0..128.

@@ -127,7 +127,7 @@ FrameReading readReferenceFile(const std::string& path)
     return readReferenceTrace(bytes);
 }
 
-void memoriseTrame(ScopeState& etat, Front front, const FrameSamples& trame)
+void memoriseTrame(ScopeState& etat, const Synchro& synchro, const FrameSamples& trame)
 {
     // A copy of the settings with the frame in place of the one on screen; large, so not on the
     // stack.
@@ -138,13 +138,16 @@ void memoriseTrame(ScopeState& etat, Front front, const FrameSamples& trame)
     std::int32_t points = kSampleBufferEntries;
     if (held == trame.size()) {
         avecTrame->debutTrace =
-            chercheDebutTrace(avecTrame->echantillons, etat.niveauSynchro, front);
+            chercheDebutTrace(avecTrame->echantillons, etat.niveauSynchro, synchro, etat.baseTemps)
+                .debutTrace;
     } else {
         // Past its last sample a shorter file holds nothing to trigger on or to draw, and with no
         // trigger among its samples the trace shows them all.
         const auto samples = std::span(trame).first(held);
-        avecTrame->debutTrace =
-            chercheDeclenchement(samples, etat.niveauSynchro, front).value_or(0);
+        const std::int32_t avant = echantillonsAvant(synchro.position, etat.baseTemps);
+        const std::optional<std::int32_t> declenchement =
+            chercheDeclenchement(samples, etat.niveauSynchro, synchro, avant);
+        avecTrame->debutTrace = declenchement ? *declenchement - avant : 0;
         points = std::min(static_cast<std::int32_t>(held) - avecTrame->debutTrace, kTracePoints);
     }
     TraceMapping(*avecTrame).fillRows(std::span(etat.traceMemoire.data(), kTracePoints));

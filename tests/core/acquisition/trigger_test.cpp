@@ -25,6 +25,12 @@ struct Stretch {
 };
 
 constexpr std::int32_t kFlat = 64;
+constexpr std::int32_t kDefaultTimeBase = 3;
+
+Synchro exact(Front front)
+{
+    return {.front = front, .regle = Regle::EgaliteStricte};
+}
 
 Frame frameOf(const std::vector<Stretch>& stretches)
 {
@@ -94,7 +100,7 @@ TEST(ChercheDebutTrace, FindsTheFirstSampleEqualToTheLevelOnTheChosenEdge)
         {"level 129 never matches", everyLevelTriangle(), 129, Front::Montant, kTriggerWindow},
     };
     for (const SearchCase& c : cases) {
-        EXPECT_EQ(chercheDebutTrace(c.frame, c.level, c.front), c.expected) << c.name;
+        EXPECT_EQ(chercheDebutTrace(c.frame, c.level, exact(c.front), kDefaultTimeBase).debutTrace, c.expected) << c.name;
     }
 }
 
@@ -129,10 +135,10 @@ TEST(ChercheDeclenchement, SearchesOnlyTheSamplesGiven)
     };
     for (const ShortCase& c : cases) {
         const auto given = std::span<const std::int32_t>(c.frame).first(c.given);
-        EXPECT_EQ(chercheDeclenchement(given, c.level, c.front), c.expected) << c.name;
+        EXPECT_EQ(chercheDeclenchement(given, c.level, exact(c.front)), c.expected) << c.name;
     }
     // A whole frame's search is the same one with no match counted as 1400.
-    EXPECT_EQ(chercheDebutTrace(endsLow, 0, Front::Descendant), 200);
+    EXPECT_EQ(chercheDebutTrace(endsLow, 0, exact(Front::Descendant), kDefaultTimeBase).debutTrace, 200);
 }
 
 // The edge at start is checked where the user sees it, on the window's edge panel.

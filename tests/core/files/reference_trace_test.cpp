@@ -149,13 +149,19 @@ TEST(ReferenceTraceTest, MemorisesTheTraceAPausedSweepKeepsOfTheFrame)
         std::int32_t calibre;
         std::int32_t positionZero;
         std::int32_t niveauSynchro;
-        Front front;
+        Synchro synchro;
         std::int32_t baseTemps;
     };
     const Settings table[] = {
-        {1, 283, 0, Front::Descendant, 3},  {1, 283, 60, Front::Montant, 3},
-        {2, 189, 60, Front::Descendant, 1}, {10, 95, 100, Front::Montant, 6},
-        {3, 250, 21, Front::Descendant, 4}, {1, 189, 128, Front::Montant, 5},
+        {1, 283, 0, {.front = Front::Descendant}, 3},
+        {1, 283, 60, {.front = Front::Montant}, 3},
+        {2, 189, 60, {.front = Front::Descendant}, 1},
+        {10, 95, 100, {.front = Front::Montant}, 6},
+        {3, 250, 21, {.front = Front::Descendant}, 4},
+        {1, 189, 128, {.front = Front::Montant}, 5},
+        {1, 189, 60, {.front = Front::Montant, .regle = Regle::EgaliteStricte}, 3},
+        {2, 189, 60, {.front = Front::Descendant, .hysteresis = 10, .position = 50}, 1},
+        {1, 189, 60, {.front = Front::Montant, .position = 90}, 6},
     };
     const FrameSamples frame = triangleFrame();
     for (const Settings& s : table) {
@@ -172,7 +178,9 @@ TEST(ReferenceTraceTest, MemorisesTheTraceAPausedSweepKeepsOfTheFrame)
 
         std::copy(frame.begin(), frame.end(), paused->echantillons.begin());
         paused->pause = true;
-        paused->debutTrace = chercheDebutTrace(paused->echantillons, s.niveauSynchro, s.front);
+        paused->debutTrace =
+            chercheDebutTrace(paused->echantillons, s.niveauSynchro, s.synchro, s.baseTemps)
+                .debutTrace;
         Canvas canvas{kScreenPx, kScreenPx};
         dessineTrace(canvas, *paused);
 
@@ -181,7 +189,7 @@ TEST(ReferenceTraceTest, MemorisesTheTraceAPausedSweepKeepsOfTheFrame)
         loaded->trace.fill(12);
         loaded->debutTrace = 7;
         const auto before = std::make_unique<ScopeState>(*loaded);
-        memoriseTrame(*loaded, s.front, frame);
+        memoriseTrame(*loaded, s.synchro, frame);
         EXPECT_EQ(loaded->traceMemoire, paused->traceMemoire);
         EXPECT_EQ(loaded->echantillons, before->echantillons);
         EXPECT_EQ(loaded->trace, before->trace);

@@ -37,6 +37,7 @@ struct ShortCase {
     std::int32_t start;      // the sample the trace starts at
     std::int32_t points;     // of the memorised trace
     std::int32_t lastColumn; // the last column it draws in
+    Regle regle = Regle::Franchissement;
 };
 
 // The triangle climbs from 20 by 4 a sample for 20 samples and falls back: 60 comes at sample 10
@@ -45,7 +46,9 @@ const ShortCase kCases[] = {
     {"NoTriggerAtLevel0FromTheFirstSample", 200, 0, Front::Descendant, 3, 0, 200, 199},
     {"ARisingTriggerAmongTheSamples", 200, 60, Front::Montant, 3, 10, 190, 189},
     {"AFallingTriggerAmongTheSamples", 200, 60, Front::Descendant, 3, 30, 170, 169},
-    {"ALevelTheSamplesNeverMeet", 200, 61, Front::Montant, 3, 0, 200, 199},
+    {"ALevelTheSamplesJumpOver", 200, 61, Front::Montant, 3, 11, 189, 188},
+    {"ALevelTheSamplesNeverMeetExactly", 200, 61, Front::Montant, 3, 0, 200, 199,
+     Regle::EgaliteStricte},
     {"TheSlowestTimeBase", 200, 0, Front::Descendant, 1, 0, 200, 49},
     {"TheFastestTimeBaseOffTheRightEdge", 200, 0, Front::Descendant, 6, 0, 200, 377},
     {"MoreSamplesThanTheTraceHasPoints", 2000, 0, Front::Descendant, 3, 0, 1601, 377},
@@ -63,7 +66,7 @@ TEST_P(ShortReference, DrawsOnlyItsSamplesFromItsTrigger)
     state->baseTemps = c.baseTemps;
     state->zoom = timeBase(c.baseTemps).zoom;
     const FrameSamples frame = firstSamples(c.held);
-    memoriseTrame(*state, c.front, frame);
+    memoriseTrame(*state, {.front = c.front, .regle = c.regle}, frame);
     EXPECT_EQ(state->pointsMemoire, c.points);
 
     Canvas canvas(kScreenPx, kScreenPx, kBackground);
