@@ -25,6 +25,7 @@
 #include "window/message_wait.h"
 #include "window/program_shortcuts.h"
 #include "window/screen_saving.h"
+#include "window/trigger_window.h"
 #include "window/window_texts.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -67,12 +69,29 @@ TForm1::TForm1(Port& port, const WindowOptions& options, QWidget* parent)
     , frames_(port, clock_, options.frames)
     , dialoguesFichiers_(*this)
     , mesuresAuDemarrage_(options.measurements)
+    , declenchementAuDemarrage_(options.fenetreDeclenchement)
+    , niveauAuDemarrage_(options.niveau)
     , cadence_(options.frames.pacing)
 {
     Form1 = this;
     createComponents();
     connectHandlers();
     FormCreate();
+    // The trigger asked for at start, as if its controls had been used at once.
+    mode_ = options.mode;
+    trameAffichee_ = mode_ == ModeSynchro::Auto;
+    synchro.regle = options.synchro.regle;
+    synchro.hysteresis = options.synchro.hysteresis;
+    synchro.position = options.synchro.position;
+    if (synchro.position > 0) {
+        redessineEcran();
+    }
+    if (options.synchro.front != synchro.front) {
+        Panel9Click();
+    }
+    if (niveauAuDemarrage_) {
+        TrackBar5->setValue(*niveauAuDemarrage_);
+    }
 }
 
 TForm1::~TForm1()
@@ -109,6 +128,8 @@ void TForm1::connectHandlers()
     connect(shortcuts->add(QKeySequence::Copy), &QShortcut::activated, this, &TForm1::copieEcran);
     connect(shortcuts->add(Qt::CTRL | Qt::Key_M), &QShortcut::activated, this,
             &TForm1::basculeFenetreMesures);
+    connect(shortcuts->add(Qt::CTRL | Qt::Key_D), &QShortcut::activated, this,
+            &TForm1::basculeFenetreDeclenchement);
 }
 
 // ---- Start-up and shutdown -------------------------------------------------------------------
@@ -117,7 +138,7 @@ void TForm1::FormCreate()
 {
     etat.resetToDefaults();
     mesures(etat.curseurT1, etat.curseurT2);
-    StatusBar1->setPanelText(4, QString::fromUtf8(texts::kLecture));
+    afficheEtatAcquisition(texts::kLecture);
     redessineEcran();
 }
 
@@ -134,7 +155,12 @@ void TForm1::showCentred()
 void TForm1::FormActivate()
 {
     PaintBox1->repaint();
-    dessineMarqueurActivation(PaintBox1->canvas());
+    // A level given at start shows where it is from the first drawing on.
+    if (niveauAuDemarrage_) {
+        dessineMarqueur(PaintBox1->canvas(), ligneDuNiveau(*niveauAuDemarrage_));
+    } else {
+        dessineMarqueurActivation(PaintBox1->canvas());
+    }
     PaintBox1->update();
     balayage();
 }
@@ -175,6 +201,9 @@ void TForm1::startDisplayLoop()
     if (mesuresAuDemarrage_) {
         ouvreFenetreMesures();
     }
+    if (declenchementAuDemarrage_) {
+        ouvreFenetreDeclenchement();
+    }
     QTimer::singleShot(0, this, &TForm1::runDisplayLoop);
 }
 
@@ -209,6 +238,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (canClose && fenetreMesures_) {
         fenetreMesures_->close();
     }
+    if (canClose && fenetreDeclenchement_) {
+        fenetreDeclenchement_->close();
+    }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -240,12 +272,18 @@ void TForm1::tourDeBalayage()
         acquisition();
     }
     synchronisation();
-    dessineTrace(Image1->canvas(), etat);
+    dessineTraceDuTour();
     if (etat.pause) {
         Image1->updateIfChanged();
     } else {
         Image1->update();
     }
+    // The single shot freezes on its frame as a click on Capture freezes the display.
+    if (figeApresTour_) {
+        figeApresTour_ = false;
+        CaptureClick();
+    }
+    afficheEtatSynchro();
     // Frozen, the measurements change only with the trace's start, which a new level or edge
     // moves here; every other change is shown by the handler that makes it.
     if (acquiert || etat.debutTrace != debutAvant) {
@@ -274,8 +312,27 @@ void TForm1::acquisition()
 {
     const std::int32_t valeur = SpinEdit1->value();
     attendre(etat.periodeEch * kMsPerPauseStep);
-    derniereTrame_ = frames_.acquire(valeur, etat.echantillons);
-    mesuresTrame_.reset();
+    // The mode and the trigger as the wait's handlers left them.
+    const bool force = std::exchange(forcee_, false);
+    if (mode_ == ModeSynchro::Auto) {
+        derniereTrame_ = frames_.acquire(valeur, etat.echantillons);
+        mesuresTrame_.reset();
+        attente_ = false;
+        return;
+    }
+    const FrameTiming timing = frames_.acquire(valeur, trameAcquise_);
+    trameAcquiseLue_ = true;
+    const bool declenche =
+        chercheDebutTrace(trameAcquise_, etat.niveauSynchro, synchro, etat.baseTemps).declenche;
+    const SuiteDeTrame suite = suiteDeTrame(mode_, declenche, force);
+    attente_ = suite.attente;
+    figeApresTour_ = suite.fige;
+    if (suite.affiche) {
+        etat.echantillons = trameAcquise_;
+        derniereTrame_ = timing;
+        mesuresTrame_.reset();
+        trameAffichee_ = true;
+    }
 }
 
 void TForm1::TrackBar1Change()
@@ -288,8 +345,10 @@ void TForm1::TrackBar1Change()
 
 void TForm1::synchronisation()
 {
-    etat.debutTrace =
-        chercheDebutTrace(etat.echantillons, etat.niveauSynchro, synchro, etat.baseTemps).debutTrace;
+    const DebutTrace debut =
+        chercheDebutTrace(etat.echantillons, etat.niveauSynchro, synchro, etat.baseTemps);
+    etat.debutTrace = debut.debutTrace;
+    declencheAffiche_ = debut.declenche;
     Panel8->setText(text(niveauEnVolts(etat.niveauSynchro, numberFormat_)));
 }
 
@@ -396,17 +455,20 @@ void TForm1::chargeReference(const FrameSamples& trame)
 
 void TForm1::CaptureClick()
 {
+    // Frozen or sampling again, the scope waits for no trigger until its next frame.
+    attente_ = false;
     if (!etat.pause) {
         etat.pause = true;
         // This pause's frozen trace replaces a reference loaded before it.
         etat.referenceChargee = false;
         Memorise->setEnabled(true);
-        StatusBar1->setPanelText(4, QString::fromUtf8(texts::kPause));
+        afficheEtatAcquisition(texts::kPause);
     } else {
         etat.pause = false;
         Memorise->setEnabled(false);
-        StatusBar1->setPanelText(4, QString::fromUtf8(texts::kMesure));
+        afficheEtatAcquisition(texts::kMesure);
     }
+    afficheEtatSynchro();
 }
 
 void TForm1::MemoriseClick()
@@ -424,7 +486,13 @@ void TForm1::memoire()
 void TForm1::redessineEcran()
 {
     dessineFond(Image1->canvas(), etat, curseursTension);
+    if (synchro.position > 0) {
+        dessineRepereDeclenchement(Image1->canvas(),
+                                   colonneDeclenchement(synchro.position, etat.baseTemps));
+    }
     lignesTension_ = lignesDesCurseurs(curseursTension, etat);
+    // Where no frame is to be shown, the redraw has left the screen without a trace.
+    ecranSansTrace_ = ecranSansTrace_ || !trameAffichee_;
     Image1->update();
 }
 

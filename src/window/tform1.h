@@ -12,6 +12,7 @@
 #include "core/text/number_format.h"
 #include "ports/monotonic_clock.h"
 #include "window/file_dialogs.h"
+#include "window/window_texts.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,8 @@ class ScreenView;
 class SpeedButton;
 class SpinEdit;
 class StatusBar;
+class TriggerWindow;
+enum class EtatSynchro;
 
 // What the window is asked at start: how frames are sampled, paced and timed, whether the
 // measurement window opens with it (--measurements), and the trigger.
@@ -138,6 +141,21 @@ public:
     void ouvreFenetreMesures();
     // The measurement window, once it has been opened.
     MeasuresWindow* fenetreMesures() const;
+    // Ctrl+D: the trigger window, as Ctrl+M the measurement window (in tform1_declenchement.cpp).
+    void basculeFenetreDeclenchement();
+    void ouvreFenetreDeclenchement();
+    TriggerWindow* fenetreDeclenchement() const;
+    // The trigger window's handlers. A new mode takes effect at the next frame; in Normal and
+    // Monocoup the frame on screen stays only if it triggered. A new rule, noise rejection or
+    // position is searched at once on the frame on screen, as a move of the level is.
+    void choixModeSynchro(ModeSynchro mode);
+    void choixReglagesSynchro(Regle regle, std::int32_t hysteresis, std::int32_t position);
+    // "Niveau au milieu": the level halfway between the highest and lowest samples of the frame
+    // on screen (or, while none is shown, of the last frame sampled), as a move of TrackBar5.
+    void niveauAuMilieuClick();
+    // "Forcer": the next frame sampled is drawn as if it had triggered.
+    void forcerClick();
+    ModeSynchro modeSynchro() const { return mode_; }
 
     // Methods of the window.
     void attendre(std::int32_t ms);
@@ -170,6 +188,13 @@ private:
     // window. A readout that fails (both cursors in one column) ends it before the screen.
     void afficheCurseursTemps();
     void afficheFront();
+    // Panel 4: " Attente " while the Normal or single-shot trigger waits, else the acquisition
+    // state; and the trigger window's state light.
+    void afficheEtatAcquisition(const char* etat);
+    void afficheEtatSynchro();
+    EtatSynchro etatSynchro() const;
+    // The sweep's drawing: the new trace, or none while Normal or Monocoup have no frame to show.
+    void dessineTraceDuTour();
     // The measurement window's values for the frame and the cursors as they are now, when it is
     // open (in tform1_measures.cpp).
     void afficheMesures();
@@ -185,11 +210,29 @@ private:
     TimedFrameDriver frames_;
     FileDialogs dialoguesFichiers_; // Ctrl+S and Ctrl+O, with the folder they open in
     bool mesuresAuDemarrage_;       // --measurements
+    bool declenchementAuDemarrage_; // --trigger-window
+    std::optional<std::int32_t> niveauAuDemarrage_; // --level: the strip's first marker there
     bool cadence_;                  // the samples are paced: a frame counts its late ones
     QPointer<MeasuresWindow> fenetreMesures_;
     std::optional<FrameTiming> derniereTrame_;  // the timing of the frame in echantillons
     std::optional<FrameMeasures> mesuresTrame_; // its measurements, once worked out
     LignesTension lignesTension_;               // where the screen shows the voltage cursors
+
+    // The trigger's mode and its frames. In Auto each frame is sampled into echantillons. In
+    // Normal and Monocoup it is sampled here, and copied to echantillons only when it triggers
+    // (or is forced): echantillons keeps the last such frame, which the sweeps draw as a frozen
+    // frame is drawn.
+    ModeSynchro mode_ = ModeSynchro::Auto;
+    SampleBuffer trameAcquise_{};
+    bool trameAcquiseLue_ = false; // trameAcquise_ holds a frame
+    bool trameAffichee_ = true;    // echantillons holds a frame to draw
+    bool ecranSansTrace_ = false;  // the screen shows no trace, and `trace` was taken off it
+    bool forcee_ = false;          // "Forcer": the next frame counts as triggered
+    bool attente_ = false;         // the last frame sampled waits for a trigger
+    bool figeApresTour_ = false;   // Monocoup: freeze once this sweep has drawn its frame
+    bool declencheAffiche_ = false; // the last search on the frame on screen found a trigger
+    const char* etatAcquisition_ = texts::kLecture; // panel 4's acquisition state
+    QPointer<TriggerWindow> fenetreDeclenchement_;
 };
 
 // The one main window of the program.

@@ -7,6 +7,7 @@
 #include "widgets/screen_view.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"
+#include "window/trigger_window.h"
 #include "window/window_placement.h"
 #include "window/window_texts.h"
 
@@ -47,7 +48,11 @@ void TForm1::ouvreFenetreMesures()
         connect(fenetreMesures_, &MeasuresWindow::curseursChanges, this,
                 &TForm1::curseursTensionChanges);
         fenetreMesures_->adjustSize();
-        showBeside(*this, *fenetreMesures_, {});
+        QList<const QWidget*> open;
+        if (fenetreDeclenchement_ && fenetreDeclenchement_->isVisible()) {
+            open.append(fenetreDeclenchement_);
+        }
+        showBeside(*this, *fenetreMesures_, open);
     } else {
         fenetreMesures_->show();
     }

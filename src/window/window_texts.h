@@ -47,6 +47,8 @@ inline constexpr char kHintQuitter[] = "Quitter";
 inline constexpr char kLecture[] = " Lecture";
 inline constexpr char kPause[] = " Pause ";
 inline constexpr char kMesure[] = " Mesure ";
+// In place of the three above while the Normal or single-shot trigger waits for a frame.
+inline constexpr char kAttente[] = " Attente ";
 
 // Saving the screen: the dialog's title and formats, and why a file could not be written. The
 // quotes and the colon take no-break spaces, as French typography wants.
@@ -93,6 +95,23 @@ inline constexpr char kIntervalleMesure[] = "%1 µs mesurés";
 // A paced frame's interval, and its late samples (%2).
 inline constexpr char kIntervalleCadence[] = "%1 µs, %2 en retard";
 inline constexpr char kIntervalleSuppose[] = "%1 µs supposés";
+
+// The trigger window: its title, its groups and choices, its buttons and its state light.
+inline constexpr char kDeclenchement[] = "Déclenchement";
+inline constexpr char kGroupeMode[] = "Mode";
+inline constexpr char kAuto[] = "Auto";
+inline constexpr char kNormal[] = "Normal";
+inline constexpr char kMonocoup[] = "Monocoup";
+inline constexpr char kGroupeRegle[] = "Règle";
+inline constexpr char kFranchissement[] = "Franchissement";
+inline constexpr char kEgaliteStricte[] = "Égalité stricte";
+inline constexpr char kGroupeReglages[] = "Réglages";
+inline constexpr char kRejectionDuBruit[] = "Réjection du bruit";
+inline constexpr char kPositionDeclenchement[] = "Position";
+inline constexpr char kNiveauAuMilieu[] = "Niveau au milieu";
+inline constexpr char kForcer[] = "Forcer";
+inline constexpr char kDeclenche[] = "Déclenché";
+inline constexpr char kEnAttente[] = "En attente";
 
 // Why a file could not be written, from the error number the file writer gives: "permission
 // refusée", "plus de place sur le disque"...

@@ -125,6 +125,12 @@ DebutTrace chercheDebutTrace(const SampleBuffer& echantillons, std::int32_t nive
             .declenche = trouve.has_value()};
 }
 
+std::int32_t niveauAuMilieu(Frame trame)
+{
+    const auto [lowest, highest] = std::minmax_element(trame.begin(), trame.end());
+    return (*lowest + *highest + 1) / 2;
+}
+
 std::string niveauEnVolts(std::int32_t niveauSynchro, const NumberFormat& format)
 {
     const std::int64_t scaled = std::int64_t{niveauSynchro} * kLevelToScaledUnits;

@@ -90,6 +90,10 @@ struct DebutTrace {
 DebutTrace chercheDebutTrace(const SampleBuffer& echantillons, std::int32_t niveauSynchro,
                              const Synchro& synchro, std::int32_t baseTemps);
 
+// The level halfway between the frame's highest and lowest samples, to the nearest step (a half
+// step up): "Niveau au milieu".
+std::int32_t niveauAuMilieu(Frame trame);
+
 // The level in volts with two decimals, as Panel8 shows it ("1,00" for level 25 under French
 // settings). Any level a strip drag can produce is shown exactly, far beyond 0..128.
 std::string niveauEnVolts(std::int32_t niveauSynchro, const NumberFormat& format);

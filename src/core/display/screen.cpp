@@ -26,6 +26,10 @@ constexpr int kTickEndPx = kCentrePx + 2;
 constexpr std::int32_t kLastMemorisedPoint =
     static_cast<std::int32_t>(std::tuple_size_v<decltype(ScopeState::traceMemoire)>) - 1;
 
+// The trigger's mark: lime, as the level's marker on the strip.
+constexpr Rgb kTriggerMarkColour = kLime;
+constexpr std::int32_t kTriggerMarkHalfWidth = 3;
+
 void cursorLine(Canvas& canvas, std::int32_t x, Rgb colour, PenStyle style)
 {
     canvas.pen.color = colour;
@@ -42,6 +46,18 @@ void dessineFond(Canvas& canvas, const ScopeState& state, const VoltageCursors& 
 {
     dessineSousMemoire(canvas, state, lignesDesCurseurs(voltageCursors, state));
     dessineMemoire(canvas, state);
+}
+
+void dessineRepereDeclenchement(Canvas& canvas, std::int32_t colonne)
+{
+    canvas.pen = Pen{kTriggerMarkColour, PenStyle::Solid, PenMode::Copy};
+    // Each row one pixel narrower on either side, down to the tip: 7, 5, 3 then 1 pixel wide.
+    for (std::int32_t row = 0; row <= kTriggerMarkHalfWidth; ++row) {
+        const std::int32_t halfWidth = kTriggerMarkHalfWidth - row;
+        canvas.MoveTo(colonne - halfWidth, row);
+        canvas.LineTo(colonne + halfWidth + 1, row);
+    }
+    canvas.pen.color = kTraceColour;
 }
 
 void dessineSousMemoire(Canvas& canvas, const ScopeState& state, const LignesTension& lignes)

@@ -22,6 +22,11 @@ inline constexpr Rgb kMemoryColour = rgb(10, 22, 15);
 void dessineFond(Canvas& canvas, const ScopeState& state,
                  const VoltageCursors& voltageCursors = {});
 
+// The trigger's mark, drawn over the full redraw while the trigger stands right of the left edge:
+// a lime triangle pointing down at the top of the screen, its tip on the trigger sample's column.
+// Leaves the pen as dessineFond leaves it.
+void dessineRepereDeclenchement(Canvas& canvas, std::int32_t colonne);
+
 // What dessineFond paints under the memorised trace: background, graticule with its tick marks,
 // the T1 then the T2 cursor line, then the voltage cursors' lines at their rows when shown.
 // Leaves the pen solid and in copy mode, the brush in the background colour.

@@ -21,6 +21,15 @@ namespace torvane {
 // starts, before any control can have changed zoom from 1.
 void dessineTrace(Canvas& canvas, ScopeState& state);
 
+// The second pass alone, with the rows computed and kept as the first pass keeps them: the trace
+// drawn on a screen that shows none, where there is nothing to retrace.
+void dessineTraceSurEcranVide(Canvas& canvas, ScopeState& state);
+
+// Takes the last sweep's trace off the screen, leaving it without a trace: where the trace was
+// drawn with the not-XOR pen, retraced once; after a full redraw, which left no trace on the
+// picture and the pen in copy mode, nothing.
+void effaceTrace(Canvas& canvas, const ScopeState& state);
+
 // One pass over the polyline of the rows that `trace` holds, as the first pass draws it, with the
 // pen exactly as the canvas holds it: with the sweep's not-XOR pen, over the picture as the last
 // sweep left it, it takes the trace off, and a second time puts it back.
