@@ -401,7 +401,7 @@ void TForm1::afficheFront()
         Panel9->setText(QString::fromUtf8(legendeFront(synchro.front)));
     } else {
         Panel9->setText(synchro.front == Front::Montant ? QStringLiteral("\u2191")
-                                                : QStringLiteral("\u2193"));
+                                                        : QStringLiteral("\u2193"));
     }
 }
 

@@ -212,7 +212,7 @@ private:
     bool mesuresAuDemarrage_;       // --measurements
     bool declenchementAuDemarrage_; // --trigger-window
     std::optional<std::int32_t> niveauAuDemarrage_; // --level: the strip's first marker there
-    bool cadence_;                  // the samples are paced: a frame counts its late ones
+    bool cadence_; // the samples are paced: a frame counts its late ones
     QPointer<MeasuresWindow> fenetreMesures_;
     std::optional<FrameTiming> derniereTrame_;  // the timing of the frame in echantillons
     std::optional<FrameMeasures> mesuresTrame_; // its measurements, once worked out
@@ -224,12 +224,12 @@ private:
     // frame is drawn.
     ModeSynchro mode_ = ModeSynchro::Auto;
     SampleBuffer trameAcquise_{};
-    bool trameAcquiseLue_ = false; // trameAcquise_ holds a frame
-    bool trameAffichee_ = true;    // echantillons holds a frame to draw
-    bool ecranSansTrace_ = false;  // the screen shows no trace, and `trace` was taken off it
-    bool forcee_ = false;          // "Forcer": the next frame counts as triggered
-    bool attente_ = false;         // the last frame sampled waits for a trigger
-    bool figeApresTour_ = false;   // Monocoup: freeze once this sweep has drawn its frame
+    bool trameAcquiseLue_ = false;  // trameAcquise_ holds a frame
+    bool trameAffichee_ = true;     // echantillons holds a frame to draw
+    bool ecranSansTrace_ = false;   // the screen shows no trace, and `trace` was taken off it
+    bool forcee_ = false;           // "Forcer": the next frame counts as triggered
+    bool attente_ = false;          // the last frame sampled waits for a trigger
+    bool figeApresTour_ = false;    // Monocoup: freeze once this sweep has drawn its frame
     bool declencheAffiche_ = false; // the last search on the frame on screen found a trigger
     const char* etatAcquisition_ = texts::kLecture; // panel 4's acquisition state
     QPointer<TriggerWindow> fenetreDeclenchement_;

@@ -34,8 +34,7 @@ void TForm1::ouvreFenetreDeclenchement()
     if (!fenetreDeclenchement_) {
         fenetreDeclenchement_ = new TriggerWindow(this);
         fenetreDeclenchement_->afficheReglages(mode_, synchro);
-        connect(fenetreDeclenchement_, &TriggerWindow::modeChange, this,
-                &TForm1::choixModeSynchro);
+        connect(fenetreDeclenchement_, &TriggerWindow::modeChange, this, &TForm1::choixModeSynchro);
         connect(fenetreDeclenchement_, &TriggerWindow::reglagesChanges, this,
                 &TForm1::choixReglagesSynchro);
         connect(fenetreDeclenchement_, &TriggerWindow::niveauAuMilieuDemande, this,
@@ -89,7 +88,7 @@ void TForm1::choixReglagesSynchro(Regle regle, std::int32_t hysteresis, std::int
 
 void TForm1::niveauAuMilieuClick()
 {
-    const SampleBuffer* trame = trameAffichee_    ? &etat.echantillons
+    const SampleBuffer* trame = trameAffichee_     ? &etat.echantillons
                                 : trameAcquiseLue_ ? &trameAcquise_
                                                    : nullptr;
     if (trame == nullptr) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/trigger_window.h"
 
-#include "core/frame_units.h"
 #include "core/display/canvas.h"
+#include "core/frame_units.h"
 #include "widgets/front_panel_colours.h"
 #include "widgets/front_panel_fonts.h"
 #include "window/window_texts.h"
@@ -171,7 +171,7 @@ void TriggerWindow::afficheEtat(EtatSynchro etat)
 
 ModeSynchro TriggerWindow::mode() const
 {
-    return Normal->isChecked() ? ModeSynchro::Normal
+    return Normal->isChecked()     ? ModeSynchro::Normal
            : Monocoup->isChecked() ? ModeSynchro::Monocoup
                                    : ModeSynchro::Auto;
 }
@@ -179,7 +179,8 @@ ModeSynchro TriggerWindow::mode() const
 // A typed value between two steps goes to the nearer step.
 void TriggerWindow::reglageChange()
 {
-    const auto hysteresis = static_cast<std::int32_t>(std::lround(Rejection->value() / kVoltsPerStep));
+    const auto hysteresis =
+        static_cast<std::int32_t>(std::lround(Rejection->value() / kVoltsPerStep));
     {
         const QSignalBlocker quiet(Rejection);
         Rejection->setValue(hysteresis * kVoltsPerStep);

@@ -13,6 +13,7 @@
 #include "support/bounded_run.h"
 #include "support/canvas_pixels.h"
 #include "support/french_settings.h"
+#include "support/scripted_run.h"
 #include "support/window_system.h"
 #include "widgets/clickable_panel.h"
 #include "widgets/readout_panel.h"
@@ -37,52 +38,10 @@ namespace torvane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testing::keyTo;
 using testing::pixelsOf;
-
-// One step of a scripted run: called at every turn of the message pumping until it returns true.
-struct Step {
-    std::string what;
-    std::function<bool()> done;
-};
-
-// Runs the window with its display loop through the steps in turn, then closes it with
-// "Quitter"; the run's exit status. A step still not done after 20 s fails the run, naming it.
-int runSteps(TForm1& form, std::vector<Step> steps)
-{
-    std::size_t next = 0;
-    bool inStep = false;
-    auto stepBegun = Clock::now();
-    QTimer poller;
-    QObject::connect(&poller, &QTimer::timeout, [&] {
-        if (inStep || !form.displayLoopStarted()) {
-            return;
-        }
-        inStep = true;
-        if (next == steps.size()) {
-            poller.stop();
-            testing::clickThroughTheWindow(form.Quitter);
-        } else if (steps[next].done()) {
-            ++next;
-            stepBegun = Clock::now();
-        } else if (Clock::now() - stepBegun > std::chrono::seconds(20)) {
-            ADD_FAILURE() << "waited 20 s for: " << steps[next].what;
-            poller.stop();
-            testing::endTheRun(form);
-        }
-        inStep = false;
-    });
-    form.showCentred();
-    poller.start(0);
-    return testing::execBounded(form, std::chrono::seconds(120), "the scripted run to end");
-}
-
-// A key for one of the windows, which the window system gives the keyboard first, as a user's
-// click on it would.
-void keyTo(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    window.activateWindow();
-    testing::keyThroughTheWindow(&window, key, modifiers);
-}
+using testing::runSteps;
+using testing::Step;
 
 // A click on a check box's own box.
 void clickTheBox(QWidget* box)
@@ -209,8 +168,8 @@ TEST_F(MeasuresWindowTest, ShowsTheSinesMeasuresAndTheTraceUnderTheCursors)
              [&] {
                  for (std::int32_t niveau = 40; niveau <= 90 && !niveauDesDeuxFronts; ++niveau) {
                      const auto debut = [&](Front front) {
-                         return chercheDebutTrace(form.etat.echantillons, niveau,
-                                                  {.front = front}, form.etat.baseTemps)
+                         return chercheDebutTrace(form.etat.echantillons, niveau, {.front = front},
+                                                  form.etat.baseTemps)
                              .debutTrace;
                      };
                      const std::int32_t montant = debut(Front::Montant);

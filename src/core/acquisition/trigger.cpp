@@ -80,8 +80,8 @@ SuiteDeTrame suiteDeTrame(ModeSynchro mode, bool declenche, bool force)
         return {.affiche = true, .fige = false, .attente = false};
     }
     const bool retenue = declenche || force;
-    return {.affiche = retenue, .fige = retenue && mode == ModeSynchro::Monocoup,
-            .attente = !retenue};
+    return {
+        .affiche = retenue, .fige = retenue && mode == ModeSynchro::Monocoup, .attente = !retenue};
 }
 
 std::int32_t echantillonsAvant(std::int32_t position, std::int32_t baseTemps)

@@ -26,9 +26,9 @@ FrameReading readReferenceTrace(std::string_view bytes);
 FrameReading readReferenceFile(const std::string& path);
 
 // Puts the frame's trace into traceMemoire as a sweep of the display loop, paused on that frame,
-// would have: its trigger searched with the current level and trigger settings, its points 0..1600 mapped
-// with the current position and volts per division. A frame of fewer samples than a full one has
-// only the points of its samples (pointsMemoire): its trigger is searched among them, and with
+// would have: its trigger searched with the current level and trigger settings, its points 0..1600
+// mapped with the current position and volts per division. A frame of fewer samples than a full one
+// has only the points of its samples (pointsMemoire): its trigger is searched among them, and with
 // none found the trace starts at its first sample. The trace is marked as a reference
 // (referenceChargee), which the sweeps of a pause under way leave in place. Nothing else of the
 // state changes: the frame on screen, its trace and its trigger stay as they are.

@@ -100,7 +100,9 @@ TEST(ChercheDebutTrace, FindsTheFirstSampleEqualToTheLevelOnTheChosenEdge)
         {"level 129 never matches", everyLevelTriangle(), 129, Front::Montant, kTriggerWindow},
     };
     for (const SearchCase& c : cases) {
-        EXPECT_EQ(chercheDebutTrace(c.frame, c.level, exact(c.front), kDefaultTimeBase).debutTrace, c.expected) << c.name;
+        EXPECT_EQ(chercheDebutTrace(c.frame, c.level, exact(c.front), kDefaultTimeBase).debutTrace,
+                  c.expected)
+            << c.name;
     }
 }
 
@@ -138,7 +140,8 @@ TEST(ChercheDeclenchement, SearchesOnlyTheSamplesGiven)
         EXPECT_EQ(chercheDeclenchement(given, c.level, exact(c.front)), c.expected) << c.name;
     }
     // A whole frame's search is the same one with no match counted as 1400.
-    EXPECT_EQ(chercheDebutTrace(endsLow, 0, exact(Front::Descendant), kDefaultTimeBase).debutTrace, 200);
+    EXPECT_EQ(chercheDebutTrace(endsLow, 0, exact(Front::Descendant), kDefaultTimeBase).debutTrace,
+              200);
 }
 
 // The edge at start is checked where the user sees it, on the window's edge panel.
