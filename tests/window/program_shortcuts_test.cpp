@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's shortcuts from each window of the program, as the window system delivers the
-// keys to the active window: the main window, "Mesures", and a side window of its own with a
-// Ctrl+S of its own, as the windows to come have. A text field keeps its Ctrl+C, and the side
-// window its own Ctrl+S.
+// keys to the active window: the main window, "Mesures", "Déclenchement", and a side window of its
+// own with a Ctrl+S of its own, as the windows to come have. A text field keeps its Ctrl+C, and the
+// side window its own Ctrl+S.
 #include "support/bounded_run.h"
 #include "support/french_settings.h"
 #include "support/steady_port.h"
@@ -11,6 +11,7 @@
 #include "widgets/spin_edit.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"
+#include "window/trigger_window.h"
 
 #include <chrono>
 #include <functional>
@@ -71,7 +72,15 @@ struct Fixture {
 };
 
 // What a key does.
-enum class Effect { SaveDialog, OpenDialog, PictureCopied, TextCopied, MeasuresClosed, OwnSave };
+enum class Effect {
+    SaveDialog,
+    OpenDialog,
+    PictureCopied,
+    TextCopied,
+    MeasuresClosed,
+    TriggerClosed,
+    OwnSave
+};
 
 struct ShortcutCase {
     const char* name;
@@ -99,6 +108,14 @@ QWidget* measuresField(Fixture& f)
 {
     return f.form.fenetreMesures()->V1;
 }
+QWidget* triggerChoice(Fixture& f)
+{
+    return f.form.fenetreDeclenchement()->Normal;
+}
+QWidget* triggerField(Fixture& f)
+{
+    return f.form.fenetreDeclenchement()->Rejection;
+}
 QWidget* spinEdit(Fixture& f)
 {
     return f.form.SpinEdit1;
@@ -117,6 +134,12 @@ const ShortcutCase kCases[] = {
     {"CtrlSInAFieldOfMesures", measuresField, true, Qt::Key_S, Effect::SaveDialog},
     {"CtrlCInAFieldOfMesures", measuresField, true, Qt::Key_C, Effect::TextCopied, "1,00"},
     {"CtrlCInTheSpinEdit", spinEdit, true, Qt::Key_C, Effect::TextCopied, "0"},
+    {"CtrlDOnTheMainWindow", mainScreen, false, Qt::Key_D, Effect::TriggerClosed},
+    {"CtrlDOnMesures", measuresBox, false, Qt::Key_D, Effect::TriggerClosed},
+    {"CtrlDOnDeclenchement", triggerChoice, false, Qt::Key_D, Effect::TriggerClosed},
+    {"CtrlSOnDeclenchement", triggerChoice, false, Qt::Key_S, Effect::SaveDialog},
+    {"CtrlMOnDeclenchement", triggerChoice, false, Qt::Key_M, Effect::MeasuresClosed},
+    {"CtrlCInAFieldOfDeclenchement", triggerField, true, Qt::Key_C, Effect::TextCopied, "0,00"},
     {"CtrlSOnASideWindowWithItsOwn", sideWindow, false, Qt::Key_S, Effect::OwnSave},
     {"CtrlOOnASideWindowWithItsOwnCtrlS", sideWindow, false, Qt::Key_O, Effect::OpenDialog},
     {"CtrlCOnASideWindowWithItsOwnCtrlS", sideWindow, false, Qt::Key_C, Effect::PictureCopied},
@@ -134,6 +157,7 @@ TEST_P(ShortcutsFromEveryWindow, WorkFromEveryWindowButWhereTheFocusedOneHasItsO
     TForm1 form(port, {});
     ASSERT_TRUE(testing::showWithTheLoopEnded(form));
     form.ouvreFenetreMesures();
+    form.ouvreFenetreDeclenchement();
     SideWindow side(&form);
     side.window->show();
     Fixture fixture{form, side};
@@ -160,6 +184,7 @@ TEST_P(ShortcutsFromEveryWindow, WorkFromEveryWindowButWhereTheFocusedOneHasItsO
     EXPECT_EQ(QApplication::clipboard()->text(),
               c.effect == Effect::TextCopied ? QString(c.copiedText) : QString());
     EXPECT_EQ(form.fenetreMesures()->isVisible(), c.effect != Effect::MeasuresClosed);
+    EXPECT_EQ(form.fenetreDeclenchement()->isVisible(), c.effect != Effect::TriggerClosed);
     EXPECT_EQ(side.saves, c.effect == Effect::OwnSave ? 1 : 0);
 }
 
