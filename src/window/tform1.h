@@ -145,9 +145,9 @@ public:
     void basculeFenetreDeclenchement();
     void ouvreFenetreDeclenchement();
     TriggerWindow* fenetreDeclenchement() const;
-    // The trigger window's handlers. A new mode takes effect at the next frame; in Normal and
-    // Monocoup the frame on screen stays only if it triggered. A new rule, noise rejection or
-    // position is searched at once on the frame on screen, as a move of the level is.
+    // The trigger window's handlers. A new mode takes effect at the next frame; from Auto to
+    // Normal or Monocoup, the frame on screen stays only if it triggered. A new rule, noise
+    // rejection or position is searched at once on the frame on screen, as a move of the level is.
     void choixModeSynchro(ModeSynchro mode);
     void choixReglagesSynchro(Regle regle, std::int32_t hysteresis, std::int32_t position);
     // "Niveau au milieu": the level halfway between the highest and lowest samples of the frame

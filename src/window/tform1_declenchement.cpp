@@ -11,6 +11,8 @@
 #include "window/window_placement.h"
 #include "window/window_texts.h"
 
+#include <utility>
+
 #include <QSlider>
 
 namespace torvane {
@@ -54,14 +56,14 @@ void TForm1::ouvreFenetreDeclenchement()
 
 void TForm1::choixModeSynchro(ModeSynchro mode)
 {
-    mode_ = mode;
+    const ModeSynchro ancien = std::exchange(mode_, mode);
     figeApresTour_ = false;
     if (mode_ == ModeSynchro::Auto) {
         trameAffichee_ = true;
         attente_ = false;
-    } else if (!etat.pause) {
-        // What is on the screen stays there only if it could have been drawn in this mode.
-        trameAffichee_ = trameAffichee_ && declencheAffiche_;
+    } else if (ancien == ModeSynchro::Auto && !etat.pause) {
+        // Auto's frame stays on the screen only if it triggered; Normal's and Monocoup's did.
+        trameAffichee_ = declencheAffiche_;
     }
     if (!trameAffichee_ && !ecranSansTrace_) {
         effaceTrace(Image1->canvas(), etat);

@@ -187,6 +187,35 @@ TEST_F(TriggerModes, MonocoupFreezesOnItsFrameAndCaptureArmsItAgain)
     EXPECT_EQ(panel4(), " Pause ");
 }
 
+// Leaving Auto, the frame on screen stays where it triggered; between Normal and Monocoup the
+// frame kept stays, whatever the level now set.
+TEST_F(TriggerModes, AChangeOfModeKeepsTheFrameItCouldHaveDrawn)
+{
+    port.frame = squareFrame(300);
+    form.tourDeBalayage();
+    choose(window->Normal);
+    form.tourDeBalayage();
+    EXPECT_NE(screen(), emptyScreen());
+    form.TrackBar5->setValue(128);
+    choose(window->Monocoup);
+    form.tourDeBalayage();
+    EXPECT_NE(screen(), emptyScreen()) << "the frame Normal kept";
+    EXPECT_TRUE(holds(form.etat.echantillons, squareFrame(300)));
+
+    // The live trace's colour over the background, where its not-XOR pen draws it.
+    const auto liveTrace = [&] {
+        return testing::pixelsOfColour(form.Image1->canvas(), rgb(252, 251, 253));
+    };
+    choose(window->Auto);
+    port.frame = testing::flatFrame(kHigh);
+    form.tourDeBalayage();
+    EXPECT_GT(liveTrace(), 0);
+    choose(window->Normal);
+    EXPECT_EQ(liveTrace(), 0) << "Auto's frame, which did not trigger, goes at once";
+    form.tourDeBalayage();
+    EXPECT_EQ(liveTrace(), 0);
+}
+
 TEST_F(TriggerModes, ForcerDrawsTheNextFrameInEveryMode)
 {
     for (QWidget* mode : {window->Auto, window->Normal, window->Monocoup}) {
