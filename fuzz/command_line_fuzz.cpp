@@ -82,6 +82,28 @@ void checkCapture(const torvane::CommandLine& line)
     }
 }
 
+// The trigger's settings lie within their bounds; a capture in normal or single mode has a level,
+// in single mode exactly one frame, and in auto mode takes none of the trigger's settings.
+void checkTrigger(const torvane::CommandLine& line)
+{
+    const torvane::Synchro& synchro = line.synchro;
+    require(synchro.hysteresis >= 0 && synchro.hysteresis <= torvane::kHysteresisMax);
+    require(synchro.position >= 0 && synchro.position <= torvane::kPositionMax);
+    require(!line.level || (*line.level >= 0 && *line.level <= torvane::kHighestValue));
+    if (!line.capture) {
+        return;
+    }
+    require(!line.triggerWindow);
+    if (line.triggerMode == torvane::ModeSynchro::Auto) {
+        const torvane::Synchro defaults;
+        require(!line.level && synchro.front == defaults.front && synchro.regle == defaults.regle &&
+                synchro.hysteresis == 0 && synchro.position == 0);
+        return;
+    }
+    require(line.level.has_value());
+    require(line.triggerMode != torvane::ModeSynchro::Monocoup || line.frames == 1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -108,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         checkPort(line.port);
         checkCapture(line);
+        checkTrigger(line);
         for (const auto& name : {line.capture, line.reference}) {
             if (name) {
                 checkName(*name, arguments);

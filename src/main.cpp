@@ -75,7 +75,12 @@ int main(int argc, char** argv)
 
     // The application object takes Qt's own options from argv, which the parser left for it.
     const std::unique_ptr<TorvaneApplication> application = reachDisplay(argc, argv);
-    TForm1 form(*port, {frameOptions(commandLine), commandLine.measurements});
+    TForm1 form(*port, {.frames = frameOptions(commandLine),
+                        .measurements = commandLine.measurements,
+                        .mode = commandLine.triggerMode,
+                        .synchro = commandLine.synchro,
+                        .niveau = commandLine.level,
+                        .fenetreDeclenchement = commandLine.triggerWindow});
     StopSignals stopSignals(stopSignalCatch);
     QObject::connect(&stopSignals, &StopSignals::stopRequested, application.get(),
                      &QApplication::closeAllWindows);

@@ -3,6 +3,7 @@
 
 #include "core/acquisition/acquisition.h"
 #include "core/acquisition/timed_frame_driver.h"
+#include "core/acquisition/trigger.h"
 #include "core/files/frame_csv.h"
 #include "core/files/logger_csv.h"
 #include "core/files/sigrok_session.h"
@@ -60,14 +61,28 @@ int cannotWrite(const CommandLine& commandLine, int errorNumber)
     return 1;
 }
 
-// A stop before any frame leaves the target as it was, not even a header in it.
+// A stop before any frame leaves the target as it was, not even a header in it. Waiting for a
+// trigger, frames may have been sampled all the same: the line says that none triggered.
 int stoppedBeforeTheFirstFrame(const CommandLine& commandLine)
 {
+    const char* frame = commandLine.triggerMode == ModeSynchro::Auto ? "frame" : "triggered frame";
     std::fprintf(stderr,
-                 "torvane: capture stopped by a signal before its first frame: nothing is written "
-                 "to %s\n",
-                 nameOf(commandLine).c_str());
+                 "torvane: capture stopped by a signal before its first %s: nothing is written to "
+                 "%s\n",
+                 frame, nameOf(commandLine).c_str());
     return 0;
+}
+
+// Whether the frame is written: every one in auto mode; in normal and single mode, only one that
+// triggers, searched as the window searches it at the time base it starts with.
+bool kept(const CommandLine& commandLine, const ScopeState& etat)
+{
+    if (commandLine.triggerMode == ModeSynchro::Auto) {
+        return true;
+    }
+    return chercheDebutTrace(etat.echantillons, *commandLine.level, commandLine.synchro,
+                             etat.baseTemps)
+        .declenche;
 }
 
 } // namespace
@@ -115,6 +130,9 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
         std::int64_t firstStartNs = 0;
         while ((untilStopped || captured < commandLine.frames) && !stopSignals.requested()) {
             const FrameTiming timing = sample();
+            if (!kept(commandLine, etat)) {
+                continue;
+            }
             const Frame frame(etat.echantillons.data(), kSamplesPerFrame);
             if (captured == 0) {
                 firstStartNs = timing.startNs;

@@ -11,11 +11,13 @@ namespace torvane {
 // asks) on the open port, each after the usual pause between frames and with the spin edit's
 // start value, and writes them as FileReplacement does: replaced whole at the end, or for the
 // logger (--measure) line by line; a file that cannot be written or a refused port ends with
-// status 1 and one line on standard error, the target left as it was. A stop signal caught by
-// stopSignals ends the capture after the frame in progress, with the frames complete so far
-// written, or, before the first, with nothing written at all and status 0; it also ends the wait
-// for a FIFO's reader. Needs no application object and no display. The result is the program's
-// exit status.
+// status 1 and one line on standard error, the target left as it was. With --trigger normal or
+// single, only the frames that trigger at the command line's level and synchro, at the time base
+// of a ScopeState after resetToDefaults, are written, counted by --frames and numbered; the others
+// are sampled and dropped. A stop signal caught by stopSignals ends the capture after the frame in
+// progress, with the frames complete so far written, or, before the first written, with nothing
+// written at all and status 0; it also ends the wait for a FIFO's reader. Needs no application
+// object and no display. The result is the program's exit status.
 int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stopSignals);
 
 } // namespace torvane

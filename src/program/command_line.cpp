@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 #include <QCommandLineParser>
@@ -41,15 +42,24 @@ const QString kFrames = QStringLiteral("frames");
 const QString kMeasurements = QStringLiteral("measurements");
 const QString kReference = QStringLiteral("reference");
 const QString kMeasure = QStringLiteral("measure");
+const QString kTrigger = QStringLiteral("trigger");
+const QString kEdge = QStringLiteral("edge");
+const QString kTriggerRule = QStringLiteral("trigger-rule");
+const QString kHysteresis = QStringLiteral("hysteresis");
+const QString kTriggerPosition = QStringLiteral("trigger-position");
+const QString kLevel = QStringLiteral("level");
+const QString kTriggerWindow = QStringLiteral("trigger-window");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
-struct NamedWaveform {
+// A value an option takes by name.
+template <typename Value>
+struct Named {
     const char* name;
-    Waveform waveform;
+    Value value;
 };
 
-constexpr NamedWaveform kWaveforms[] = {
+constexpr Named<Waveform> kWaveforms[] = {
     {"sine", Waveform::Sine},
     {"square", Waveform::Square},
     {"triangle", Waveform::Triangle},
@@ -58,23 +68,56 @@ constexpr NamedWaveform kWaveforms[] = {
     {"noise", Waveform::Noise},
 };
 
-QString waveformNames()
+constexpr Named<ModeSynchro> kTriggerModes[] = {
+    {"auto", ModeSynchro::Auto},
+    {"normal", ModeSynchro::Normal},
+    {"single", ModeSynchro::Monocoup},
+};
+
+constexpr Named<Front> kEdges[] = {
+    {"rising", Front::Montant},
+    {"falling", Front::Descendant},
+};
+
+constexpr Named<Regle> kRules[] = {
+    {"crossing", Regle::Franchissement},
+    {"equal", Regle::EgaliteStricte},
+};
+
+template <typename Value, std::size_t N>
+QString namesOf(const Named<Value> (&names)[N])
 {
-    QStringList names;
-    for (const auto& named : kWaveforms) {
-        names << QString::fromLatin1(named.name);
+    QStringList list;
+    for (const auto& named : names) {
+        list << QString::fromLatin1(named.name);
     }
-    return names.join(QStringLiteral(", "));
+    return list.join(QStringLiteral(", "));
 }
 
-QString nameOf(Waveform waveform)
+template <typename Value, std::size_t N>
+QString nameOf(const Named<Value> (&names)[N], Value value)
 {
-    for (const auto& named : kWaveforms) {
-        if (named.waveform == waveform) {
+    for (const auto& named : names) {
+        if (named.value == value) {
             return QString::fromLatin1(named.name);
         }
     }
     return {};
+}
+
+// The widest noise rejection in volts: 1.
+constexpr double kHysteresisMaxV = kHysteresisMax * kVoltsPerStep;
+
+// A half step typed in decimals (1.62 V, 40.5 steps) is no half in binary, and its quotient by
+// 0.04 may fall a hair short of it: within this many steps of a half, it counts as that half.
+// Far below what a typed value can mean, far above the quotient's error near 128.
+constexpr double kHalfStepSlack = 1e-9;
+
+// Volts of 0 and more as converter steps: the nearest step, a half step up, as rounding half
+// away from zero gives it.
+std::int32_t nearestStep(double volts)
+{
+    return static_cast<std::int32_t>(std::floor(volts / kVoltsPerStep + 0.5 + kHalfStepSlack));
 }
 
 // An argument as the parser reads it: its bytes that are not UTF-8 ride along as lone surrogates,
@@ -125,6 +168,52 @@ void addCaptureOptions(QCommandLineParser& parser)
     });
 }
 
+void addTriggerOptions(QCommandLineParser& parser)
+{
+    const CommandLine defaults;
+    const QString defaultMode = nameOf(kTriggerModes, defaults.triggerMode);
+    const QString defaultEdge = nameOf(kEdges, defaults.synchro.front);
+    const QString defaultRule = nameOf(kRules, defaults.synchro.regle);
+    const QString defaultHysteresis = QString::number(defaults.synchro.hysteresis);
+    const QString defaultPosition = QString::number(defaults.synchro.position);
+    parser.addOptions({
+        {kTrigger,
+         QStringLiteral("Trigger mode: %1 (default %2). auto draws every frame, from the trigger "
+                        "or else from the end of the samples searched; normal draws only the "
+                        "frames that trigger; single waits for one frame that triggers and holds "
+                        "it. With --capture, normal and single write only frames that trigger, and "
+                        "need --level.")
+             .arg(namesOf(kTriggerModes), defaultMode),
+         QStringLiteral("MODE"), defaultMode},
+        {kLevel,
+         QStringLiteral("Trigger level in volts, 0 to %1, to the nearest 0.04 V step (default 0).")
+             .arg(kFullScaleV),
+         QStringLiteral("V")},
+        {kEdge,
+         QStringLiteral("Edge the trigger waits for: %1 (default %2).")
+             .arg(namesOf(kEdges), defaultEdge),
+         QStringLiteral("EDGE"), defaultEdge},
+        {kTriggerRule,
+         QStringLiteral("What triggers: %1 (default %2). crossing: the level reached from the far "
+                        "side of the edge, also between two samples; equal: a sample equal to the "
+                        "level, beyond the one before it in the edge's direction.")
+             .arg(namesOf(kRules), defaultRule),
+         QStringLiteral("RULE"), defaultRule},
+        {kHysteresis,
+         QStringLiteral("Noise rejection of the crossing rule in volts, 0 to %1, to the nearest "
+                        "0.04 V step (default %2): an edge counts once the signal has been that "
+                        "far on the other side of the level.")
+             .arg(QString::number(kHysteresisMaxV), defaultHysteresis),
+         QStringLiteral("V"), defaultHysteresis},
+        {kTriggerPosition,
+         QStringLiteral("Where the trigger stands on the screen, in percent of its width from the "
+                        "left edge, a whole number from 0 to %1 (default %2).")
+             .arg(QString::number(kPositionMax), defaultPosition),
+         QStringLiteral("PERCENT"), defaultPosition},
+        {kTriggerWindow, QStringLiteral("Opens the trigger window at start.")},
+    });
+}
+
 void addOptions(QCommandLineParser& parser)
 {
     const SignalSettings defaults;
@@ -144,8 +233,8 @@ void addOptions(QCommandLineParser& parser)
          QStringLiteral("DEVICE")},
         {kSignal,
          QStringLiteral("Simulated input: %1 (default %2).")
-             .arg(waveformNames(), nameOf(defaults.waveform)),
-         QStringLiteral("WAVEFORM"), nameOf(defaults.waveform)},
+             .arg(namesOf(kWaveforms), nameOf(kWaveforms, defaults.waveform)),
+         QStringLiteral("WAVEFORM"), nameOf(kWaveforms, defaults.waveform)},
         {kFrequency,
          QStringLiteral("Simulated input frequency in hertz, above 0 up to %1 (default %2).")
              .arg(QString::number(kMaxFrequencyHz, 'f', 0), defaultFrequency),
@@ -178,6 +267,7 @@ void addOptions(QCommandLineParser& parser)
          QStringLiteral("Opens the measurement window at start, beside the main window "
                         "(Ctrl+M opens and closes it).")},
     });
+    addTriggerOptions(parser);
     addCaptureOptions(parser);
 }
 
@@ -231,16 +321,19 @@ double number(const QCommandLineParser& parser, const QString& option, const Ran
     return value;
 }
 
-Waveform waveform(const QCommandLineParser& parser)
+// The value the option names.
+template <typename Value, std::size_t N>
+Value namedValue(const QCommandLineParser& parser, const QString& option,
+                 const Named<Value> (&names)[N])
 {
-    const QString text = parser.value(kSignal);
-    for (const auto& named : kWaveforms) {
+    const QString text = parser.value(option);
+    for (const auto& named : names) {
         if (text == QLatin1String(named.name)) {
-            return named.waveform;
+            return named.value;
         }
     }
     throw UsageError{
-        QStringLiteral("--signal must be one of %1, not '%2'").arg(waveformNames(), text)};
+        QStringLiteral("--%1 must be one of %2, not '%3'").arg(option, namesOf(names), text)};
 }
 
 SignalSettings signalSettings(const QCommandLineParser& parser)
@@ -249,7 +342,7 @@ SignalSettings signalSettings(const QCommandLineParser& parser)
         0.0, false, kMaxFrequencyHz,
         QStringLiteral("a number of hertz above 0 up to %1").arg(kMaxFrequencyHz, 0, 'f', 0)};
     SignalSettings signal;
-    signal.waveform = waveform(parser);
+    signal.waveform = namedValue(parser, kSignal, kWaveforms);
     signal.frequencyHz = number(parser, kFrequency, hertz);
     signal.amplitudeV = number(parser, kAmplitude, voltsRange());
     signal.offsetV = number(parser, kOffset, voltsRange());
@@ -355,6 +448,70 @@ void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
     }
 }
 
+std::int32_t triggerPosition(const QCommandLineParser& parser)
+{
+    const QString text = parser.value(kTriggerPosition);
+    bool ok = false;
+    const int percent = text.toInt(&ok);
+    if (!ok || percent < 0 || percent > kPositionMax) {
+        throw UsageError{QStringLiteral("--trigger-position must be a whole number of percent "
+                                        "from 0 to %1, not '%2'")
+                             .arg(kPositionMax)
+                             .arg(text)};
+    }
+    return percent;
+}
+
+// A capture keeps every frame in auto mode, only those that trigger in normal and single mode:
+// it needs a level then, as level 0 never triggers, and takes the trigger's settings only then.
+void checkCaptureTrigger(const QCommandLineParser& parser, const CommandLine& result)
+{
+    if (result.triggerMode == ModeSynchro::Auto) {
+        for (const QString& option : {kLevel, kEdge, kTriggerRule, kHysteresis, kTriggerPosition}) {
+            if (parser.isSet(option)) {
+                throw UsageError{QStringLiteral("--%1 chooses the frames that --capture writes, "
+                                                "and in auto mode it writes every frame: it "
+                                                "needs --trigger normal or single")
+                                     .arg(option)};
+            }
+        }
+        return;
+    }
+    if (!result.level) {
+        throw UsageError{QStringLiteral("--capture with --trigger %1 writes only frames that "
+                                        "trigger: it needs --level (level 0 never triggers)")
+                             .arg(parser.value(kTrigger))};
+    }
+    if (result.triggerMode == ModeSynchro::Monocoup && result.frames != 1) {
+        throw UsageError{QStringLiteral("--capture with --trigger single writes one frame: leave "
+                                        "out --frames %1, or use --trigger normal")
+                             .arg(result.frames)};
+    }
+    if (result.synchro.regle == Regle::EgaliteStricte && result.synchro.hysteresis > 0) {
+        throw UsageError{QStringLiteral("--hysteresis rejects noise on a crossing, and "
+                                        "--trigger-rule equal has none: choose one")};
+    }
+}
+
+void readTriggerOptions(const QCommandLineParser& parser, CommandLine& result)
+{
+    const Range hysteresisVolts{
+        0.0, true, kHysteresisMaxV,
+        QStringLiteral("a number of volts from 0 to %1").arg(QString::number(kHysteresisMaxV))};
+    result.triggerMode = namedValue(parser, kTrigger, kTriggerModes);
+    result.synchro.front = namedValue(parser, kEdge, kEdges);
+    result.synchro.regle = namedValue(parser, kTriggerRule, kRules);
+    result.synchro.hysteresis = nearestStep(number(parser, kHysteresis, hysteresisVolts));
+    result.synchro.position = triggerPosition(parser);
+    if (parser.isSet(kLevel)) {
+        result.level = nearestStep(number(parser, kLevel, voltsRange()));
+    }
+    result.triggerWindow = parser.isSet(kTriggerWindow);
+    if (result.capture) {
+        checkCaptureTrigger(parser, result);
+    }
+}
+
 } // namespace
 
 bool namesSigrokSession(const std::string& file)
@@ -402,6 +559,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.timing = parser.isSet(kTiming);
         result.measurements = parser.isSet(kMeasurements);
         readCaptureOptions(parser, result);
+        readTriggerOptions(parser, result);
         if (parser.isSet(kReference)) {
             result.reference = argumentBytes(parser.value(kReference));
             if (result.reference->empty()) {
@@ -414,6 +572,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
         }
         if (result.measurements && result.capture) {
             throw UsageError{QStringLiteral("--measurements opens a window, and --capture has "
+                                            "none: choose one")};
+        }
+        if (result.triggerWindow && result.capture) {
+            throw UsageError{QStringLiteral("--trigger-window opens a window, and --capture has "
                                             "none: choose one")};
         }
         result.pacing = pacing(parser);

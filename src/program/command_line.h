@@ -2,8 +2,10 @@
 #pragma once
 
 #include "core/acquisition/timed_frame_driver.h"
+#include "core/acquisition/trigger.h"
 #include "ports/port_choice.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,9 +26,9 @@ struct ExitRequest {
     bool toStderr = false; // standard error instead of standard output
 };
 
-// What the command line asks for: the port to sample and whether to time each frame, unless it
-// ends the program at once. The file and device names are the very bytes of the arguments, for
-// the system calls; printableName shows them.
+// What the command line asks for: the port to sample, whether to time each frame and how to
+// trigger, unless it ends the program at once. The file and device names are the very bytes of the
+// arguments, for the system calls; printableName shows them.
 struct CommandLine {
     PortChoice port{};
     bool timing = false;                    // --timing: one line per frame on standard error
@@ -38,6 +40,10 @@ struct CommandLine {
     bool measure = false;                   // --measure: one line of measurements per frame
     bool measurements = false;              // --measurements: the measurement window at start
     std::optional<std::string> reference{}; // --reference FILE: the memorised trace at start
+    ModeSynchro triggerMode = ModeSynchro::Auto; // --trigger
+    Synchro synchro{}; // --edge, --trigger-rule, --hysteresis and --trigger-position, in steps
+    std::optional<std::int32_t> level{}; // --level, in converter steps (0..kHighestValue)
+    bool triggerWindow = false;          // --trigger-window: the trigger window at start
     std::optional<ExitRequest> exit{};
 };
 
@@ -47,16 +53,20 @@ bool namesSigrokSession(const std::string& file);
 // Reads the options: --simulate with --signal, --frequency, --amplitude, --offset, --access-time
 // and --no-pacing for the simulated converter; --parport DEVICE; --timing; --calibrate; --capture
 // FILE with --frames N (0, until a stop signal, to kMaxCaptureFrames) and --measure;
-// --measurements; --reference FILE; --help; --version. With neither --simulate nor --parport the
-// port is reached directly. Qt's own options are accepted and left in place for the application
-// object, which takes them when it is built. --help and --version exit with status 0 and their text
-// on standard output. Every mistake (an unknown option or argument, a missing value, a value that
-// is not a number or lies outside its range, an unknown signal, both --simulate and --parport, a
-// converter option without --simulate, both --calibrate and --no-pacing) exits with
-// kUsageExitStatus and one line on standard error naming the option and what it accepts. Needs no
-// application object: it runs before the GUI exists. arguments begin with the program's name;
-// each is textOfBytes of an argument's bytes, which is the argument itself when it is UTF-8. A
-// refusal shows what it echoes of the arguments as printableName does.
+// --measurements; --reference FILE; --trigger, --level, --edge, --trigger-rule, --hysteresis,
+// --trigger-position and --trigger-window; --help; --version. Volts become converter steps of
+// 0.04 V by the nearest step, a half step up (1.62 V is level 41). With neither --simulate nor
+// --parport the port is reached directly. Qt's own options are accepted and left in place for the
+// application object, which takes them when it is built. --help and --version exit with status 0
+// and their text on standard output. Every mistake (an unknown option or argument, a missing
+// value, a value that is not a number or lies outside its range, an unknown name, both --simulate
+// and --parport, a converter option without --simulate, both --calibrate and --no-pacing, a
+// window's option with --capture, a capture in normal or single mode without --level, a
+// single-shot capture of other than one frame, a trigger setting that a capture would not use)
+// exits with kUsageExitStatus and one line on standard error naming the option and what it
+// accepts. Needs no application object: it runs before the GUI exists. arguments begin with the
+// program's name; each is textOfBytes of an argument's bytes, which is the argument itself when
+// it is UTF-8. A refusal shows what it echoes of the arguments as printableName does.
 CommandLine parseCommandLine(const QStringList& arguments);
 // argv's bytes, whatever the locale.
 CommandLine parseCommandLine(int argc, char** argv);

@@ -39,6 +39,154 @@ TEST(CommandLine, MeasurementsOpensTheWindowAtStart)
     EXPECT_NE(help.exit->text.find("Ctrl+M"), std::string::npos);
 }
 
+TEST(CommandLine, TheTriggerStartsInAutoOnAFallingCrossingAtNoLevel)
+{
+    const CommandLine line = parse({"--simulate"});
+    ASSERT_FALSE(line.exit);
+    EXPECT_EQ(line.triggerMode, ModeSynchro::Auto);
+    EXPECT_EQ(line.synchro.front, Front::Descendant);
+    EXPECT_EQ(line.synchro.regle, Regle::Franchissement);
+    EXPECT_EQ(line.synchro.hysteresis, 0);
+    EXPECT_EQ(line.synchro.position, 0);
+    EXPECT_FALSE(line.level);
+    EXPECT_FALSE(line.triggerWindow);
+}
+
+TEST(CommandLine, TriggerModeEdgeAndRuleAreTakenByName)
+{
+    struct Case {
+        QStringList options;
+        ModeSynchro mode;
+        Front front;
+        Regle regle;
+    };
+    const Case cases[] = {
+        {{"--trigger", "auto"}, ModeSynchro::Auto, Front::Descendant, Regle::Franchissement},
+        {{"--trigger", "normal"}, ModeSynchro::Normal, Front::Descendant, Regle::Franchissement},
+        {{"--trigger=single"}, ModeSynchro::Monocoup, Front::Descendant, Regle::Franchissement},
+        {{"--edge", "rising"}, ModeSynchro::Auto, Front::Montant, Regle::Franchissement},
+        {{"--edge", "falling"}, ModeSynchro::Auto, Front::Descendant, Regle::Franchissement},
+        {{"--trigger-rule", "equal"}, ModeSynchro::Auto, Front::Descendant, Regle::EgaliteStricte},
+        {{"--trigger-rule", "crossing"},
+         ModeSynchro::Auto,
+         Front::Descendant,
+         Regle::Franchissement},
+        {{"--trigger", "single", "--edge", "rising", "--trigger-rule", "equal"},
+         ModeSynchro::Monocoup,
+         Front::Montant,
+         Regle::EgaliteStricte},
+    };
+    for (const Case& c : cases) {
+        const std::string given = c.options.join(' ').toStdString();
+        const CommandLine line = parse(QStringList{"--simulate"} + c.options);
+        ASSERT_FALSE(line.exit) << given << ": " << line.exit->text;
+        EXPECT_EQ(line.triggerMode, c.mode) << given;
+        EXPECT_EQ(line.synchro.front, c.front) << given;
+        EXPECT_EQ(line.synchro.regle, c.regle) << given;
+    }
+}
+
+// Volts become the nearest step of 0.04 V, a half step up (round half away from zero). The
+// decimal halves whose quotient by 0.04 falls short of the half in binary (0.58, 0.94, 2.30, 5.10)
+// go up too, and values a little below a half still go down.
+TEST(CommandLine, LevelAndHysteresisAreTheNearestStepAHalfStepUp)
+{
+    struct Case {
+        const char* option;
+        const char* volts;
+        std::int32_t steps;
+    };
+    const Case cases[] = {
+        {"--level", "0", 0},          {"--level", "0.01", 0},       {"--level", "0.0199999", 0},
+        {"--level", "0.02", 1},       {"--level", "0.04", 1},       {"--level", "0.58", 15},
+        {"--level", "0.5799999", 14}, {"--level", "1.6", 40},       {"--level", "1.62", 41},
+        {"--level", "1.63", 41},      {"--level", "2.30", 58},      {"--level", "2.56", 64},
+        {"--level", "5.10", 128},     {"--level", "5.12", 128},     {"--level", "512e-2", 128},
+        {"--hysteresis", "0", 0},     {"--hysteresis", "0.02", 1},  {"--hysteresis", "0.2", 5},
+        {"--hysteresis", "0.94", 24}, {"--hysteresis", "0.98", 25}, {"--hysteresis", "1", 25},
+        {"--hysteresis", "1.00", 25},
+    };
+    for (const Case& c : cases) {
+        const std::string given = std::string(c.option) + " " + c.volts;
+        const CommandLine line = parse({"--simulate", c.option, c.volts});
+        ASSERT_FALSE(line.exit) << given << ": " << line.exit->text;
+        if (QLatin1String(c.option) == QLatin1String("--level")) {
+            EXPECT_EQ(line.level, c.steps) << given;
+        } else {
+            EXPECT_EQ(line.synchro.hysteresis, c.steps) << given;
+        }
+    }
+}
+
+TEST(CommandLine, TriggerPositionIsAWholePercentFrom0To90)
+{
+    for (const int percent : {0, 1, 45, 90}) {
+        const CommandLine line =
+            parse({"--simulate", "--trigger-position", QString::number(percent)});
+        ASSERT_FALSE(line.exit) << percent << ": " << line.exit->text;
+        EXPECT_EQ(line.synchro.position, percent);
+    }
+}
+
+// The window takes every trigger setting, the noise rejection even under the equal rule: the
+// trigger window may turn the rule back to crossing. A capture takes them when it keeps only the
+// frames that trigger.
+TEST(CommandLine, TriggerSettingsGoWithTheWindowAndWithATriggeredCapture)
+{
+    const CommandLine window = parse({"--simulate", "--trigger", "normal", "--level", "2.56",
+                                      "--edge", "rising", "--trigger-rule", "equal", "--hysteresis",
+                                      "0.2", "--trigger-position", "50", "--trigger-window"});
+    ASSERT_FALSE(window.exit) << window.exit->text;
+    EXPECT_EQ(window.triggerMode, ModeSynchro::Normal);
+    EXPECT_EQ(window.level, 64);
+    EXPECT_EQ(window.synchro.front, Front::Montant);
+    EXPECT_EQ(window.synchro.regle, Regle::EgaliteStricte);
+    EXPECT_EQ(window.synchro.hysteresis, 5);
+    EXPECT_EQ(window.synchro.position, 50);
+    EXPECT_TRUE(window.triggerWindow);
+    // In normal mode the window waits at level 0 until the level is moved.
+    EXPECT_FALSE(parse({"--simulate", "--trigger", "single"}).exit);
+
+    const QStringList captures[] = {
+        {"--capture", "-", "--trigger", "auto"},
+        {"--capture", "-", "--trigger", "normal", "--level", "0.04", "--frames", "0"},
+        {"--capture", "-", "--trigger", "normal", "--level", "2", "--measure", "--frames", "5"},
+        {"--capture", "-", "--trigger", "single", "--level", "2", "--frames", "1"},
+        {"--capture", "frame.sr", "--trigger", "single", "--level", "2"},
+        {"--capture", "-", "--trigger", "normal", "--level", "2", "--edge", "rising",
+         "--trigger-rule", "equal", "--hysteresis", "0", "--trigger-position", "90"},
+    };
+    for (const QStringList& options : captures) {
+        const CommandLine line = parse(QStringList{"--simulate"} + options);
+        EXPECT_FALSE(line.exit) << options.join(' ').toStdString() << ": " << line.exit->text;
+    }
+    const CommandLine single =
+        parse({"--simulate", "--capture", "-", "--trigger", "single", "--level", "2.56"});
+    ASSERT_FALSE(single.exit) << single.exit->text;
+    EXPECT_EQ(single.triggerMode, ModeSynchro::Monocoup);
+    EXPECT_EQ(single.frames, 1);
+    EXPECT_EQ(single.level, 64);
+}
+
+TEST(CommandLine, HelpNamesTheTriggerOptionsAndTheirBounds)
+{
+    const CommandLine line = parse({"--help"});
+    ASSERT_TRUE(line.exit);
+    const QString help = QString::fromStdString(line.exit->text).simplified();
+    for (const char* said :
+         {"--trigger <MODE> Trigger mode: auto, normal, single (default auto).",
+          "--level <V> Trigger level in volts, 0 to 5.12, to the nearest 0.04 V step",
+          "--edge <EDGE> Edge the trigger waits for: rising, falling (default falling).",
+          "--trigger-rule <RULE> What triggers: crossing, equal (default crossing).",
+          "--hysteresis <V> Noise rejection of the crossing rule in volts, 0 to 1, to the nearest "
+          "0.04 V step (default 0)",
+          "a whole number from 0 to 90 (default 0).",
+          "--trigger-window Opens the trigger window"}) {
+        EXPECT_TRUE(help.contains(QLatin1String(said)))
+            << said << " is not in: " << help.toStdString();
+    }
+}
+
 TEST(CommandLine, MeasureAndFramesZeroGoWithCapture)
 {
     const CommandLine line = parse({"--capture", "log.csv", "--measure", "--frames", "0"});
@@ -279,6 +427,53 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
          "--frames must be a whole number from 0 (until a stop signal) to 1000000, not '-1'"},
         {{"--measurements", "--capture", "-"},
          "--measurements opens a window, and --capture has none: choose one"},
+        {{"--trigger", "manual"}, "--trigger must be one of auto, normal, single, not 'manual'"},
+        {{"--trigger", "Normal"}, "--trigger must be one of"},
+        {{"--edge", "up"}, "--edge must be one of rising, falling, not 'up'"},
+        {{"--trigger-rule", "exact"}, "--trigger-rule must be one of crossing, equal, not 'exact'"},
+        {{"--level"}, "Missing value after '--level'"},
+        {{"--level", "5.13"}, "--level must be a number of volts from 0 to 5.12, not '5.13'"},
+        {{"--level", "-0.01"}, "--level must be a number of volts from 0 to 5.12, not '-0.01'"},
+        {{"--level", "1,5"},
+         "--level must be a number of volts from 0 to 5.12, not '1,5': write the decimals with a "
+         "point, as in '1.5'"},
+        {{"--level", "nan"}, "--level must be"},
+        {{"--level", "2V"}, "--level must be"},
+        {{"--hysteresis", "1.01"},
+         "--hysteresis must be a number of volts from 0 to 1, not '1.01'"},
+        {{"--hysteresis", "-0.04"}, "--hysteresis must be a number of volts from 0 to 1"},
+        {{"--hysteresis", "0,2"}, "write the decimals with a point, as in '0.2'"},
+        {{"--trigger-position", "91"},
+         "--trigger-position must be a whole number of percent from 0 to 90, not '91'"},
+        {{"--trigger-position", "-1"}, "--trigger-position must be a whole number"},
+        {{"--trigger-position", "50.0"}, "--trigger-position must be a whole number"},
+        {{"--trigger-position", ""}, "--trigger-position must be a whole number"},
+        {{"--trigger-window", "--capture", "-"},
+         "--trigger-window opens a window, and --capture has none: choose one"},
+        {{"--capture", "-", "--trigger", "normal"},
+         "--capture with --trigger normal writes only frames that trigger: it needs --level "
+         "(level 0 never triggers)"},
+        {{"--capture", "-", "--trigger", "single", "--frames", "1"},
+         "--capture with --trigger single writes only frames that trigger: it needs --level"},
+        {{"--capture", "-", "--trigger", "single", "--level", "2", "--frames", "3"},
+         "--capture with --trigger single writes one frame: leave out --frames 3, or use "
+         "--trigger normal"},
+        {{"--capture", "-", "--trigger", "single", "--level", "2", "--frames", "0"},
+         "leave out --frames 0"},
+        {{"--capture", "-", "--level", "2"},
+         "--level chooses the frames that --capture writes, and in auto mode it writes every "
+         "frame: it needs --trigger normal or single"},
+        {{"--capture", "-", "--trigger", "auto", "--edge", "rising"},
+         "--edge chooses the frames that --capture writes"},
+        {{"--capture", "-", "--trigger-rule", "equal"},
+         "--trigger-rule chooses the frames that --capture writes"},
+        {{"--capture", "-", "--hysteresis", "0"},
+         "--hysteresis chooses the frames that --capture writes"},
+        {{"--capture", "-", "--trigger-position", "50"},
+         "--trigger-position chooses the frames that --capture writes"},
+        {{"--capture", "-", "--trigger", "normal", "--level", "2", "--trigger-rule", "equal",
+          "--hysteresis", "0.2"},
+         "--hysteresis rejects noise on a crossing, and --trigger-rule equal has none: choose one"},
     };
     for (const auto& c : cases) {
         const std::string given = c.options.join(' ').toStdString();
@@ -321,6 +516,11 @@ TEST_P(CommandLineOnADesktop, ReadsAndWritesNumbersWithAPoint)
     EXPECT_EQ(line.port.signal.amplitudeV, 1.25);
     EXPECT_EQ(line.port.signal.offsetV, 0.04);
     EXPECT_EQ(line.port.accessTime, std::chrono::nanoseconds{1500});
+
+    const CommandLine trigger = parse({"--simulate", "--level", "1.62", "--hysteresis", "0.2"});
+    ASSERT_FALSE(trigger.exit) << trigger.exit->text;
+    EXPECT_EQ(trigger.level, 41);
+    EXPECT_EQ(trigger.synchro.hysteresis, 5);
 
     const CommandLine comma = parse({"--simulate", "--frequency", "2,5"});
     ASSERT_TRUE(comma.exit);
