@@ -20,7 +20,9 @@
 #include "widgets/speed_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/status_bar.h"
+#include "window/context_menu.h"
 #include "window/error_box.h"
+#include "window/help_box.h"
 #include "window/measures_window.h"
 #include "window/message_wait.h"
 #include "window/program_shortcuts.h"
@@ -32,6 +34,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -82,6 +85,27 @@ TForm1::~TForm1()
     }
 }
 
+namespace {
+
+// What the program does beyond the front panel, in the order of the context menu: each from its
+// key in every window of the program, and from the main window's context menu, which shows that
+// key. A key is a standard action's, which takes every key the desktop binds to it, or one key.
+struct ProgramAction {
+    const char* menuText;
+    std::variant<QKeySequence::StandardKey, QKeyCombination> key;
+    void (TForm1::*run)();
+};
+
+constexpr ProgramAction kProgramActions[] = {
+    {texts::kMenuEnregistrer, QKeySequence::Save, &TForm1::enregistreEcran},
+    {texts::kMenuCopier, QKeySequence::Copy, &TForm1::copieEcran},
+    {texts::kMenuOuvrir, QKeySequence::Open, &TForm1::ouvreReference},
+    {texts::kMesures, Qt::CTRL | Qt::Key_M, &TForm1::basculeFenetreMesures},
+    {texts::kAide, QKeySequence::HelpContents, &TForm1::afficheAide},
+};
+
+} // namespace
+
 void TForm1::connectHandlers()
 {
     connect(Quitter, &QToolButton::clicked, this, &TForm1::quitterClick);
@@ -100,15 +124,14 @@ void TForm1::connectHandlers()
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
-    // From every window of the program, not only this one.
+    // From every window of the program, not only this one, and from this one's context menu.
     auto* shortcuts = new ProgramShortcuts(this);
-    connect(shortcuts->add(QKeySequence::Save), &QShortcut::activated, this,
-            &TForm1::enregistreEcran);
-    connect(shortcuts->add(QKeySequence::Open), &QShortcut::activated, this,
-            &TForm1::ouvreReference);
-    connect(shortcuts->add(QKeySequence::Copy), &QShortcut::activated, this, &TForm1::copieEcran);
-    connect(shortcuts->add(Qt::CTRL | Qt::Key_M), &QShortcut::activated, this,
-            &TForm1::basculeFenetreMesures);
+    for (const ProgramAction& action : kProgramActions) {
+        QShortcut* shortcut =
+            std::visit([shortcuts](auto key) { return shortcuts->add(key); }, action.key);
+        connect(shortcut, &QShortcut::activated, this, action.run);
+        PopupMenu1->add(text(action.menuText), *shortcut);
+    }
 }
 
 // ---- Start-up and shutdown -------------------------------------------------------------------
@@ -289,7 +312,8 @@ void TForm1::TrackBar1Change()
 void TForm1::synchronisation()
 {
     etat.debutTrace =
-        chercheDebutTrace(etat.echantillons, etat.niveauSynchro, synchro, etat.baseTemps).debutTrace;
+        chercheDebutTrace(etat.echantillons, etat.niveauSynchro, synchro, etat.baseTemps)
+            .debutTrace;
     Panel8->setText(text(niveauEnVolts(etat.niveauSynchro, numberFormat_)));
 }
 
@@ -342,7 +366,7 @@ void TForm1::afficheFront()
         Panel9->setText(QString::fromUtf8(legendeFront(synchro.front)));
     } else {
         Panel9->setText(synchro.front == Front::Montant ? QStringLiteral("\u2191")
-                                                : QStringLiteral("\u2193"));
+                                                        : QStringLiteral("\u2193"));
     }
 }
 
@@ -363,6 +387,11 @@ void TForm1::enregistreEcran()
 void TForm1::copieEcran()
 {
     QGuiApplication::clipboard()->setImage(screenPicture(Image1->canvas()));
+}
+
+void TForm1::afficheAide()
+{
+    showHelp();
 }
 
 // ---- Reference traces ------------------------------------------------------------------------

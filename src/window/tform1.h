@@ -25,6 +25,7 @@
 namespace torvane {
 
 class ClickablePanel;
+class ContextMenu;
 class LevelStripView;
 class MeasuresWindow;
 class ReadoutPanel;
@@ -85,6 +86,7 @@ public:
     SpeedButton* Memorise;
     SpeedButton* SpeedButton4;
     SpinEdit* SpinEdit1;
+    ContextMenu* PopupMenu1;
 
     // The shared state of the scope, and how its trigger is searched: the edge that Panel9 shows
     // and the settings of the "Déclenchement" window.
@@ -138,6 +140,8 @@ public:
     void ouvreFenetreMesures();
     // The measurement window, once it has been opened.
     MeasuresWindow* fenetreMesures() const;
+    // F1: the help box, over the active window.
+    void afficheAide();
 
     // Methods of the window.
     void attendre(std::int32_t ms);

@@ -124,7 +124,9 @@ public:
 
 private:
     // The next step is asked for before this one acts, so that a message loop the action enters
-    // (a context menu's) keeps the monkey going and a later step can close it.
+    // (a context menu's, or a box's or a dialog's that an entry of the program's menu opens)
+    // keeps the monkey going and a later step can close it. A box or a dialog stands in front of
+    // the window that the monkey acts on: it is closed first, as a user would close it.
     void step()
     {
         if (actionsLeft_ == 0) {
@@ -132,7 +134,7 @@ private:
             return;
         }
         start();
-        if (nesting_ >= kDeepestNesting) {
+        if (nesting_ >= kDeepestNesting || QApplication::activeModalWidget() != nullptr) {
             closePopup();
             return;
         }
@@ -173,15 +175,16 @@ private:
         actions[static_cast<std::size_t>(number(0, static_cast<int>(actions.size()) - 1))]();
     }
 
-    // Ends the run as a user would: lets go of the mouse, closes a menu left open, brings the
-    // window back to its size, then clicks "Quitter".
+    // Ends the run as a user would: lets go of the mouse, closes a menu or a box left open,
+    // brings the window back to its size, then clicks "Quitter".
     void finish()
     {
         if (dragButton_ != Qt::NoButton) {
             mouse(QEvent::MouseButtonRelease, dragButton_, randomWindowPoint());
             dragButton_ = Qt::NoButton;
         }
-        if (nesting_ > 0 || QApplication::activePopupWidget() != nullptr) {
+        if (nesting_ > 0 || QApplication::activePopupWidget() != nullptr ||
+            QApplication::activeModalWidget() != nullptr) {
             closePopup();
             start();
             return;
@@ -199,10 +202,15 @@ private:
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, centre);
     }
 
+    // Closes the menu, or else the box or the dialog, in front of the window, with Escape.
     void closePopup()
     {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            QTest::keyClick(popup, Qt::Key_Escape);
+        QWidget* front = QApplication::activePopupWidget();
+        if (front == nullptr) {
+            front = QApplication::activeModalWidget();
+        }
+        if (front != nullptr) {
+            QTest::keyClick(front, Qt::Key_Escape);
             events_ += 2;
         }
     }
