@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -57,17 +58,29 @@ void ScreenView::mousePressEvent(QMouseEvent* event)
 // goes to the panel round it: it is taken back from the panel here. One on the right half of the
 // panel's pixel left of the screen, or the bottom half of the one above it, comes to the screen
 // and counts in its first column or row.
+// The toolkit follows a right-button press with a menu request to the widget it gave the press:
+// after a press taken back from the panel, that request is the screen's too, and opens no menu.
 bool ScreenView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != parentWidget()) {
+        return QWidget::eventFilter(watched, event);
+    }
     const bool isPress =
         event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (isPress && watched == parentWidget()) {
+    if (isPress) {
         const auto& mouse = static_cast<const QMouseEvent&>(*event);
         const QPoint pixel = pixelUnderPointer(*parentWidget(), mouse) - pos();
-        if (rect().contains(pixel)) {
+        const bool taken = rect().contains(pixel);
+        rightPressTaken_ = taken && mouse.button() == Qt::RightButton;
+        if (taken) {
             press(mouse, pixel);
             return true;
         }
+    }
+    if (event->type() == QEvent::ContextMenu && rightPressTaken_ &&
+        static_cast<const QContextMenuEvent&>(*event).reason() == QContextMenuEvent::Mouse) {
+        rightPressTaken_ = false;
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -39,6 +39,7 @@ private:
 
     Canvas canvas_;
     std::vector<Rgb> painted_; // the canvas at the last paint of the whole screen; empty if none
+    bool rightPressTaken_ = false; // the panel's last press was a right one, taken back from it
 };
 
 } // namespace torvane

@@ -20,7 +20,9 @@
 #include "widgets/speed_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/status_bar.h"
+#include "window/context_menu.h"
 #include "window/error_box.h"
+#include "window/help_box.h"
 #include "window/measures_window.h"
 #include "window/message_wait.h"
 #include "window/program_shortcuts.h"
@@ -34,6 +36,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -101,6 +104,28 @@ TForm1::~TForm1()
     }
 }
 
+namespace {
+
+// What the program does beyond the front panel, in the order of the context menu: each from its
+// key in every window of the program, and from the main window's context menu, which shows that
+// key. A key is a standard action's, which takes every key the desktop binds to it, or one key.
+struct ProgramAction {
+    const char* menuText;
+    std::variant<QKeySequence::StandardKey, QKeyCombination> key;
+    void (TForm1::*run)();
+};
+
+constexpr ProgramAction kProgramActions[] = {
+    {texts::kMenuEnregistrer, QKeySequence::Save, &TForm1::enregistreEcran},
+    {texts::kMenuCopier, QKeySequence::Copy, &TForm1::copieEcran},
+    {texts::kMenuOuvrir, QKeySequence::Open, &TForm1::ouvreReference},
+    {texts::kMesures, Qt::CTRL | Qt::Key_M, &TForm1::basculeFenetreMesures},
+    {texts::kDeclenchement, Qt::CTRL | Qt::Key_D, &TForm1::basculeFenetreDeclenchement},
+    {texts::kAide, QKeySequence::HelpContents, &TForm1::afficheAide},
+};
+
+} // namespace
+
 void TForm1::connectHandlers()
 {
     connect(Quitter, &QToolButton::clicked, this, &TForm1::quitterClick);
@@ -119,17 +144,14 @@ void TForm1::connectHandlers()
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
-    // From every window of the program, not only this one.
+    // From every window of the program, not only this one, and from this one's context menu.
     auto* shortcuts = new ProgramShortcuts(this);
-    connect(shortcuts->add(QKeySequence::Save), &QShortcut::activated, this,
-            &TForm1::enregistreEcran);
-    connect(shortcuts->add(QKeySequence::Open), &QShortcut::activated, this,
-            &TForm1::ouvreReference);
-    connect(shortcuts->add(QKeySequence::Copy), &QShortcut::activated, this, &TForm1::copieEcran);
-    connect(shortcuts->add(Qt::CTRL | Qt::Key_M), &QShortcut::activated, this,
-            &TForm1::basculeFenetreMesures);
-    connect(shortcuts->add(Qt::CTRL | Qt::Key_D), &QShortcut::activated, this,
-            &TForm1::basculeFenetreDeclenchement);
+    for (const ProgramAction& action : kProgramActions) {
+        QShortcut* shortcut =
+            std::visit([shortcuts](auto key) { return shortcuts->add(key); }, action.key);
+        connect(shortcut, &QShortcut::activated, this, action.run);
+        PopupMenu1->add(text(action.menuText), *shortcut);
+    }
 }
 
 // ---- Start-up and shutdown -------------------------------------------------------------------
@@ -422,6 +444,11 @@ void TForm1::enregistreEcran()
 void TForm1::copieEcran()
 {
     QGuiApplication::clipboard()->setImage(screenPicture(Image1->canvas()));
+}
+
+void TForm1::afficheAide()
+{
+    showHelp();
 }
 
 // ---- Reference traces ------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 namespace torvane {
 
 class ClickablePanel;
+class ContextMenu;
 class LevelStripView;
 class MeasuresWindow;
 class ReadoutPanel;
@@ -88,6 +89,7 @@ public:
     SpeedButton* Memorise;
     SpeedButton* SpeedButton4;
     SpinEdit* SpinEdit1;
+    ContextMenu* PopupMenu1;
 
     // The shared state of the scope, and how its trigger is searched: the edge that Panel9 shows
     // and the settings of the "Déclenchement" window.
@@ -156,6 +158,8 @@ public:
     // "Forcer": the next frame sampled is drawn as if it had triggered.
     void forcerClick();
     ModeSynchro modeSynchro() const { return mode_; }
+    // F1: the help box, over the active window.
+    void afficheAide();
 
     // Methods of the window.
     void attendre(std::int32_t ms);

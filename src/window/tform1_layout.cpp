@@ -12,6 +12,7 @@
 #include "widgets/speed_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/status_bar.h"
+#include "window/context_menu.h"
 #include "window/tform1.h"
 #include "window/window_texts.h"
 
@@ -88,6 +89,7 @@ void nameComponents(TForm1& form)
         {form.Memorise, "Memorise"},
         {form.SpeedButton4, "SpeedButton4"},
         {form.SpinEdit1, "SpinEdit1"},
+        {form.PopupMenu1, "PopupMenu1"},
     };
     for (const auto& [component, name] : components) {
         component->setObjectName(QLatin1StringView(name));
@@ -191,6 +193,13 @@ void TForm1::createComponents()
     Quitter->setGeometry(164, 344, 65, 33);
     Quitter->setToolTip(text(texts::kHintQuitter));
     Quitter->setGlyph(quitterPicture());
+
+    // The program's other actions, on a right click over the front panel's background, its
+    // group boxes and its readouts. Never over a control, the screen, the level strip or the
+    // status bar: a right click there is theirs, or nothing.
+    PopupMenu1 = new ContextMenu(*this);
+    PopupMenu1->opensOver({this, Panel1, Panel5, GroupBox1, GroupBox2, GroupBox3, GroupBox4,
+                           GroupBox5, Panel3, Panel4, Panel6, Panel7, Panel8});
 
     afficheFront();
 

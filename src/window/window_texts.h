@@ -8,8 +8,8 @@
 
 // Every text of the main window that the user reads, in French as the front panel has always
 // been: captions and hints of the components, the acquisition states of the status bar, the save
-// dialog and the reasons it gives, the measurement window. UTF-8; the window turns them into
-// QStrings.
+// dialog and the reasons it gives, the measurement window, the context menu and the help. UTF-8;
+// the window turns them into QStrings.
 namespace torvane {
 
 // A text of this file, or one of the core's, as the window shows it.
@@ -95,6 +95,42 @@ inline constexpr char kIntervalleMesure[] = "%1 µs mesurés";
 // A paced frame's interval, and its late samples (%2).
 inline constexpr char kIntervalleCadence[] = "%1 µs, %2 en retard";
 inline constexpr char kIntervalleSuppose[] = "%1 µs supposés";
+// The main window's context menu: the program's actions beyond the front panel, each beside its
+// key. The measurement window's entry is its title, kMesures.
+inline constexpr char kMenuEnregistrer[] = "Enregistrer l'écran…";
+inline constexpr char kMenuCopier[] = "Copier l'écran";
+inline constexpr char kMenuOuvrir[] = "Ouvrir une trace de référence…";
+inline constexpr char kAide[] = "Aide";
+// The help that F1 shows: what the mouse and the keys do, on the screen, on the level strip and
+// in the windows, and where the context menu opens. Plain text, a line for each action; the
+// colons take no-break spaces, as French typography wants.
+inline constexpr char kTexteAide[] =
+    "Écran\n"
+    "Clic gauche\u00A0: place le curseur de temps T1.\n"
+    "Clic droit\u00A0: place le curseur de temps T2.\n"
+    "Maj+clic gauche, Maj+clic droit\u00A0: placent les curseurs de tension V1 et V2 au niveau "
+    "de la ligne cliquée, tant qu'ils sont affichés (\u00AB\u00A0Curseurs de tension\u00A0\u00BB "
+    "dans la fenêtre \u00AB\u00A0Mesures\u00A0\u00BB).\n"
+    "Clic du milieu\u00A0: redessine l'écran.\n"
+    "\n"
+    "Bande de niveau, à gauche de l'écran\n"
+    "Glisser\u00A0: règle le niveau de déclenchement\u00A0; ensuite, les flèches déplacent le "
+    "curseur du niveau.\n"
+    "\n"
+    "Fenêtres\n"
+    "Ctrl+S\u00A0: enregistre l'image de l'écran ou la trame.\n"
+    "Ctrl+C\u00A0: copie l'image de l'écran (dans un champ de texte, le texte sélectionné).\n"
+    "Ctrl+O\u00A0: ouvre une trace de référence.\n"
+    "Ctrl+M\u00A0: ouvre ou ferme la fenêtre \u00AB\u00A0Mesures\u00A0\u00BB.\n"
+    "Ctrl+D\u00A0: ouvre ou ferme la fenêtre \u00AB\u00A0Déclenchement\u00A0\u00BB.\n"
+    "F1\u00A0: cette aide.\n"
+    "Ces touches agissent depuis chaque fenêtre du programme.\n"
+    "Échap\u00A0: ferme la fenêtre \u00AB\u00A0Mesures\u00A0\u00BB ou "
+    "\u00AB\u00A0Déclenchement\u00A0\u00BB qui a le clavier.\n"
+    "\n"
+    "Menu contextuel\n"
+    "Clic droit sur le fond du panneau avant, ses cadres ou ses afficheurs, touche Menu ou "
+    "Maj+F10\u00A0: ouvre le menu de ces commandes, chacune avec sa touche.";
 
 // The trigger window: its title, its groups and choices, its buttons and its state light.
 inline constexpr char kDeclenchement[] = "Déclenchement";

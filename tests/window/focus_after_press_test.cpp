@@ -139,6 +139,10 @@ TEST_P(FocusAfterPress, GoesWhereTheControlsKindSends)
             << "the focus is on "
             << (focused == nullptr ? std::string("nothing") : focused->objectName().toStdString())
             << ", wanted on " << wanted->objectName().toStdString();
+        // A right press on a readout or a group box opens the program's menu, which stays open
+        // until it is closed: the next press would land on it.
+        ASSERT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() == nullptr; },
+                                       std::chrono::seconds(5), "the menu of the press to close"));
     }
 }
 

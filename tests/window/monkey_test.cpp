@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded monkey on the running window: random clicks, drags, wheel turns, key presses, typing,
 // resizing and minimising, sent through the window system's entry points while the display loop
-// runs. Afterwards every shared variable must lie in its documented range, no error box may have
-// appeared, and "Quitter" must still end the program with status 0.
+// runs, and the trigger window's controls set at random. Afterwards every shared variable must lie
+// in its documented range, no error box may have appeared, and "Quitter" must still end the
+// program with status 0.
 //
 // Reproduce a run with TORVANE_MONKEY_SEED=<seed> (and TORVANE_MONKEY_ACTIONS=<count> for a
 // longer one); the seed of a failing run is printed with the failure.
@@ -21,6 +22,7 @@
 #include "widgets/status_bar.h"
 #include "window/error_box.h"
 #include "window/tform1.h"
+#include "window/trigger_window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -124,7 +126,9 @@ public:
 
 private:
     // The next step is asked for before this one acts, so that a message loop the action enters
-    // (a context menu's) keeps the monkey going and a later step can close it.
+    // (a context menu's, or a box's or a dialog's that an entry of the program's menu opens)
+    // keeps the monkey going and a later step can close it. A box or a dialog stands in front of
+    // the window that the monkey acts on: it is closed first, as a user would close it.
     void step()
     {
         if (actionsLeft_ == 0) {
@@ -132,7 +136,7 @@ private:
             return;
         }
         start();
-        if (nesting_ >= kDeepestNesting) {
+        if (nesting_ >= kDeepestNesting || QApplication::activeModalWidget() != nullptr) {
             closePopup();
             return;
         }
@@ -169,19 +173,21 @@ private:
             [this] { moveAround(); },
             [this] { resizeWindow(); },
             [this] { minimiseOrRestore(); },
+            [this] { useTheTriggerWindow(); },
         };
         actions[static_cast<std::size_t>(number(0, static_cast<int>(actions.size()) - 1))]();
     }
 
-    // Ends the run as a user would: lets go of the mouse, closes a menu left open, brings the
-    // window back to its size, then clicks "Quitter".
+    // Ends the run as a user would: lets go of the mouse, closes a menu or a box left open,
+    // brings the window back to its size, then clicks "Quitter".
     void finish()
     {
         if (dragButton_ != Qt::NoButton) {
             mouse(QEvent::MouseButtonRelease, dragButton_, randomWindowPoint());
             dragButton_ = Qt::NoButton;
         }
-        if (nesting_ > 0 || QApplication::activePopupWidget() != nullptr) {
+        if (nesting_ > 0 || QApplication::activePopupWidget() != nullptr ||
+            QApplication::activeModalWidget() != nullptr) {
             closePopup();
             start();
             return;
@@ -199,10 +205,15 @@ private:
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, centre);
     }
 
+    // Closes the menu, or else the box or the dialog, in front of the window, with Escape.
     void closePopup()
     {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            QTest::keyClick(popup, Qt::Key_Escape);
+        QWidget* front = QApplication::activePopupWidget();
+        if (front == nullptr) {
+            front = QApplication::activeModalWidget();
+        }
+        if (front != nullptr) {
+            QTest::keyClick(front, Qt::Key_Escape);
             events_ += 2;
         }
     }
@@ -214,6 +225,10 @@ private:
         lastAction_ = what;
         const Qt::MouseButton button = randomButton();
         const QPointF at = randomPointIn(widget);
+        // The panel that holds "Quitter" holds it under some of its points.
+        if (onQuitter(at)) {
+            return;
+        }
         mouse(QEvent::MouseButtonPress, button, at);
         mouse(QEvent::MouseButtonRelease, button, chance(4) ? randomPointIn(widget) : at);
     }
@@ -330,6 +345,34 @@ private:
         const QPointF at = randomPointIn(button);
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    }
+
+    // The trigger window's controls as a user sets them: a mode or a rule, a noise rejection or a
+    // position typed in, the level to the middle or a forced frame.
+    void useTheTriggerWindow()
+    {
+        lastAction_ = "use the trigger window";
+        TriggerWindow* window = form_.fenetreDeclenchement();
+        if (window == nullptr || !window->isVisible()) {
+            form_.ouvreFenetreDeclenchement();
+            window = form_.fenetreDeclenchement();
+        }
+        switch (number(0, 3)) {
+        case 0:
+            QTest::mouseClick(pick({window->Auto, window->Normal, window->Monocoup,
+                                    window->Franchissement, window->EgaliteStricte}),
+                              Qt::LeftButton, {}, QPoint(6, window->Auto->height() / 2));
+            break;
+        case 1:
+            window->Rejection->setValue(real(0.0, 1.0));
+            break;
+        case 2:
+            window->Position->setValue(number(0, kPositionMax));
+            break;
+        default:
+            QTest::mouseClick(pick({window->NiveauAuMilieu, window->Forcer}), Qt::LeftButton);
+        }
+        events_ += 2;
     }
 
     void resizeWindow()

@@ -76,6 +76,12 @@ TEST_F(ScaledClicks, APressOnTheScreenTakesThePixelUnderThePointer)
         {"the right half of column 150", Qt::LeftButton, {150.5, 40.5}, 150, 0, "T1 = 7,89"},
         {"the left half of column 150", Qt::LeftButton, {150.0, 200.0}, 150, 0, "T1 = 7,89"},
         {"the right half of the last column", Qt::LeftButton, {377.9, 10}, 377, 0, "T1 = 19,84"},
+        {"the right half of the last column, right button",
+         Qt::RightButton,
+         {377.9, 10},
+         377,
+         1,
+         "T2 = 19,84"},
         {"the right half of column 200, right button",
          Qt::RightButton,
          {200.5, 90},
@@ -97,6 +103,11 @@ TEST_F(ScaledClicks, APressOnTheScreenTakesThePixelUnderThePointer)
         for (const ScreenPress& press : presses) {
             SCOPED_TRACE(press.what);
             testing::clickThroughTheWindowAt(form.Image1, press.button, press.at);
+            // A press on the screen, even one taken back from the panel round it, opens no menu.
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                ADD_FAILURE() << "a menu opened";
+                menu->close();
+            }
             const int cursor =
                 press.button == Qt::LeftButton ? form.etat.curseurT1 : form.etat.curseurT2;
             EXPECT_EQ(cursor, press.column);
