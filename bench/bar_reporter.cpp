@@ -31,7 +31,8 @@ constexpr double kPauseMs = 100.0;           // attendre(100) lasts 100 to 101 m
 constexpr double kPauseLateMs = 1.0;
 constexpr double kMaxStartUpMs = 250.0;
 constexpr double kMaxPeakMiB = 60.0;
-constexpr double kMaxMeasuresUs = 20.0; // the measurements of one frame
+constexpr double kMaxMeasuresUs = 20.0;     // the measurements of one frame
+constexpr double kMaxTriggerSearchUs = 5.0; // the trigger search of one frame, at worst
 
 [[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...)
 {
@@ -286,6 +287,18 @@ std::vector<Figure> figures()
                                        "cheapest clock of nanoseconds",
                                        runs[0]->realNs, ratio),
                                 {ratio}};
+             }},
+            {{{"BM_ChercheDebutTrace/crossing", "", "median"},
+              {"BM_ChercheDebutTrace/exact", "", "median"}},
+             format("<= %.0f us", kMaxTriggerSearchUs),
+             {{.high = kMaxTriggerSearchUs}, {.high = kMaxTriggerSearchUs}},
+             [](const Runs& runs) {
+                 const double crossingUs = runs[0]->realNs / kNsPerUs;
+                 const double exactUs = runs[1]->realNs / kNsPerUs;
+                 return Reading{format("10. the trigger search of one frame at worst: crossing "
+                                       "with rejection %.2f us, exact rule %.2f us",
+                                       crossingUs, exactUs),
+                                {crossingUs, exactUs}};
              }},
         });
     return table;
