@@ -34,10 +34,10 @@ bool acquireRealisticFrame(ScopeState& state)
 {
     state.echantillons = realisticFrame();
     state.niveauSynchro = kRealisticTriggerLevel;
-    state.debutTrace = chercheDebutTrace(state.echantillons, state.niveauSynchro,
-                                         {.front = kRealisticTriggerFront}, state.baseTemps)
-                           .debutTrace;
-    return state.debutTrace < kTriggerWindow;
+    const DebutTrace debut = chercheDebutTrace(state.echantillons, state.niveauSynchro,
+                                               {.front = kRealisticTriggerFront}, state.baseTemps);
+    state.debutTrace = debut.debutTrace;
+    return debut.declenche;
 }
 
 } // namespace torvane
