@@ -67,7 +67,8 @@ double crossingInstant(std::int32_t i, std::int64_t before, std::int64_t after,
 // Integer comparisons only, the middle level doubled so that it stays whole (in 64 bits, so that
 // no sample value can overflow it): the interpolation runs at the crossings alone, a few dozen a
 // frame.
-void countCrossings(Frame frame, std::int32_t lowest, std::int32_t highest, CrossingCount& count)
+void countCrossings(std::span<const std::int32_t> frame, std::int32_t lowest, std::int32_t highest,
+                    CrossingCount& count)
 {
     const std::int64_t middle2 = std::int64_t{lowest} + highest;
     const double halfBand =
@@ -84,7 +85,8 @@ void countCrossings(Frame frame, std::int32_t lowest, std::int32_t highest, Cros
     Side side = Side::Unknown;
     double lastPass = 0.0; // the latest pass over the middle towards the side not yet reached
     std::int64_t before = frame[0];
-    for (std::int32_t i = 0; i < kSamplesPerFrame; ++i) {
+    const auto samples = static_cast<std::int32_t>(frame.size());
+    for (std::int32_t i = 0; i < samples; ++i) {
         const std::int64_t value = frame[static_cast<std::size_t>(i)];
         if ((side == Side::Low && 2 * before < middle2 && 2 * value >= middle2) ||
             (side == Side::High && 2 * before > middle2 && 2 * value <= middle2)) {
@@ -122,6 +124,11 @@ void levelsOf(std::span<const std::int32_t> samples, FrameMeasures& measures)
 } // namespace
 
 FrameMeasures mesureTrame(Frame frame, double usPerSample)
+{
+    return mesureEchantillons(frame, usPerSample);
+}
+
+FrameMeasures mesureEchantillons(std::span<const std::int32_t> frame, double usPerSample)
 {
     const auto [lowest, highest] = std::minmax_element(frame.begin(), frame.end());
     FrameMeasures measures;

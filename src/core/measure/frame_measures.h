@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace torvane {
 
@@ -36,6 +37,8 @@ struct FrameMeasures {
 // either side. The period is the mean over the whole periods between the first and the last
 // rising crossing; the duty cycle the share above the middle over those periods.
 FrameMeasures mesureTrame(Frame frame, double usPerSample);
+// The same over any run of one sample or more, as evenly spaced.
+FrameMeasures mesureEchantillons(std::span<const std::int32_t> samples, double usPerSample);
 
 // The voltage of the sample the trace draws in screen column x (0..kScreenPx − 1) with the
 // state's time base and debutTrace; empty where that column shows no sample of the frame (beyond

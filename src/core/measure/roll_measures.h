@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/acquisition/roll_recorder.h"
+#include "core/measure/frame_measures.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace torvane {
+
+// The measurements of what the rolling display shows: over the means of its columns that hold
+// samples, one a column's time apart, as mesureEchantillons takes a frame. Nothing while the
+// screen holds no sample.
+std::optional<FrameMeasures> mesureDefilement(const Defilement& roll);
+
+// The mean of the samples of screen column x (0..kScreenPx − 1), in volts; empty where the column
+// holds none or lies off the screen.
+std::optional<double> tensionEnColonneDefilement(const Defilement& roll, std::int32_t x);
+
+} // namespace torvane
