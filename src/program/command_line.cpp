@@ -72,6 +72,7 @@ constexpr Named<ModeSynchro> kTriggerModes[] = {
     {"auto", ModeSynchro::Auto},
     {"normal", ModeSynchro::Normal},
     {"single", ModeSynchro::Monocoup},
+    {"roll", ModeSynchro::Defilement},
 };
 
 constexpr Named<Front> kEdges[] = {
@@ -181,8 +182,10 @@ void addTriggerOptions(QCommandLineParser& parser)
          QStringLiteral("Trigger mode: %1 (default %2). auto draws every frame, from the trigger "
                         "or else from the end of the samples searched; normal draws only the "
                         "frames that trigger; single waits for one frame that triggers and holds "
-                        "it. With --capture, normal and single write only frames that trigger, and "
-                        "need --level.")
+                        "it; roll scrolls the samples across the screen as a chart recorder, from "
+                        "20 ms to 10 s a division, with no trigger. With --capture, normal and "
+                        "single write only frames that trigger, and need --level; roll is refused "
+                        "(--measure --every serves slow records).")
              .arg(namesOf(kTriggerModes), defaultMode),
          QStringLiteral("MODE"), defaultMode},
         {kLevel,
@@ -466,6 +469,10 @@ std::int32_t triggerPosition(const QCommandLineParser& parser)
 // it needs a level then, as level 0 never triggers, and takes the trigger's settings only then.
 void checkCaptureTrigger(const QCommandLineParser& parser, const CommandLine& result)
 {
+    if (result.triggerMode == ModeSynchro::Defilement) {
+        throw UsageError{QStringLiteral("--capture takes frames, and --trigger roll has none: "
+                                        "for a slow record, use --capture FILE --measure")};
+    }
     if (result.triggerMode == ModeSynchro::Auto) {
         for (const QString& option : {kLevel, kEdge, kTriggerRule, kHysteresis, kTriggerPosition}) {
             if (parser.isSet(option)) {

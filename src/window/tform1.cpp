@@ -75,6 +75,7 @@ TForm1::TForm1(Port& port, const WindowOptions& options, QWidget* parent)
     , declenchementAuDemarrage_(options.fenetreDeclenchement)
     , niveauAuDemarrage_(options.niveau)
     , cadence_(options.frames.pacing)
+    , echantillonneur_(port, clock_, options.frames.pacing)
 {
     Form1 = this;
     createComponents();
@@ -94,6 +95,9 @@ TForm1::TForm1(Port& port, const WindowOptions& options, QWidget* parent)
     }
     if (niveauAuDemarrage_) {
         TrackBar5->setValue(*niveauAuDemarrage_);
+    }
+    if (enDefilement()) {
+        entreDefilement();
     }
 }
 
@@ -288,6 +292,10 @@ void TForm1::balayage()
 
 void TForm1::tourDeBalayage()
 {
+    if (enDefilement()) {
+        tourDeDefilement();
+        return;
+    }
     const bool acquiert = !etat.pause;
     const std::int32_t debutAvant = etat.debutTrace;
     if (acquiert) {
@@ -455,6 +463,10 @@ void TForm1::afficheAide()
 
 void TForm1::ouvreReference()
 {
+    // A roll is no frame: it takes no reference trace.
+    if (enDefilement()) {
+        return;
+    }
     const std::optional<QString> path = dialoguesFichiers_.choisitReference();
     if (!path || etat.arret) {
         return;
@@ -488,12 +500,17 @@ void TForm1::CaptureClick()
         etat.pause = true;
         // This pause's frozen trace replaces a reference loaded before it.
         etat.referenceChargee = false;
-        Memorise->setEnabled(true);
+        // A roll is no frame to memorise.
+        Memorise->setEnabled(!enDefilement());
         afficheEtatAcquisition(texts::kPause);
     } else {
         etat.pause = false;
         Memorise->setEnabled(false);
         afficheEtatAcquisition(texts::kMesure);
+        // Sampling again, the roll starts afresh: the screen empties and fills again.
+        if (enDefilement()) {
+            demarreDefilement();
+        }
     }
     afficheEtatSynchro();
 }
@@ -512,6 +529,10 @@ void TForm1::memoire()
 
 void TForm1::redessineEcran()
 {
+    if (enDefilement()) {
+        redessineDefilement();
+        return;
+    }
     dessineFond(Image1->canvas(), etat, curseursTension);
     if (synchro.position > 0) {
         dessineRepereDeclenchement(Image1->canvas(),
@@ -582,6 +603,10 @@ void TForm1::Button2Click()
 
 void TForm1::pasBaseTemps(std::int32_t sens)
 {
+    if (enDefilement()) {
+        pasBaseTempsDefilement(sens);
+        return;
+    }
     etat.baseTemps = std::clamp(etat.baseTemps + sens, kSlowestTimeBase, kFastestTimeBase);
     choixBaseTemps(etat.baseTemps);
     afficheCurseursTemps();
@@ -617,7 +642,9 @@ void TForm1::afficheCurseursTemps()
 
 void TForm1::mesures(std::int32_t x1, std::int32_t x2)
 {
-    const CursorTimeReadout readout = textesTempsCurseurs(x1, x2, etat.msDiv, numberFormat_);
+    const CursorTimeReadout readout =
+        enDefilement() ? textesTempsCurseursDefilement(x1, x2, msDivDefilement(), numberFormat_)
+                       : textesTempsCurseurs(x1, x2, etat.msDiv, numberFormat_);
     StatusBar1->setTextColour(qtColour(kRed));
     for (std::size_t panel = 0; panel < readout.panels.size(); ++panel) {
         StatusBar1->setPanelText(static_cast<int>(panel), text(readout.panels[panel]));

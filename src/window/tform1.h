@@ -3,6 +3,9 @@
 
 #include "core/acquisition/frame_timing.h"
 #include "core/acquisition/port.h"
+#include "core/acquisition/roll_recorder.h"
+#include "core/acquisition/roll_sampler.h"
+#include "core/acquisition/roll_time_base.h"
 #include "core/acquisition/timed_frame_driver.h"
 #include "core/acquisition/trigger.h"
 #include "core/display/voltage_cursors.h"
@@ -14,6 +17,8 @@
 #include "window/file_dialogs.h"
 #include "window/window_texts.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -158,6 +163,11 @@ public:
     // "Forcer": the next frame sampled is drawn as if it had triggered.
     void forcerClick();
     ModeSynchro modeSynchro() const { return mode_; }
+    // The rolling display, "Défilement" (in tform1_defilement.cpp): what it shows, and its time
+    // base in milliseconds a division while it is on.
+    bool enDefilement() const { return mode_ == ModeSynchro::Defilement; }
+    const Defilement& defilement() const { return defilement_; }
+    std::int32_t msDivDefilement() const { return kRollMsDiv[indexDefilement_]; }
     // F1: the help box, over the active window.
     void afficheAide();
 
@@ -199,9 +209,20 @@ private:
     EtatSynchro etatSynchro() const;
     // The sweep's drawing: the new trace, or none while Normal or Monocoup have no frame to show.
     void dessineTraceDuTour();
+    // The rolling display: entered and left from the trigger window or the command line; one turn
+    // of its loop (a slice of sampling, the messages, a repaint once a screen refresh); its time
+    // base's step; a fresh roll; its picture drawn whole.
+    void entreDefilement();
+    void quitteDefilement();
+    void tourDeDefilement();
+    void pasBaseTempsDefilement(std::int32_t sens);
+    void afficheBaseTempsDefilement();
+    void demarreDefilement();
+    void redessineDefilement();
     // The measurement window's values for the frame and the cursors as they are now, when it is
     // open (in tform1_measures.cpp).
     void afficheMesures();
+    void afficheMesuresDefilement();
     QString echantillonAffiche() const;
     void curseursTensionChanges(const VoltageCursors& curseurs);
     // The cursor lines move with the trace: a change of scale or position moves them, and
@@ -237,6 +258,14 @@ private:
     bool declencheAffiche_ = false; // the last search on the frame on screen found a trigger
     const char* etatAcquisition_ = texts::kLecture; // panel 4's acquisition state
     QPointer<TriggerWindow> fenetreDeclenchement_;
+
+    // The rolling display: its columns and samples, its sampler, its time base, the time of its
+    // last repaint, and what it leaves as it found: the enabled state of Mém.
+    Defilement defilement_;
+    EchantillonneurDefilement echantillonneur_;
+    std::size_t indexDefilement_ = kRollStartIndex;
+    std::chrono::steady_clock::time_point dernierRepeint_{};
+    bool memoriseAvantDefilement_ = true;
 };
 
 // The one main window of the program.

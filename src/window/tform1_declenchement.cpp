@@ -58,10 +58,20 @@ void TForm1::choixModeSynchro(ModeSynchro mode)
 {
     const ModeSynchro ancien = std::exchange(mode_, mode);
     figeApresTour_ = false;
+    if (ancien == ModeSynchro::Defilement && mode_ != ModeSynchro::Defilement) {
+        quitteDefilement();
+    }
+    if (mode_ == ModeSynchro::Defilement) {
+        if (ancien != ModeSynchro::Defilement) {
+            entreDefilement();
+        }
+        afficheEtatSynchro();
+        return;
+    }
     if (mode_ == ModeSynchro::Auto) {
         trameAffichee_ = true;
         attente_ = false;
-    } else if (ancien == ModeSynchro::Auto && !etat.pause) {
+    } else if ((ancien == ModeSynchro::Auto || ancien == ModeSynchro::Defilement) && !etat.pause) {
         // Auto's frame stays on the screen only if it triggered; Normal's and Monocoup's did.
         trameAffichee_ = declencheAffiche_;
     }
@@ -118,6 +128,9 @@ void TForm1::afficheEtatAcquisition(const char* etatAcquisition)
 
 EtatSynchro TForm1::etatSynchro() const
 {
+    if (enDefilement()) {
+        return EtatSynchro::Eteint;
+    }
     if (attente_) {
         return EtatSynchro::Attente;
     }

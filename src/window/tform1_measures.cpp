@@ -4,6 +4,7 @@
 #include "core/acquisition/time_base.h"
 #include "core/display/voltage_lines_move.h"
 #include "core/measure/measures_window_texts.h"
+#include "core/measure/roll_measures.h"
 #include "widgets/screen_view.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"
@@ -65,6 +66,10 @@ void TForm1::afficheMesures()
     if (!fenetreMesures_ || !fenetreMesures_->isVisible()) {
         return;
     }
+    if (enDefilement()) {
+        afficheMesuresDefilement();
+        return;
+    }
     if (!mesuresTrame_) {
         mesuresTrame_ = mesureTrame(Frame(etat.echantillons.data(), kSamplesPerFrame),
                                     usPerSampleOf(derniereTrame_));
@@ -74,6 +79,33 @@ void TForm1::afficheMesures()
                               .vT2V = tensionEnColonne(etat, etat.curseurT2),
                               .curseurs = curseursTension};
     fenetreMesures_->affiche(measuresWindowTexts(shown, numberFormat_), echantillonAffiche());
+}
+
+// What the screen of the rolling display shows, column by column, and the mean interval of its
+// samples; nothing before its first sample.
+void TForm1::afficheMesuresDefilement()
+{
+    const std::optional<FrameMeasures> mesures = mesureDefilement(defilement_);
+    if (!mesures) {
+        return;
+    }
+    std::int64_t echantillons = 0;
+    std::int64_t colonnes = 0;
+    for (std::int32_t x = 0; x < kScreenPx; ++x) {
+        const ColonneDefilement& colonne = defilement_.colonneEcran(x);
+        echantillons += colonne.nombre;
+        colonnes += colonne.vide() ? 0 : 1;
+    }
+    const double intervalleUs = static_cast<double>(colonnes) * rollColumnNs(defilement_.msDiv()) /
+                                kNsPerUs / static_cast<double>(echantillons);
+    const MeasuresShown shown{.trame = *mesures,
+                              .vT1V = tensionEnColonneDefilement(defilement_, etat.curseurT1),
+                              .vT2V = tensionEnColonneDefilement(defilement_, etat.curseurT2),
+                              .curseurs = curseursTension};
+    fenetreMesures_->affiche(measuresWindowTexts(shown, numberFormat_),
+                             QString::fromUtf8(texts::kIntervalleMesure)
+                                 .arg(QString::fromStdString(
+                                     FormatFloat(kIntervalPicture, intervalleUs, numberFormat_))));
 }
 
 // The interval the times are measured with, and for a paced frame its late samples.
@@ -107,6 +139,11 @@ void TForm1::curseursTensionChanges(const VoltageCursors& curseurs)
 
 void TForm1::suitCurseursTension()
 {
+    // The rolling display is drawn whole, with the lines where they now stand.
+    if (enDefilement()) {
+        redessineDefilement();
+        return;
+    }
     const LignesTension lignes = lignesDesCurseurs(curseursTension, etat);
     if (lignes == lignesTension_) {
         return;

@@ -66,15 +66,16 @@ TriggerWindow::TriggerWindow(QWidget* mainWindow)
     Auto = choice(texts::kAuto, "Auto", *modes, *row);
     Normal = choice(texts::kNormal, "Normal", *modes, *row);
     Monocoup = choice(texts::kMonocoup, "Monocoup", *modes, *row);
+    Defilement = choice(texts::kDefilement, "Defilement", *modes, *row);
 
-    choices(texts::kGroupeRegle, *layout, row);
+    regles_ = choices(texts::kGroupeRegle, *layout, row);
     auto* rules = new QButtonGroup(this);
     Franchissement = choice(texts::kFranchissement, "Franchissement", *rules, *row);
     EgaliteStricte = choice(texts::kEgaliteStricte, "EgaliteStricte", *rules, *row);
 
-    auto* settings = new QGroupBox(text(texts::kGroupeReglages));
-    auto* form = new QFormLayout(settings);
-    layout->addWidget(settings);
+    reglages_ = new QGroupBox(text(texts::kGroupeReglages));
+    auto* form = new QFormLayout(reglages_);
+    layout->addWidget(reglages_);
     Rejection = new QDoubleSpinBox;
     Rejection->setObjectName(QStringLiteral("Rejection"));
     Rejection->setRange(0, kHysteresisMax * kVoltsPerStep);
@@ -117,6 +118,7 @@ TriggerWindow::TriggerWindow(QWidget* mainWindow)
 
     connect(modes, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
         if (checked) {
+            activeReglages(mode() != ModeSynchro::Defilement);
             emit modeChange(mode());
         }
     });
@@ -139,19 +141,30 @@ void TriggerWindow::afficheReglages(ModeSynchro mode, const Synchro& synchro)
     const QSignalBlocker quietAuto(Auto);
     const QSignalBlocker quietNormal(Normal);
     const QSignalBlocker quietMonocoup(Monocoup);
+    const QSignalBlocker quietDefilement(Defilement);
     const QSignalBlocker quietCrossing(Franchissement);
     const QSignalBlocker quietEqual(EgaliteStricte);
     const QSignalBlocker quietRejection(Rejection);
     const QSignalBlocker quietPosition(Position);
-    (mode == ModeSynchro::Auto     ? Auto
-     : mode == ModeSynchro::Normal ? Normal
-                                   : Monocoup)
+    (mode == ModeSynchro::Auto       ? Auto
+     : mode == ModeSynchro::Normal   ? Normal
+     : mode == ModeSynchro::Monocoup ? Monocoup
+                                     : Defilement)
         ->setChecked(true);
     (synchro.regle == Regle::Franchissement ? Franchissement : EgaliteStricte)->setChecked(true);
     Rejection->setValue(synchro.hysteresis * kVoltsPerStep);
     // The noise rejection serves the crossing rule only.
     Rejection->setEnabled(synchro.regle == Regle::Franchissement);
     Position->setValue(synchro.position);
+    activeReglages(mode != ModeSynchro::Defilement);
+}
+
+void TriggerWindow::activeReglages(bool actifs)
+{
+    regles_->setEnabled(actifs);
+    reglages_->setEnabled(actifs);
+    NiveauAuMilieu->setEnabled(actifs);
+    Forcer->setEnabled(actifs);
 }
 
 void TriggerWindow::afficheEtat(EtatSynchro etat)
@@ -171,9 +184,10 @@ void TriggerWindow::afficheEtat(EtatSynchro etat)
 
 ModeSynchro TriggerWindow::mode() const
 {
-    return Normal->isChecked()     ? ModeSynchro::Normal
-           : Monocoup->isChecked() ? ModeSynchro::Monocoup
-                                   : ModeSynchro::Auto;
+    return Normal->isChecked()       ? ModeSynchro::Normal
+           : Monocoup->isChecked()   ? ModeSynchro::Monocoup
+           : Defilement->isChecked() ? ModeSynchro::Defilement
+                                     : ModeSynchro::Auto;
 }
 
 // A typed value between two steps goes to the nearer step.

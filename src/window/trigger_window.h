@@ -4,6 +4,7 @@
 #include "core/acquisition/trigger.h"
 
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,10 +17,10 @@ namespace torvane {
 // or, in Auto, the frame on screen did not trigger (the light is off).
 enum class EtatSynchro { Declenche, Attente, Eteint };
 
-// The "Déclenchement" window: the trigger's mode and rule, its noise rejection and position, the
-// level to the middle of the frame, a forced frame, and the state light. A top-level window of
-// its own beside the main window, not modal; Escape, Ctrl+D and its close box close it, and its
-// closing never ends the program.
+// The "Déclenchement" window: the trigger's mode (the rolling display among them) and rule, its
+// noise rejection and position, the level to the middle of the frame, a forced frame, and the state
+// light. A top-level window of its own beside the main window, not modal; Escape, Ctrl+D and its
+// close box close it, and its closing never ends the program.
 class TriggerWindow final : public QWidget {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ public:
     QRadioButton* Auto;
     QRadioButton* Normal;
     QRadioButton* Monocoup;
+    QRadioButton* Defilement;
     QRadioButton* Franchissement;
     QRadioButton* EgaliteStricte;
     QDoubleSpinBox* Rejection;
@@ -55,6 +57,11 @@ signals:
 private:
     void reglageChange();
     ModeSynchro mode() const;
+    // The rolling display has no trigger: its settings and buttons wait for another mode.
+    void activeReglages(bool actifs);
+
+    QGroupBox* regles_;
+    QGroupBox* reglages_;
 
     EtatSynchro etat_ = EtatSynchro::Eteint;
 };

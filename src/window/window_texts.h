@@ -27,6 +27,8 @@ inline constexpr char kCaption[] = "Oscilloscope sur port parallèle - J.Varmond
 // Front panel: group captions, button captions and hints.
 inline constexpr char kVoltsParDivision[] = "Volts / Div";
 inline constexpr char kMsParDivision[] = "mS / Div";
+// The time base's caption in the rolling display from 1 s a division on.
+inline constexpr char kSParDivision[] = "S / Div";
 inline constexpr char kPosition[] = "Position";
 inline constexpr char kEchantillonnage[] = "Echantillonnage en Secondes";
 inline constexpr char kSynchro[] = "Synchro trace en Volts";
@@ -138,6 +140,7 @@ inline constexpr char kGroupeMode[] = "Mode";
 inline constexpr char kAuto[] = "Auto";
 inline constexpr char kNormal[] = "Normal";
 inline constexpr char kMonocoup[] = "Monocoup";
+inline constexpr char kDefilement[] = "Défilement";
 inline constexpr char kGroupeRegle[] = "Règle";
 inline constexpr char kFranchissement[] = "Franchissement";
 inline constexpr char kEgaliteStricte[] = "Égalité stricte";

@@ -64,6 +64,7 @@ TEST(CommandLine, TriggerModeEdgeAndRuleAreTakenByName)
         {{"--trigger", "auto"}, ModeSynchro::Auto, Front::Descendant, Regle::Franchissement},
         {{"--trigger", "normal"}, ModeSynchro::Normal, Front::Descendant, Regle::Franchissement},
         {{"--trigger=single"}, ModeSynchro::Monocoup, Front::Descendant, Regle::Franchissement},
+        {{"--trigger", "roll"}, ModeSynchro::Defilement, Front::Descendant, Regle::Franchissement},
         {{"--edge", "rising"}, ModeSynchro::Auto, Front::Montant, Regle::Franchissement},
         {{"--edge", "falling"}, ModeSynchro::Auto, Front::Descendant, Regle::Franchissement},
         {{"--trigger-rule", "equal"}, ModeSynchro::Auto, Front::Descendant, Regle::EgaliteStricte},
@@ -174,7 +175,7 @@ TEST(CommandLine, HelpNamesTheTriggerOptionsAndTheirBounds)
     ASSERT_TRUE(line.exit);
     const QString help = QString::fromStdString(line.exit->text).simplified();
     for (const char* said :
-         {"--trigger <MODE> Trigger mode: auto, normal, single (default auto).",
+         {"--trigger <MODE> Trigger mode: auto, normal, single, roll (default auto).",
           "--level <V> Trigger level in volts, 0 to 5.12, to the nearest 0.04 V step",
           "--edge <EDGE> Edge the trigger waits for: rising, falling (default falling).",
           "--trigger-rule <RULE> What triggers: crossing, equal (default crossing).",
@@ -427,7 +428,11 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
          "--frames must be a whole number from 0 (until a stop signal) to 1000000, not '-1'"},
         {{"--measurements", "--capture", "-"},
          "--measurements opens a window, and --capture has none: choose one"},
-        {{"--trigger", "manual"}, "--trigger must be one of auto, normal, single, not 'manual'"},
+        {{"--trigger", "manual"},
+         "--trigger must be one of auto, normal, single, roll, not 'manual'"},
+        {{"--capture", "-", "--trigger", "roll"},
+         "--capture takes frames, and --trigger roll has none: for a slow record, use --capture "
+         "FILE --measure"},
         {{"--trigger", "Normal"}, "--trigger must be one of"},
         {{"--edge", "up"}, "--edge must be one of rising, falling, not 'up'"},
         {{"--trigger-rule", "exact"}, "--trigger-rule must be one of crossing, equal, not 'exact'"},

@@ -76,7 +76,7 @@ std::string_view legendeFront(Front front)
 
 SuiteDeTrame suiteDeTrame(ModeSynchro mode, bool declenche, bool force)
 {
-    if (mode == ModeSynchro::Auto) {
+    if (mode == ModeSynchro::Auto || mode == ModeSynchro::Defilement) {
         return {.affiche = true, .fige = false, .attente = false};
     }
     const bool retenue = declenche || force;

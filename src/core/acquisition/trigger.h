@@ -36,11 +36,13 @@ enum class Regle { Franchissement, EgaliteStricte };
 // - Auto: it is drawn all the same, from the end of the window.
 // - Normal: it is not drawn; the last frame that triggered stays on the screen.
 // - Monocoup: as Normal until a frame triggers; that one is drawn and the display freezes.
-enum class ModeSynchro { Auto, Normal, Monocoup };
+// - Defilement: no frame and no trigger: the rolling display of slow signals, samples taken
+//   continuously and drawn as they come in at the screen's right edge.
+enum class ModeSynchro { Auto, Normal, Monocoup, Defilement };
 
 // What a sweep does with a frame just acquired, under the mode: whether it is drawn, whether the
 // display freezes on it, and whether the scope is left waiting for a trigger. A forced frame
-// (the "Forcer" button) counts as triggered.
+// (the "Forcer" button) counts as triggered. The rolling display has no frames to ask about.
 struct SuiteDeTrame {
     bool affiche;
     bool fige;

@@ -15,6 +15,10 @@ namespace {
 constexpr long double kDivisionsPerPixel = 1.0L / kDivisionPx;
 
 constexpr const char* kTimePicture = "0.##";
+constexpr const char* kRollTimePicture = "0.00";
+constexpr const char* kSlowFrequencyPicture = "0.00";
+// Below this many hertz the rolling display's frequency shows two decimals.
+constexpr long double kSlowFrequencyHz = 10.0L;
 constexpr const char* kFrequencyPicture = "####";
 
 long double columnTimeMs(std::int32_t x, float msDiv)
@@ -43,6 +47,31 @@ CursorTimeReadout textesTempsCurseurs(std::int32_t x1, std::int32_t x2, float ms
     using namespace texts;
     return CursorTimeReadout{{kReadoutT1 + s1, kReadoutT2 + s2,
                               kReadoutDifference + s3 + kReadoutMs, kReadoutF + s4 + kReadoutHz}};
+}
+
+CursorTimeReadout textesTempsCurseursDefilement(std::int32_t x1, std::int32_t x2,
+                                                std::int32_t msDiv, const NumberFormat& format)
+{
+    const auto msDivision = static_cast<float>(msDiv);
+    const long double t1 = columnTimeMs(x1, msDivision) / kMsPerS;
+    const long double t2 = columnTimeMs(x2, msDivision) / kMsPerS;
+    const long double d = t2 - t1;
+
+    std::string frequence = texts::kNoValue;
+    if (x1 != x2) {
+        const long double f = 1.0L / d;
+        frequence =
+            FormatFloat(f > -kSlowFrequencyHz && f < kSlowFrequencyHz ? kSlowFrequencyPicture
+                                                                      : kFrequencyPicture,
+                        f, format);
+    }
+
+    using namespace texts;
+    const auto seconds = [&](long double t) {
+        return FormatFloat(kRollTimePicture, t, format) + kReadoutSeconds;
+    };
+    return CursorTimeReadout{{kReadoutT1 + seconds(t1), kReadoutT2 + seconds(t2),
+                              kReadoutDifference + seconds(d), kReadoutF + frequence + kReadoutHz}};
 }
 
 } // namespace torvane

@@ -25,4 +25,10 @@ struct CursorTimeReadout {
 CursorTimeReadout textesTempsCurseurs(std::int32_t x1, std::int32_t x2, float msDiv,
                                       const NumberFormat& format);
 
+// The same for the rolling display at msDiv milliseconds a division, whose screen spans up to
+// 100 s: the times in seconds with two decimals and the unit "s" ("T1 = 1,50 s"), the frequency
+// with two decimals below 10 Hz ("F = 0,25 Hz ") and in whole hertz from there on.
+CursorTimeReadout textesTempsCurseursDefilement(std::int32_t x1, std::int32_t x2,
+                                                std::int32_t msDiv, const NumberFormat& format);
+
 } // namespace torvane

@@ -13,6 +13,8 @@ inline constexpr char kReadoutT1[] = "T1 = ";
 inline constexpr char kReadoutT2[] = "T2 = ";
 inline constexpr char kReadoutDifference[] = "T2 - T1 =  ";
 inline constexpr char kReadoutMs[] = " mS";
+// The rolling display's times, in seconds: "T1 = 1,50 s".
+inline constexpr char kReadoutSeconds[] = " s";
 inline constexpr char kReadoutF[] = "F = ";
 inline constexpr char kReadoutHz[] = " Hz ";
 // In place of a value that cannot be given: the frequency when both cursors stand in one column,

@@ -394,6 +394,8 @@ const char* modeName(ModeSynchro mode)
         return "Normal";
     case ModeSynchro::Monocoup:
         return "Monocoup";
+    case ModeSynchro::Defilement:
+        return "Defilement";
     }
     return "?";
 }
