@@ -34,9 +34,11 @@ void TForm1::entreDefilement()
     // The pause between frames and the countdown of each sample play no part in a roll.
     TrackBar1->setEnabled(false);
     SpinEdit1->setEnabled(false);
-    // Rolling is sampling: a frozen frame gives way to a live roll.
+    // Rolling is sampling: a frozen frame gives way to a live roll, as a click on Capture would
+    // resume sampling, and Mém is left as that click leaves it.
     if (etat.pause) {
         etat.pause = false;
+        memoriseAvantDefilement_ = false;
         afficheEtatAcquisition(texts::kMesure);
     }
     attente_ = false;
