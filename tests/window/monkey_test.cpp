@@ -359,9 +359,10 @@ private:
         }
         switch (number(0, 3)) {
         case 0:
-            QTest::mouseClick(pick({window->Auto, window->Normal, window->Monocoup,
-                                    window->Franchissement, window->EgaliteStricte}),
-                              Qt::LeftButton, {}, QPoint(6, window->Auto->height() / 2));
+            QTest::mouseClick(
+                pick({window->Auto, window->Normal, window->Monocoup, window->Defilement,
+                      window->Franchissement, window->EgaliteStricte}),
+                Qt::LeftButton, {}, QPoint(6, window->Auto->height() / 2));
             break;
         case 1:
             window->Rejection->setValue(real(0.0, 1.0));
