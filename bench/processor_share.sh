@@ -3,7 +3,8 @@
 # The real program on the simulated converter at the defaults, on a real X server (Xvfb): the
 # share of one processor core it takes over 10 s live, then over 10 s frozen with "Capture", then
 # over 10 s live with the measurement window open, and the X server's share beside it, from the processor time the kernel counts for each process
-# (utime + stime in /proc/PID/stat). Usage: bench/processor_share.sh path/to/torvane
+# (utime + stime in /proc/PID/stat); then the data logger's share over 10 s of its wait between
+# two lines a minute apart, without a window. Usage: bench/processor_share.sh path/to/torvane
 set -euo pipefail
 source "$(dirname "$0")/../scripts/deps.sh"
 torvane_install_missing_packages xvfb xdotool
@@ -11,6 +12,8 @@ binary=$1
 seconds=10
 max_live_percent=10
 max_frozen_percent=2
+# Asleep until its next line: what the kernel counts is the odd clock tick.
+max_logger_percent=0.5
 
 work=$(mktemp -d)
 started=()
@@ -24,11 +27,13 @@ fail() {
     exit 1
 }
 
-# Waits up to 20 s for a file to hold at least the given number of lines that match a pattern.
+# Waits up to 20 s for a file to hold at least the given number of lines that match a pattern;
+# a file not made yet holds none.
 wait_for_lines() {
-    local file=$1 pattern=$2 count=$3
+    local file=$1 pattern=$2 count=$3 found
     for _ in $(seq 200); do
-        [ "$(grep -c "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ] && return 0
+        found=$(grep -c "$pattern" "$file" 2>/dev/null || true)
+        [ "${found:-0}" -ge "$count" ] && return 0
         sleep 0.1
     done
     return 1
@@ -88,8 +93,25 @@ wait_for_lines "$work/program.log" 'frame sampled' $((frames + 5)) ||
     fail "the display loop did not resume"
 read -r measures_program measures_xserver < <(measure)
 
+# The logger, once its first line is written, waits a minute for the next.
+"$binary" --simulate --capture "$work/log.csv" --measure --every 60 --frames 0 \
+    2>"$work/logger.log" &
+logger=$!
+started+=("$logger")
+wait_for_lines "$work/log.csv" '^0,' 1 || fail "the logger wrote no line"
+logger_before=$(ticks "$logger")
+sleep "$seconds"
+logger_percent=$(awk -v t="$(($(ticks "$logger") - logger_before))" -v hz="$(getconf CLK_TCK)" \
+    -v s="$seconds" 'BEGIN { printf "%.1f\n", 100 * t / hz / s }')
+[ "$(grep -c '' "$work/log.csv")" -eq 2 ] || fail "the logger wrote a line before its minute"
+
 echo
 echo "The real program on Xvfb, simulated converter at the defaults:"
 bar_line live "$live_program" "$live_xserver" "$max_live_percent"
 bar_line frozen "$frozen_program" "$frozen_xserver" "$max_frozen_percent"
 bar_line "live, Mesures open" "$measures_program" "$measures_xserver" "$max_live_percent"
+awk -v p="$logger_percent" -v l="$max_logger_percent" 'BEGIN {
+    verdict = p <= l ? "met" : sprintf("MISSED by %.1f%%", 100 * (p / l - 1))
+    printf "  7. processor share over %d s, the data logger between lines a minute apart: " \
+           "%.1f%% of a core  bar <= %.1f%%  %s\n", '"$seconds"', p, l, verdict
+}'

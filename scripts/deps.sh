@@ -14,6 +14,7 @@ torvane_packages=(
     xvfb xauth                       # a real X server for the end-to-end window checks
     libcap2-bin                      # setcap: the test of a binary given file capabilities
     sigrok-cli                       # the real reader that the tests check the sessions with
+    tzdata                           # the time zones the logger's clock column is tested in
 )
 
 # What CI's checks of the sources need on top, for .ci/build-types.sh and .ci/lint.sh. Used by

@@ -6,11 +6,13 @@
 #include "core/acquisition/trigger.h"
 #include "core/files/frame_csv.h"
 #include "core/files/logger_csv.h"
+#include "core/files/logger_schedule.h"
 #include "core/files/sigrok_session.h"
 #include "core/measure/frame_measures.h"
 #include "core/scope_state.h"
 #include "core/text/name_bytes.h"
 #include "ports/monotonic_clock.h"
+#include "program/capture_clock.h"
 #include "program/stop_signal_catch.h"
 #include "system/file_replacement.h"
 
@@ -85,9 +87,22 @@ bool kept(const CommandLine& commandLine, const ScopeState& etat)
         .declenche;
 }
 
+// A frame's timing, and the wall clock read as it started.
+struct Sampled {
+    FrameTiming timing;
+    LocalTime startedAt;
+};
+
 } // namespace
 
 int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stopSignals)
+{
+    SystemCaptureClock captureClock(stopSignals);
+    return runCapture(port, commandLine, stopSignals, captureClock);
+}
+
+int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stopSignals,
+               CaptureClock& captureClock)
 {
     // A stop now ends the wait for a FIFO's reader at once.
     stopSignals.interruptWaits();
@@ -112,14 +127,23 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
     MonotonicClock clock;
     TimedFrameDriver frames(port, clock, frameOptions(commandLine));
     constexpr std::int32_t kSpinValue = 0; // SpinEdit1 at its start
-    const auto sample = [&] {
-        std::this_thread::sleep_for(pause);
-        return frames.acquire(kSpinValue, etat.echantillons);
+    // The wait for a logger's line stands for the pause: the frame follows it at once, from the
+    // line's moment.
+    const auto sample = [&](bool afterThePause) {
+        if (afterThePause) {
+            std::this_thread::sleep_for(pause);
+        }
+        const LocalTime startedAt = captureClock.localTime();
+        return Sampled{frames.acquire(kSpinValue, etat.echantillons), startedAt};
+    };
+    const auto sleepUntil = [&](std::int64_t deadlineNs) {
+        return captureClock.sleepUntil(frames.timeLine(), deadlineNs);
     };
 
     // --frames 0 takes frames until a stop signal.
     const bool untilStopped = commandLine.frames == 0;
     int captured = 0;
+    const auto moreWanted = [&] { return untilStopped || captured < commandLine.frames; };
     try {
         const FrameColumn column =
             commandLine.frames != 1 ? FrameColumn::With : FrameColumn::Without;
@@ -128,20 +152,28 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
                             : session           ? std::string()
                                                 : frameCsvHeader(column);
         std::int64_t firstStartNs = 0;
-        while ((untilStopped || captured < commandLine.frames) && !stopSignals.requested()) {
-            const FrameTiming timing = sample();
+        std::optional<LoggerSchedule> schedule;
+        bool atItsMoment = false;
+        while (moreWanted() && !stopSignals.requested()) {
+            const Sampled sampled = sample(!atItsMoment);
+            atItsMoment = false;
+            const FrameTiming& timing = sampled.timing;
             if (!kept(commandLine, etat)) {
                 continue;
             }
             const Frame frame(etat.echantillons.data(), kSamplesPerFrame);
             if (captured == 0) {
                 firstStartNs = timing.startNs;
+                if (commandLine.everyNs) {
+                    schedule.emplace(firstStartNs, *commandLine.everyNs);
+                }
             }
             if (commandLine.measure) {
                 appendLoggerLine(lines, {.frame = captured,
                                          .sinceFirstNs = timing.startNs - firstStartNs,
                                          .measures = mesureTrame(frame, timing.usPerSample()),
-                                         .lateSamples = lateSamplesOf(commandLine, timing)});
+                                         .lateSamples = lateSamplesOf(commandLine, timing),
+                                         .clock = sampled.startedAt});
             } else if (session) {
                 lines = sigrokSession(frame);
             } else {
@@ -152,6 +184,12 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
             }
             lines.clear();
             ++captured;
+            if (schedule && moreWanted()) {
+                if (!schedule->waitForTheNextLine(frames.timeLine(), sleepUntil)) {
+                    break;
+                }
+                atItsMoment = true;
+            }
         }
     } catch (const EPrivilege&) {
         // The port has said why on standard error at its first refusal.

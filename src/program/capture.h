@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/acquisition/port.h"
+#include "program/capture_clock.h"
 #include "program/command_line.h"
 #include "program/stop_signal_catch.h"
 
@@ -18,6 +19,15 @@ namespace torvane {
 // progress, with the frames complete so far written, or, before the first written, with nothing
 // written at all and status 0; it also ends the wait for a FIFO's reader. Needs no application
 // object and no display. The result is the program's exit status.
+//
+// The logger's lines end with the wall clock read as the frame started. With --every, the first
+// line's frame starts the schedule of LoggerSchedule, and every later line's frame is sampled as
+// the capture clock's sleep reaches its moment on the frames' time line, without the pause; in
+// normal mode, the first frame that triggers from that moment on. --frames counts the lines, and
+// a stop during a sleep ends the capture at once, as after a frame.
+int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stopSignals,
+               CaptureClock& captureClock);
+// On the system's clocks, the sleeps ended by stopSignals.
 int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stopSignals);
 
 } // namespace torvane

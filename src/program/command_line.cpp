@@ -25,6 +25,10 @@ constexpr double kMaxAccessTimeUs = 50;
 // 1 MHz, 50 times the sampling rate and so still a fair picture of aliasing, the phase keeps 1e-5
 // of a cycle after a day's run; far above, it loses its digits (at 1e308 the input is flat).
 constexpr double kMaxFrequencyHz = 1e6;
+// Without --every the logger writes a line per frame, some 6.4 a second; --every spaces them
+// from half a second, three frames' time, to a day.
+constexpr double kMinEverySeconds = 0.5;
+constexpr double kMaxEverySeconds = 86400;
 
 // Names as the user types them, without the dashes.
 const QString kSimulate = QStringLiteral("simulate");
@@ -42,6 +46,7 @@ const QString kFrames = QStringLiteral("frames");
 const QString kMeasurements = QStringLiteral("measurements");
 const QString kReference = QStringLiteral("reference");
 const QString kMeasure = QStringLiteral("measure");
+const QString kEvery = QStringLiteral("every");
 const QString kTrigger = QStringLiteral("trigger");
 const QString kEdge = QStringLiteral("edge");
 const QString kTriggerRule = QStringLiteral("trigger-rule");
@@ -158,14 +163,21 @@ void addCaptureOptions(QCommandLineParser& parser)
                         "sigrok session when FILE ends in .sr, then exits."),
          QStringLiteral("FILE")},
         {kFrames,
-         QStringLiteral("The number of frames --capture takes, 1 to %1 (default 1), or 0 to take "
-                        "frames until SIGINT, SIGTERM or SIGHUP.")
+         QStringLiteral("The number of frames --capture takes (of lines with --measure), 1 to %1 "
+                        "(default 1), or 0 to take frames until SIGINT, SIGTERM or SIGHUP.")
              .arg(kMaxCaptureFrames),
          QStringLiteral("N"), QStringLiteral("1")},
         {kMeasure,
          QStringLiteral("With --capture, writes instead of the samples one line per frame, as it "
                         "ends: frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,"
-                        "duty_percent,late_samples.")},
+                        "duty_percent,late_samples,clock (the local date and time of the frame's "
+                        "start).")},
+        {kEvery,
+         QStringLiteral("With --capture and --measure, writes a line every SECONDS, %1 to %2, "
+                        "instead of one per frame: each measures the frame sampled from its "
+                        "moment, and a moment missed is skipped. The program sleeps in between.")
+             .arg(QString::number(kMinEverySeconds), QString::number(kMaxEverySeconds)),
+         QStringLiteral("SECONDS")},
     });
 }
 
@@ -421,6 +433,10 @@ void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
             throw UsageError{QStringLiteral("--measure writes the measurements of --capture's "
                                             "frames: it needs --capture")};
         }
+        if (parser.isSet(kEvery)) {
+            throw UsageError{QStringLiteral("--every spaces the lines of the data logger: it "
+                                            "needs --capture and --measure")};
+        }
         return;
     }
     result.capture = argumentBytes(parser.value(kCapture));
@@ -448,6 +464,17 @@ void readCaptureOptions(const QCommandLineParser& parser, CommandLine& result)
                                         "signal) to %1, not '%2'")
                              .arg(kMaxCaptureFrames)
                              .arg(text)};
+    }
+    if (parser.isSet(kEvery)) {
+        if (!result.measure) {
+            throw UsageError{QStringLiteral("--every spaces the lines of the data logger: it "
+                                            "needs --measure")};
+        }
+        const Range seconds{
+            kMinEverySeconds, true, kMaxEverySeconds,
+            QStringLiteral("a number of seconds from %1 to %2")
+                .arg(QString::number(kMinEverySeconds), QString::number(kMaxEverySeconds))};
+        result.everyNs = std::llround(number(parser, kEvery, seconds) * kNsPerS);
     }
 }
 

@@ -38,6 +38,8 @@ struct CommandLine {
     std::optional<std::string> capture{};   // --capture FILE: frames to FILE ("-": standard output)
     int frames = 1;                         // --frames N, with --capture; 0: until a stop signal
     bool measure = false;                   // --measure: one line of measurements per frame
+    std::optional<std::int64_t> everyNs{};  // --every SECONDS: a line of --measure every so many
+                                            // nanoseconds instead
     bool measurements = false;              // --measurements: the measurement window at start
     std::optional<std::string> reference{}; // --reference FILE: the memorised trace at start
     ModeSynchro triggerMode = ModeSynchro::Auto; // --trigger
@@ -52,7 +54,8 @@ bool namesSigrokSession(const std::string& file);
 
 // Reads the options: --simulate with --signal, --frequency, --amplitude, --offset, --access-time
 // and --no-pacing for the simulated converter; --parport DEVICE; --timing; --calibrate; --capture
-// FILE with --frames N (0, until a stop signal, to kMaxCaptureFrames) and --measure;
+// FILE with --frames N (0, until a stop signal, to kMaxCaptureFrames), --measure and --every
+// SECONDS (0.5 to 86400);
 // --measurements; --reference FILE; --trigger, --level, --edge, --trigger-rule, --hysteresis,
 // --trigger-position and --trigger-window; --help; --version. Volts become converter steps of
 // 0.04 V by the nearest step, a half step up (1.62 V is level 41). With neither --simulate nor
@@ -62,7 +65,8 @@ bool namesSigrokSession(const std::string& file);
 // value, a value that is not a number or lies outside its range, an unknown name, both --simulate
 // and --parport, a converter option without --simulate, both --calibrate and --no-pacing, a
 // window's option with --capture, a capture in normal or single mode without --level, a
-// single-shot capture of other than one frame, a trigger setting that a capture would not use)
+// single-shot capture of other than one frame, a trigger setting that a capture would not use,
+// --every without --measure)
 // exits with kUsageExitStatus and one line on standard error naming the option and what it
 // accepts. Needs no application object: it runs before the GUI exists. arguments begin with the
 // program's name; each is textOfBytes of an argument's bytes, which is the argument itself when

@@ -3,6 +3,7 @@
 #include "support/c_locale.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,32 @@ TEST(CommandLine, MeasureAndFramesZeroGoWithCapture)
     EXPECT_TRUE(line.measure);
     EXPECT_EQ(line.frames, 0);
     EXPECT_FALSE(parse({"--capture", "-"}).measure);
+}
+
+// The logger's period in nanoseconds, its bounds included; without --every, a line per frame.
+TEST(CommandLine, EverySpacesTheLoggersLines)
+{
+    struct Case {
+        const char* seconds;
+        std::int64_t everyNs;
+    };
+    const Case cases[] = {
+        {"0.5", 500'000'000},
+        {"60", 60'000'000'000},
+        {"2.25", 2'250'000'000},
+        {"86400", 86'400'000'000'000},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse({"--capture", "log.csv", "--measure", "--every", c.seconds});
+        ASSERT_FALSE(line.exit) << c.seconds << ": " << line.exit->text;
+        EXPECT_EQ(line.everyNs, c.everyNs) << c.seconds;
+    }
+    EXPECT_FALSE(parse({"--capture", "log.csv", "--measure"}).everyNs);
+    const CommandLine help = parse({"--help"});
+    ASSERT_TRUE(help.exit);
+    EXPECT_NE(help.exit->text.find("--every <SECONDS>"), std::string::npos) << help.exit->text;
+    EXPECT_NE(help.exit->text.find("0.5 to 86400"), std::string::npos) << help.exit->text;
+    EXPECT_NE(help.exit->text.find("late_samples,clock"), std::string::npos) << help.exit->text;
 }
 
 TEST(CommandLine, ParportNamesTheDevice)
@@ -426,6 +453,21 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
          "--capture"},
         {{"--capture", "-", "--frames", "-1"},
          "--frames must be a whole number from 0 (until a stop signal) to 1000000, not '-1'"},
+        {{"--every", "60"},
+         "--every spaces the lines of the data logger: it needs --capture and --measure"},
+        {{"--capture", "-", "--every", "60"},
+         "--every spaces the lines of the data logger: it needs --measure"},
+        {{"--capture", "-", "--measure", "--every", "0.49"},
+         "--every must be a number of seconds from 0.5 to 86400, not '0.49'"},
+        {{"--capture", "-", "--measure", "--every", "86400.001"}, "--every must be"},
+        {{"--capture", "-", "--measure", "--every", "0"}, "--every must be"},
+        {{"--capture", "-", "--measure", "--every", "-60"}, "--every must be"},
+        {{"--capture", "-", "--measure", "--every", "inf"}, "--every must be"},
+        {{"--capture", "-", "--measure", "--every", "1m"}, "--every must be"},
+        {{"--capture", "-", "--measure", "--every"}, "Missing value after '--every'"},
+        {{"--capture", "-", "--measure", "--every", "1,5"},
+         "--every must be a number of seconds from 0.5 to 86400, not '1,5': write the decimals "
+         "with a point, as in '1.5'"},
         {{"--measurements", "--capture", "-"},
          "--measurements opens a window, and --capture has none: choose one"},
         {{"--trigger", "manual"},

@@ -43,6 +43,9 @@ public:
     // (EPrivilege) leaves at once, with nothing said.
     FrameTiming acquire(std::int32_t spinValue, SampleBuffer& echantillons);
 
+    // The time line the frames are timed and paced on: what a wait between frames waits on.
+    Clock& timeLine() const { return clock_; }
+
 private:
     void sayAfter(const FrameTiming& frame);
 

@@ -50,7 +50,7 @@ std::int64_t roundedUs(std::int64_t ns)
 std::string loggerCsvHeader()
 {
     return "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,duty_percent,"
-           "late_samples\n";
+           "late_samples,clock\n";
 }
 
 void appendLoggerLine(std::string& csv, const LoggerLine& line)
@@ -71,6 +71,8 @@ void appendLoggerLine(std::string& csv, const LoggerLine& line)
     if (line.lateSamples) {
         appendInteger(csv, *line.lateSamples);
     }
+    csv += ',';
+    csv += isoLocalTime(line.clock);
     csv += '\n';
 }
 
