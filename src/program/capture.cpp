@@ -202,7 +202,8 @@ int runCapture(Port& port, const CommandLine& commandLine, StopSignalCatch& stop
         return cannotWrite(commandLine, output.errorNumber());
     }
     if (untilStopped) {
-        std::fprintf(stderr, "torvane: capture stopped by a signal after %d frames\n", captured);
+        std::fprintf(stderr, "torvane: capture stopped by a signal after %d %s\n", captured,
+                     captured == 1 ? "frame" : "frames");
     } else if (captured < commandLine.frames) {
         std::fprintf(stderr, "torvane: capture stopped by a signal after %d of %d frames\n",
                      captured, commandLine.frames);

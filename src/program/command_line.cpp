@@ -497,8 +497,9 @@ std::int32_t triggerPosition(const QCommandLineParser& parser)
 void checkCaptureTrigger(const QCommandLineParser& parser, const CommandLine& result)
 {
     if (result.triggerMode == ModeSynchro::Defilement) {
-        throw UsageError{QStringLiteral("--capture takes frames, and --trigger roll has none: "
-                                        "for a slow record, use --capture FILE --measure")};
+        throw UsageError{
+            QStringLiteral("--capture takes frames, and --trigger roll has none: "
+                           "for a slow record, use --capture FILE --measure --every SECONDS")};
     }
     if (result.triggerMode == ModeSynchro::Auto) {
         for (const QString& option : {kLevel, kEdge, kTriggerRule, kHysteresis, kTriggerPosition}) {

@@ -474,7 +474,7 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
          "--trigger must be one of auto, normal, single, roll, not 'manual'"},
         {{"--capture", "-", "--trigger", "roll"},
          "--capture takes frames, and --trigger roll has none: for a slow record, use --capture "
-         "FILE --measure"},
+         "FILE --measure --every SECONDS"},
         {{"--trigger", "Normal"}, "--trigger must be one of"},
         {{"--edge", "up"}, "--edge must be one of rising, falling, not 'up'"},
         {{"--trigger-rule", "exact"}, "--trigger-rule must be one of crossing, equal, not 'exact'"},

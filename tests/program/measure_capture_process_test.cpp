@@ -80,7 +80,8 @@ std::string interruptAndExpectTheEnd(QProcess& program)
 
 std::string stoppedAfter(std::size_t frames)
 {
-    return "torvane: capture stopped by a signal after " + std::to_string(frames) + " frames\n";
+    return "torvane: capture stopped by a signal after " + std::to_string(frames) +
+           (frames == 1 ? " frame\n" : " frames\n");
 }
 
 TEST(MeasureCapture, OneLineOfMeasuresPerFrameOfTheSimulatedSine)
@@ -323,9 +324,9 @@ TEST(MeasureCapture, AStopDuringTheWaitForALineEndsTheLogAtOnce)
         const char* said;
     };
     const Case cases[] = {
-        {SIGINT, "0", "torvane: capture stopped by a signal after 1 frames\n"},
+        {SIGINT, "0", "torvane: capture stopped by a signal after 1 frame\n"},
         {SIGTERM, "3", "torvane: capture stopped by a signal after 1 of 3 frames\n"},
-        {SIGHUP, "0", "torvane: capture stopped by a signal after 1 frames\n"},
+        {SIGHUP, "0", "torvane: capture stopped by a signal after 1 frame\n"},
     };
     constexpr auto kAtOnce = std::chrono::seconds(5);
     for (const Case& c : cases) {
