@@ -22,7 +22,15 @@
 #                   each other, the level strip the main window's; under weston both windows
 #                   shown, the main screen's pixels, SIGTERM;
 #   kernel-rules    names another user planted in a sticky folder, under Debian's
-#                   fs.protected_* settings (set, then put back): refused as the shell refuses them.
+#                   fs.protected_* settings (set, then put back): refused as the shell refuses them;
+#   trigger         the trigger window opened by --trigger-window over a simulated square wave
+#                   of 500 Hz, on French, German and English desktops: under openbox and (once)
+#                   with no window manager mapped, titled, inside the screen and clear of the main
+#                   window; the main screen the same pixel for pixel from frame to frame, the
+#                   trigger's mark and the rising edge on its column, the light lit; under openbox
+#                   a click on Normal and End on the level's slider light it amber and keep the
+#                   trace, Auto turns it off and the picture moves, Ctrl+D closes the window,
+#                   Alt+F4 the program; under weston both windows shown, the screen still, SIGTERM.
 # Each step is .ci/reliability/NN-STEP.sh, run as a process of its own over the helpers of
 # .ci/reliability/lib.sh. Artefacts (screenshots, logs, fuzz statistics) go to build/reliability/,
 # emptied at each run. Run it as root, or as a user who may sudo, like the other scripts.

@@ -8,16 +8,10 @@ source "$(dirname "$0")/lib.sh"
 
 step "window manager: openbox frames the window, the display loop runs, a click, Alt+F4"
 start_xvfb wm-
-openbox --sm-disable >"$artefacts/openbox.log" 2>&1 &
-started+=($!)
-# The window manager announces itself on the root window once it manages the screen.
-wm_announced() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 20 "openbox to manage the screen" wm_announced
+start_openbox ""
 start_window xcb wm
 find_window "under openbox" --onlyvisible
-# Mapped by the window manager: it has framed the window and says how wide the frame is.
-framed() { timeout 5 xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '='; }
-wait_until 20 "openbox to frame the window" framed
+wait_until 20 "openbox to frame the window" framed "$window"
 wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled under openbox"
 activated=no
 timeout 5 xprop -root _NET_ACTIVE_WINDOW | grep -qiw "$(printf '0x%x' "$window")" && activated=yes

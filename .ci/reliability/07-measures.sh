@@ -18,27 +18,6 @@ screen_width=1366
 screen_height=768
 measures_title='^Mesures$'
 
-# Prints the rectangles the window takes on the display, as x, y, width and height: its client
-# area, then with its window manager's frame (the client area again where none runs); fails
-# unless the window is mapped and viewable and, under a window manager, framed.
-window_rectangles() {
-    local id=$1 geometry extents state x y width height left=0 right=0 top=0 bottom=0
-    geometry=$(timeout 10 xwininfo -id "$id" | awk '
-        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-        /Width:/ { width = $NF } /Height:/ { height = $NF } /Map State:/ { state = $NF }
-        END { if (height != "") print state, x, y, width, height }') || true
-    [ -n "$geometry" ] || fail "xwininfo gave no geometry of window $id within 10 s"
-    read -r state x y width height <<<"$geometry"
-    [ "$state" = IsViewable ] || fail "window $id is not viewable: its map state is $state"
-    if [ "$window_manager" != none ]; then
-        extents=$(timeout 5 xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p') || true
-        IFS=', ' read -r left right top bottom <<<"$extents"
-        [ -n "$bottom" ] || fail "window $id has no frame extents from the window manager"
-    fi
-    echo "$x" "$y" "$width" "$height" \
-        $((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))
-}
-
 # The window that holds the one given among the root window's children: its window manager's
 # frame, or the window itself where none runs.
 top_level() {
@@ -60,13 +39,6 @@ top_level_at() {
         sed -n 's/^WINDOW=//p') || true
     [ -n "$under" ] || fail "xdotool gave no window under ($1, $2)"
     top_level "$under"
-}
-
-# Whether the X window given is no longer shown: unmapped, or destroyed.
-window_gone() {
-    local state
-    state=$(timeout 5 xwininfo -id "$1" 2>&1) || true
-    grep -q -e 'Map State: IsUnMapped' -e 'No such window' <<<"$state"
 }
 
 # Finds the main and the measurement window that --measurements opened, where given, waits for
@@ -119,22 +91,6 @@ check_on_x11() {
         "screen pixels, Ctrl+M closed Mesures, Alt+F4 ended with status 0"
 }
 
-# Writes weston's scene graph, its windows with their clients, titles, places and buffers, into
-# the file given.
-dump_scene_graph() {
-    timeout 5 env "${wayland_env[@]}" weston-debug scene-graph >"$1" 2>&1
-}
-
-# Prints the place on the output, as "(x, y) -> (x, y)", of the window of the program titled as
-# given, once weston shows it with a buffer drawn by the program; fails otherwise.
-mapped_view() {
-    awk -v pid="PID $program," -v title="top-level window '$2" '
-        /^\tView / { view = index($0, "role xdg_toplevel, " pid) && index($0, title); place = "" }
-        view && /^\t\tposition:/ { place = $2 " " $3 " " $4 " " $5 " " $6 }
-        view && /^\t\tSHM buffer/ { print place; found = 1; exit }
-        END { exit !found }' "$1"
-}
-
 # Whether weston shows both windows of the program, each with its picture.
 both_windows_mapped() {
     dump_scene_graph "$1" && mapped_view "$1" "Oscilloscope sur port" >/dev/null &&
@@ -182,11 +138,7 @@ check_placement() {
     step "measures: --measurements on a $size screen at scale $scale," \
         "window manager: $window_manager"
     start_xvfb "$name-" "$size"
-    if [ "$window_manager" = openbox ]; then
-        openbox --sm-disable >"$artefacts/$name-openbox.log" 2>&1 &
-        started+=($!)
-        wait_until 20 "openbox to manage the screen" wm_announced
-    fi
+    [ "$window_manager" != openbox ] || start_openbox "$name-"
     QT_SCALE_FACTOR=$scale start_window xcb "$name" --measurements
     find_both_windows "on the $size screen" "$window_manager"
     read -r fx fy fw fh <<<"$measures_frame"
@@ -230,14 +182,9 @@ check_placement() {
         "pixels, SIGTERM ended it with status 0"
 }
 
-wm_announced() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-framed() { timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
-
 window_manager=openbox
 start_xvfb measures- "${screen_width}x$screen_height"
-openbox --sm-disable >"$artefacts/measures-openbox.log" 2>&1 &
-started+=($!)
-wait_until 20 "openbox to manage the screen" wm_announced
+start_openbox measures-
 for locale in "${torvane_locales[@]}"; do
     check_on_x11 "$locale"
 done

@@ -25,6 +25,10 @@ screen_left_px=22
 screen_top_px=14
 screen_px=378
 
+# The window manager the step runs on its X server, openbox or none, as window_rectangles reads
+# the frames.
+window_manager=none
+
 # The program as every window step runs it. 2.56 V is code 64, drawn at row
 # 189 - (64 × 196) div 128 = 91 of the screen.
 dc_input=(--simulate --signal dc --offset 2.56 --timing)
@@ -186,6 +190,48 @@ find_window() {
     [ -n "$window" ] || fail "xdotool found no window $where"
 }
 
+# Whether a window manager announces itself on the root window: it manages the screen.
+wm_announced() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# Starts openbox on the display, its log in NAMEopenbox.log of the artefacts after the prefix
+# given, and waits for it to manage the screen.
+start_openbox() {
+    openbox --sm-disable >"$artefacts/${1}openbox.log" 2>&1 &
+    started+=($!)
+    wait_until 20 "openbox to manage the screen" wm_announced
+}
+
+# Whether the window manager has framed the X window given: it says how wide the frame is.
+framed() { timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
+
+# Prints the rectangles the window takes on the display, as x, y, width and height: its client
+# area, then with its window manager's frame (the client area again where window_manager is
+# none); fails unless the window is mapped and viewable and, under a window manager, framed.
+window_rectangles() {
+    local id=$1 geometry extents state x y width height left=0 right=0 top=0 bottom=0
+    geometry=$(timeout 10 xwininfo -id "$id" | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { width = $NF } /Height:/ { height = $NF } /Map State:/ { state = $NF }
+        END { if (height != "") print state, x, y, width, height }') || true
+    [ -n "$geometry" ] || fail "xwininfo gave no geometry of window $id within 10 s"
+    read -r state x y width height <<<"$geometry"
+    [ "$state" = IsViewable ] || fail "window $id is not viewable: its map state is $state"
+    if [ "$window_manager" != none ]; then
+        extents=$(timeout 5 xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p') || true
+        IFS=', ' read -r left right top bottom <<<"$extents"
+        [ -n "$bottom" ] || fail "window $id has no frame extents from the window manager"
+    fi
+    echo "$x" "$y" "$width" "$height" \
+        $((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))
+}
+
+# Whether the X window given is no longer shown: unmapped, or destroyed.
+window_gone() {
+    local state
+    state=$(timeout 5 xwininfo -id "$1" 2>&1) || true
+    grep -q -e 'Map State: IsUnMapped' -e 'No such window' <<<"$state"
+}
+
 # Sets window_x, window_y, window_width and window_height to the window's client area on the
 # display, inside any frame, and screen_x and screen_y to the place of its screen.
 place_screen() {
@@ -198,6 +244,27 @@ place_screen() {
     read -r window_x window_y window_width window_height <<<"$geometry"
     screen_x=$((window_x + screen_left_px))
     screen_y=$((window_y + screen_top_px))
+}
+
+# Writes weston's scene graph, its windows with their clients, titles, places and buffers, into
+# the file given.
+dump_scene_graph() {
+    timeout 5 env "${wayland_env[@]}" weston-debug scene-graph >"$1" 2>&1
+}
+
+# Prints the place on the output, as "(x, y) -> (x, y)", of the window of the program titled as
+# given, once weston shows it with a buffer drawn by the program; fails otherwise. With "shown"
+# as third word, once weston shows it on its output, whether or not it lists a buffer: it lists
+# one only from the program's commit of a picture to its release, which a window repainted only
+# now and then seldom shows.
+mapped_view() {
+    local proof='SHM buffer'
+    [ "${3:-}" != shown ] || proof='outputs: [0-9]'
+    awk -v pid="PID $program," -v title="top-level window '$2" -v proof="^\t\t$proof" '
+        /^\tView / { view = index($0, "role xdg_toplevel, " pid) && index($0, title); place = "" }
+        view && /^\t\tposition:/ { place = $2 " " $3 " " $4 " " $5 " " $6 }
+        view && $0 ~ proof { print place; found = 1; exit }
+        END { exit !found }' "$1"
 }
 
 # Captures the whole display into the PNG file given.

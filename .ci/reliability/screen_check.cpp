@@ -49,13 +49,15 @@ struct NamedColour {
     Rgb colour;
 };
 
-const std::array<NamedColour, 7> kColours{{
+const std::array<NamedColour, 8> kColours{{
     {"background", torvane::kBackground},
     {"graticule", torvane::kGraticule},
     {"black", torvane::kBlack},
     {"red", torvane::kRed},
     {"yellow", torvane::kYellow},
     {"memory", torvane::kMemoryColour},
+    // The trigger's mark at the top of the screen, drawn opaque in the core's lime.
+    {"lime", torvane::kLime},
     {"trace-over-background", traceOverBackground()},
 }};
 
