@@ -14,14 +14,14 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 torvane_generate_locales
-# Room right of the centred main window (656 pixels wide framed) for the trigger window (275).
-screen_width=1366
+# Room right of the centred main window (656 pixels wide framed) for the trigger window (359).
+screen_width=1440
 screen_height=768
 trigger_name=Déclenchement
 trigger_title="^$trigger_name\$"
 # The trigger window's client area as the clicks below find its controls: its layout is made
 # of the program's own French captions in the front panel's font, the same on every desktop.
-trigger_size="273 x 306"
+trigger_size="357 x 306"
 normal_click=(130 52)
 auto_click=(55 52)
 
@@ -205,11 +205,11 @@ check_on_openbox() {
     bounded 10 "End typed into the main window" xdotool key --clearmodifiers End
     wait_for_light "$light_waiting" "amber, En attente (Normal, the level out of reach)" \
         "$name-light-waiting" "$tx $ty $tw $th"
-    # The kept frame: no new frame is drawn, and the trace is not taken off the screen. The new
-    # level draws it again as it draws it now, untriggered: shifted once from the triggered
-    # picture, by as many pixels as the summary gives.
+    # The kept frame: no new frame is drawn, the trace is not taken off the screen, and it stays
+    # where it triggered, its edge on the mark; it differs from the last triggered picture only
+    # by what late samples changed in the frames, as many pixels as the summary gives.
     expect_still "$name-held-1" "$name-held-2" "the frame Normal keeps" kept
-    check_screen "$name-held-2" "${square_picture[@]}"
+    check_screen "$name-held-2" "${square_picture[@]}" "${edge_on_mark[@]}"
     held_shift=$(screens_differ_by "$name-normal-2" "$name-held-2")
 
     step "trigger ($locale): Auto with the level out of reach: the light off, the picture moves"
@@ -243,7 +243,7 @@ check_on_openbox() {
     summary "trigger ($locale, openbox): main at $mx $my $mw $mh (framed $main_frame)," \
         "$trigger_name at $tx $ty $tw $th (framed $trigger_frame); the square still, the mark" \
         "and the edge on column 189, lit; Normal, level at the top: amber, the kept trace still" \
-        "(drawn again untriggered, $held_shift pixels off the triggered picture); Auto: off," \
+        "(its edge on the mark, $held_shift pixels off the last triggered picture); Auto: off," \
         "moved by screenshot $attempt; Ctrl+D closed $trigger_name, Alt+F4 ended with status 0"
 }
 

@@ -352,13 +352,15 @@ void TForm1::acquisition()
     }
     const FrameTiming timing = frames_.acquire(valeur, trameAcquise_);
     trameAcquiseLue_ = true;
-    const bool declenche =
-        chercheDebutTrace(trameAcquise_, etat.niveauSynchro, synchro, etat.baseTemps).declenche;
-    const SuiteDeTrame suite = suiteDeTrame(mode_, declenche, force);
+    const DebutTrace debut =
+        chercheDebutTrace(trameAcquise_, etat.niveauSynchro, synchro, etat.baseTemps);
+    const SuiteDeTrame suite = suiteDeTrame(mode_, debut.declenche, force);
     attente_ = suite.attente;
     figeApresTour_ = suite.fige;
     if (suite.affiche) {
         etat.echantillons = trameAcquise_;
+        // A forced frame starts where an untriggered one does.
+        etat.debutTrace = debut.debutTrace;
         derniereTrame_ = timing;
         mesuresTrame_.reset();
         trameAffichee_ = true;
@@ -377,7 +379,12 @@ void TForm1::synchronisation()
 {
     const DebutTrace debut =
         chercheDebutTrace(etat.echantillons, etat.niveauSynchro, synchro, etat.baseTemps);
-    etat.debutTrace = debut.debutTrace;
+    // The frame Normal and Monocoup keep triggered once: searched again at a level it does not
+    // reach, it stays where it triggered rather than jump to the end of the window.
+    const bool garde = mode_ == ModeSynchro::Normal || mode_ == ModeSynchro::Monocoup;
+    if (debut.declenche || !garde) {
+        etat.debutTrace = debut.debutTrace;
+    }
     declencheAffiche_ = debut.declenche;
     Panel8->setText(text(niveauEnVolts(etat.niveauSynchro, numberFormat_)));
 }

@@ -246,7 +246,8 @@ private:
     // The trigger's mode and its frames. In Auto each frame is sampled into echantillons. In
     // Normal and Monocoup it is sampled here, and copied to echantillons only when it triggers
     // (or is forced): echantillons keeps the last such frame, which the sweeps draw as a frozen
-    // frame is drawn.
+    // frame is drawn, searched again with the settings of the moment; where they make it trigger
+    // nowhere, it stays where it last triggered.
     ModeSynchro mode_ = ModeSynchro::Auto;
     SampleBuffer trameAcquise_{};
     bool trameAcquiseLue_ = false;  // trameAcquise_ holds a frame

@@ -131,8 +131,8 @@ TEST_F(TriggerModes, NormalKeepsTheLastTriggeredFrame)
     form.TrackBar5->setValue(128);
     form.tourDeBalayage();
     EXPECT_TRUE(holds(form.etat.echantillons, kept));
-    EXPECT_EQ(form.etat.debutTrace, kTriggerWindow) << "searched again with the level set";
-    EXPECT_NE(screen(), emptyScreen());
+    EXPECT_EQ(form.etat.debutTrace, 300) << "where it triggered, not searched out of place";
+    EXPECT_EQ(screen(), drawn) << "the last trace, as it was";
 
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(100, 100));
     form.tourDeBalayage();
@@ -227,6 +227,7 @@ TEST_F(TriggerModes, ForcerDrawsTheNextFrameInEveryMode)
         choose(window->Forcer);
         form.tourDeBalayage();
         EXPECT_TRUE(holds(form.etat.echantillons, port.frame));
+        EXPECT_EQ(form.etat.debutTrace, kTriggerWindow) << "drawn as an untriggered frame";
         EXPECT_NE(panel4(), " Attente ");
         if (form.etat.pause) {
             form.Capture->click();
