@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bar_reporter.h"
 
+#include "bench_support.h"
+#include "core/acquisition/roll_time_base.h"
 #include "core/acquisition/time_base.h"
 #include "core/scope_state.h"
 #include "core/time_units.h"
@@ -33,6 +35,7 @@ constexpr double kMaxStartUpMs = 250.0;
 constexpr double kMaxPeakMiB = 60.0;
 constexpr double kMaxMeasuresUs = 20.0;     // the measurements of one frame
 constexpr double kMaxTriggerSearchUs = 5.0; // the trigger search of one frame, at worst
+constexpr double kMaxRollStepShare = 0.05;  // of a column's time at the roll's fastest time base
 
 [[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...)
 {
@@ -171,6 +174,7 @@ std::vector<Figure> figures()
     }
     const std::int32_t base = defaultTimeBase();
     const double acquisitionLimitMs = kHardwareFrameMs * kMaxAcquisitionShare;
+    const double rollStepLimitUs = rollColumnNs(kRollBenchMsDiv) / kNsPerUs * kMaxRollStepShare;
     table.insert(
         table.end(),
         {
@@ -299,6 +303,23 @@ std::vector<Figure> figures()
                                        "with rejection %.2f us, exact rule %.2f us",
                                        crossingUs, exactUs),
                                 {crossingUs, exactUs}};
+             }},
+            // The step comes once a column; the full redraw once a refresh, for all the columns
+            // that came since.
+            {{{"BM_RollStep", "", "median"}, {"BM_RollRedraw", "", "median"}},
+             format("<= %.1f us", rollStepLimitUs),
+             {{.high = rollStepLimitUs}},
+             [](const Runs& runs) {
+                 const double stepUs = runs[0]->realNs / kNsPerUs;
+                 const double redrawUs = runs[1]->realNs / kNsPerUs;
+                 const double redrawPerColumnUs = redrawUs / kRollColumnsPerRefresh;
+                 return Reading{format("11. one roll step at %d ms a division: %.1f samples taken "
+                                       "and folded in %.2f us, the full redraw %.1f us, %.2f us a "
+                                       "column at %.0f Hz; %.2f us in all",
+                                       kRollBenchMsDiv, runs[0]->counters.at("samples_per_step"),
+                                       stepUs, redrawUs, redrawPerColumnUs, kRefreshesPerS,
+                                       stepUs + redrawPerColumnUs),
+                                {stepUs + redrawPerColumnUs}};
              }},
         });
     return table;

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/acquisition/roll_time_base.h"
+#include "core/time_units.h"
+
+#include <cstdint>
+
 #include <benchmark/benchmark.h>
 
 namespace torvane {
@@ -9,6 +14,14 @@ namespace torvane {
 // of a shared machine moves none of them.
 inline constexpr int kRepetitions = 15;
 inline constexpr double kShortRunS = 0.05;
+
+// The rolling display is benchmarked at its fastest time base, where a column lasts least; the
+// screen refreshes this many times a second, each refresh a full redraw, and so many columns come
+// in between two.
+inline constexpr std::int32_t kRollBenchMsDiv = kRollMsDiv.front();
+inline constexpr double kRefreshesPerS = 60.0;
+inline constexpr double kRollColumnsPerRefresh =
+    static_cast<double>(kNsPerS) / kRefreshesPerS / rollColumnNs(kRollBenchMsDiv);
 
 // A counter of the time each of the unitsPerIteration units of one iteration takes: seconds per
 // unit, shown with its SI prefix (ns, us).

@@ -49,7 +49,10 @@ void EchantillonneurDefilement::tranche(Defilement& roll, std::int64_t dureeNs)
         prochain_ = std::max(prochain_, premierDu(grilleNs_, debutNs));
         for (;;) {
             const std::int64_t dueNs = grilleNs_ + sampleOffsetNs(prochain_);
-            if (dueNs >= finNs) {
+            // A port too slow for the grid makes every sample late: those still due when the
+            // slice's time is up wait for the next slice, which skips them as held-up time, so
+            // that the message loop gets its turn on time.
+            if (dueNs >= finNs || clock_.nowNs() >= finNs) {
                 break;
             }
             clock_.waitUntil(dueNs);

@@ -23,8 +23,9 @@ public:
     void demarre(Defilement& roll, std::int32_t msDiv);
     // Takes the samples due from now until dureeNs from now into the roll, each at the time it
     // was taken, then brings the roll's newest column to the time then. Paced, it returns after
-    // the last sample due in the slice, without waiting out the rest. A refused port access
-    // throws, the samples so far kept.
+    // the last sample due in the slice, without waiting out the rest; on a port too slow for the
+    // grid, the samples come late, one after another, until the slice's time is up. A refused
+    // port access throws, the samples so far kept.
     void tranche(Defilement& roll, std::int64_t dureeNs);
 
     std::int64_t nowNs() { return clock_.nowNs(); }

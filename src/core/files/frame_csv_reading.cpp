@@ -20,6 +20,10 @@ namespace {
 
 // What some editors and spreadsheets put before the first line of a UTF-8 file.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// An interval this many of 2/38 ms or longer leaves a sample out; the gap is told to the
+// microsecond.
+constexpr double kMissingSampleIntervals = 1.5;
+constexpr int kGapDecimals = 3;
 
 std::string number(std::int64_t value)
 {
@@ -125,6 +129,7 @@ FrameReading readFrameCsv(std::string_view text)
 
     FrameSamples samples{};
     std::int64_t count = 0;
+    double previousMs = 0.0;
     std::optional<std::string_view> frameNumber;
     for (std::int64_t lineNumber = 2; position < text.size(); ++lineNumber) {
         const std::string_view line = nextLine(text, position);
@@ -170,6 +175,15 @@ FrameReading readFrameCsv(std::string_view text)
                 filled(texts::kTempsPasUnNombre, {quoted(timeField), number(lineNumber)}));
         }
         const double timeMs = *time.value;
+        // Past the first interval, whose rate the check below holds to 19 kHz within 1 %, a
+        // sample left out shows as an interval of one and a half or more: a rolling display held
+        // up has such gaps, which a rate taken over the whole file would pass over.
+        if (count > 1 && timeMs - previousMs >= kMissingSampleIntervals / kSamplesPerMs) {
+            return FrameReading::refused(
+                filled(texts::kEchantillonsManquants,
+                       {number(lineNumber), fixedDecimals(timeMs - previousMs, kGapDecimals)}));
+        }
+        previousMs = timeMs;
         if (count > 0) {
             const double rateHz = static_cast<double>(count) / timeMs * kMsPerS;
             if (!(timeMs > 0) || !isNominalRate(rateHz)) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <zip.h>
 
@@ -74,11 +75,11 @@ std::string name(std::string_view prefix, std::int64_t channel, std::int64_t chu
 }
 
 // The samples in volts, as little-endian 32-bit floats.
-std::string samplesInVolts(Frame frame)
+std::string samplesInVolts(std::span<const std::int32_t> samples)
 {
     std::string bytes;
-    bytes.reserve(frame.size() * kBytesPerSample);
-    for (const std::int32_t value : frame) {
+    bytes.reserve(samples.size() * kBytesPerSample);
+    for (const std::int32_t value : samples) {
         const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(value * kVoltsPerStep));
         for (std::size_t byte = 0; byte < kBytesPerSample; ++byte) {
             bytes += static_cast<char>((bits >> (8 * byte)) & 0xFFU);
@@ -87,10 +88,19 @@ std::string samplesInVolts(Frame frame)
     return bytes;
 }
 
-std::string metadata()
+// A rate as sigrok writes a whole one: "19 kHz" for the frame's, "38462 Hz" for one that is no
+// whole number of kilohertz (sigrok's own "38.462 kHz" would come back through a fraction).
+std::string rateText(std::int64_t samplerateHz)
 {
-    return "[global]\n\n[device 1]\nsamplerate=" + std::to_string(kSamplesPerMs) +
-           " kHz\ntotal analog=1\nanalog1=" + kChannelName + '\n';
+    constexpr std::int64_t kHzPerKHz = 1000;
+    return samplerateHz % kHzPerKHz == 0 ? std::to_string(samplerateHz / kHzPerKHz) + " kHz"
+                                         : std::to_string(samplerateHz) + " Hz";
+}
+
+std::string metadata(std::int64_t samplerateHz)
+{
+    return "[global]\n\n[device 1]\nsamplerate=" + rateText(samplerateHz) +
+           "\ntotal analog=1\nanalog1=" + kChannelName + '\n';
 }
 
 // Adds an entry whose bytes must stay where they are until the archive is closed.
@@ -411,9 +421,14 @@ FrameReading readSession(zip_t* archive)
 
 std::string sigrokSession(Frame frame)
 {
+    return sigrokSession(frame, kSamplesPerSecond);
+}
+
+std::string sigrokSession(std::span<const std::int32_t> values, std::int64_t samplerateHz)
+{
     const std::string version(kSessionVersion);
-    const std::string keys = metadata();
-    const std::string samples = samplesInVolts(frame);
+    const std::string keys = metadata(samplerateHz);
+    const std::string samples = samplesInVolts(values);
 
     zip_error_t error;
     zip_error_init(&error);

@@ -4,15 +4,19 @@
 #include "core/files/frame_csv.h"
 #include "core/files/frame_reading.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace torvane {
 
-// A frame as a session file of sigrok (PulseView, sigrok-cli), version 2: a ZIP archive with an
+// Samples as a session file of sigrok (PulseView, sigrok-cli), version 2: a ZIP archive with an
 // entry `version` holding "2", an entry `metadata`, a key file whose group [device 1] gives the
-// rate (19 kHz) and one analog channel, and an entry `analog-1-1-1` with the samples in volts
-// (value × 0.04) as little-endian 32-bit floats. No logic channel.
+// rate (samplerateHz, 1 or more) and one analog channel, and an entry `analog-1-1-1` with the
+// samples in volts (value × 0.04) as little-endian 32-bit floats. No logic channel.
+std::string sigrokSession(std::span<const std::int32_t> samples, std::int64_t samplerateHz);
+// A frame's session, at the 19 kHz of every time base.
 std::string sigrokSession(Frame frame);
 
 // The analog channel of a session file of version 2 with exactly one analog channel, declared

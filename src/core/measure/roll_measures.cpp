@@ -6,22 +6,31 @@
 #include "core/time_units.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace torvane {
 
 std::optional<FrameMeasures> mesureDefilement(const Defilement& roll)
 {
-    std::vector<std::int32_t> moyennes;
-    moyennes.reserve(kScreenPx);
-    for (std::int32_t x = 0; x < kScreenPx; ++x) {
-        const ColonneDefilement& colonne = roll.colonneEcran(x);
-        if (!colonne.vide()) {
-            moyennes.push_back(static_cast<std::int32_t>(std::lround(colonne.moyenne())));
-        }
+    // The crossings' times need the means one column's time apart: the columns of a hold-up, empty
+    // between two that hold samples, would shorten every period across them. The newest run of
+    // columns is measured, passing over the empty ones the time has reached at the right edge.
+    std::int32_t fin = kScreenPx;
+    while (fin > 0 && roll.colonneEcran(fin - 1).vide()) {
+        --fin;
     }
-    if (moyennes.empty()) {
+    std::int32_t debut = fin;
+    while (debut > 0 && !roll.colonneEcran(debut - 1).vide()) {
+        --debut;
+    }
+    if (debut == fin) {
         return std::nullopt;
+    }
+    std::vector<std::int32_t> moyennes;
+    moyennes.reserve(static_cast<std::size_t>(fin - debut));
+    for (std::int32_t x = debut; x < fin; ++x) {
+        moyennes.push_back(static_cast<std::int32_t>(std::lround(roll.colonneEcran(x).moyenne())));
     }
     return mesureEchantillons(moyennes, rollColumnNs(roll.msDiv()) / kNsPerUs);
 }

@@ -9,9 +9,11 @@
 
 namespace torvane {
 
-// The measurements of what the rolling display shows: over the means of its columns that hold
-// samples, one a column's time apart, as mesureEchantillons takes a frame. Nothing while the
-// screen holds no sample.
+// The measurements of what the rolling display shows: over the means of its newest run of
+// columns that hold samples, one a column's time apart, as mesureEchantillons takes a frame. The
+// empty columns at the right edge, which the time has reached before any sample, are passed over;
+// an empty column further left (the roll held up) ends the run, so that no period is measured
+// across it. Nothing while the screen holds no sample.
 std::optional<FrameMeasures> mesureDefilement(const Defilement& roll);
 
 // The mean of the samples of screen column x (0..kScreenPx − 1), in volts; empty where the column

@@ -38,6 +38,11 @@ inline constexpr char kAutreFrequence[] =
     "la fréquence d'échantillonnage est de %1 Hz, pas de %2 Hz";
 inline constexpr char kSansFrequence[] = "elle n'a pas une fréquence d'échantillonnage de %1 Hz";
 inline constexpr char kALaLigne[] = "%1 (ligne %2)";
+// A gap of a sample or more in the times, where a rolling display saved while held up has one.
+inline constexpr char kEchantillonsManquants[] =
+    "il manque des échantillons avant la ligne %1, venue %2 ms après la précédente\u00A0: ceux "
+    "d'une trame se suivent sans interruption toutes les 2/38 ms, et un défilement interrompu n'en "
+    "est pas une";
 inline constexpr char kColonnesManquantes[] = "la ligne %1 n'a pas les %2 colonnes de l'en-tête";
 // Most often a number written with a decimal comma.
 inline constexpr char kColonnesEnTrop[] =

@@ -170,6 +170,12 @@ TEST(FrameCsvReadingTest, RefusesEachFileItCannotTakeSayingWhy)
          header + "0,0.000000,1,0.04\n1,0.050000,1,0.04\n2,0.100000,1,0.04\n"
                   "3,0.150000,1,0.04\n",
          "la fréquence d'échantillonnage est de 20000 Hz, pas de 19000 Hz (ligne 3)"},
+        {"a sample missing past the first two",
+         header + "0,0.000000,1,0.04\n1,0.052632,1,0.04\n2,0.105263,1,0.04\n"
+                  "3,0.210526,1,0.04\n",
+         "il manque des échantillons avant la ligne 5, venue 0.105 ms après la "
+         "précédente\u00A0: ceux d'une trame se suivent sans interruption toutes les 2/38 ms, et "
+         "un défilement interrompu n'en est pas une"},
         {"no time passing", header + "0,0,1,0.04\n1,0,1,0.04\n",
          "elle n'a pas une fréquence d'échantillonnage de 19000 Hz (ligne 3)"},
         {"a value that is not a number", header + "0,0.000000,1,0.04\n1,0.052632,abc,0.08\n",
