@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/screen_saving.h"
 
+#include "core/files/roll_csv.h"
+#include "core/files/roll_session.h"
 #include "core/files/sigrok_session.h"
 #include "system/file_replacement.h"
 #include "widgets/canvas_image.h"
 #include "window/error_box.h"
 #include "window/window_texts.h"
+
+#include <functional>
+#include <string>
 
 #include <QBuffer>
 #include <QFile>
@@ -29,23 +34,23 @@ QString impossible(const QString& path, const QString& reason)
     return QString::fromUtf8(texts::kCannotSave).arg(shownFileName(path), reason);
 }
 
-} // namespace
+// The samples as each format writes them, worked out only for the format asked for.
+struct SampleFiles {
+    std::function<std::string()> csv;
+    std::function<std::string()> session;
+};
 
-QImage screenPicture(const Canvas& canvas)
-{
-    return canvasImage(canvas).copy();
-}
-
-std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Frame frame)
+std::optional<QString> enregistreSelon(const QString& path, const Canvas& canvas,
+                                       const SampleFiles& samples)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     QByteArray bytes;
     if (extension == QLatin1String(kPictureExtension)) {
         bytes = pngOf(screenPicture(canvas));
     } else if (extension == QLatin1String(kCsvExtension)) {
-        bytes = QByteArray::fromStdString(frameCsv(frame));
+        bytes = QByteArray::fromStdString(samples.csv());
     } else if (extension == QLatin1String(kSessionExtension)) {
-        bytes = QByteArray::fromStdString(sigrokSession(frame));
+        bytes = QByteArray::fromStdString(samples.session());
     } else {
         return impossible(path, QString::fromUtf8(texts::kUnknownExtension));
     }
@@ -58,6 +63,28 @@ std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Fra
         return impossible(path, texts::raisonEnFrancais(error));
     }
     return std::nullopt;
+}
+
+} // namespace
+
+QImage screenPicture(const Canvas& canvas)
+{
+    return canvasImage(canvas).copy();
+}
+
+std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Frame frame)
+{
+    return enregistreSelon(
+        path, canvas,
+        {[frame] { return frameCsv(frame); }, [frame] { return sigrokSession(frame); }});
+}
+
+std::optional<QString> enregistre(const QString& path, const Canvas& canvas,
+                                  const std::vector<EchantillonDate>& roll)
+{
+    return enregistreSelon(
+        path, canvas,
+        {[&roll] { return rollCsv(roll); }, [&roll] { return rollSigrokSession(roll); }});
 }
 
 } // namespace torvane

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/acquisition/roll_recorder.h"
 #include "core/display/canvas.h"
 #include "core/files/frame_csv.h"
 
 #include <optional>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -25,5 +27,8 @@ QImage screenPicture(const Canvas& canvas);
 // a FIFO or a device in place, never waiting long for one that takes nothing. Gives the text of the
 // error box when it could not, in French.
 std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Frame frame);
+// The same for a roll: ".csv" and ".sr" hold the samples the screen shows, with their times.
+std::optional<QString> enregistre(const QString& path, const Canvas& canvas,
+                                  const std::vector<EchantillonDate>& roll);
 
 } // namespace torvane

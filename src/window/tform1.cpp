@@ -450,8 +450,11 @@ void TForm1::enregistreEcran()
     if (!path || etat.arret) {
         return;
     }
-    if (const auto failure = enregistre(*path, Image1->canvas(),
-                                        Frame(etat.echantillons.data(), kSamplesPerFrame))) {
+    const std::optional<QString> failure =
+        enDefilement() ? enregistre(*path, Image1->canvas(), defilement_.echantillonsAffiches())
+                       : enregistre(*path, Image1->canvas(),
+                                    Frame(etat.echantillons.data(), kSamplesPerFrame));
+    if (failure) {
         throw std::runtime_error(failure->toStdString());
     }
 }

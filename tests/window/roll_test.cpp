@@ -8,8 +8,13 @@
 #include "core/display/screen.h"
 #include "ports/simulated_converter.h"
 #include "support/canvas_pixels.h"
+#include "support/file_bytes.h"
+#include "support/file_dialog.h"
 #include "support/french_settings.h"
+#include "support/scratch_folder.h"
 #include "support/screen_redraw.h"
+#include "support/sigrok_cli.h"
+#include "support/text_lines.h"
 #include "support/watched_port.h"
 #include "support/window_system.h"
 #include "widgets/readout_panel.h"
@@ -23,6 +28,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QFileDialog>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +205,49 @@ TEST_F(Roll, FillsFromTheRightEdgeAndCaptureFreezesAndRestartsIt)
     EXPECT_EQ(filledColumns(), 0) << "a fresh roll";
     turns(5);
     EXPECT_GT(filledColumns(), 0);
+}
+
+// Frozen, Ctrl+S writes what the screen shows: the samples with their times as CSV, and as a
+// sigrok session at their own rate, which sigrok-cli reads.
+TEST_F(Roll, CtrlSSavesTheSamplesTheFrozenScreenShows)
+{
+    TORVANE_REQUIRE_SIGROK_CLI(client);
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.made());
+    choose(window->Defilement);
+    turns(20);
+    form.Capture->click();
+    const std::vector<EchantillonDate> shown = form.defilement().echantillonsAffiches();
+    ASSERT_GT(shown.size(), 1000U);
+    QShortcut* save = nullptr;
+    for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence(QKeySequence::Save)) {
+            save = shortcut;
+        }
+    }
+    ASSERT_NE(save, nullptr) << "no Ctrl+S";
+    for (const char* name : {"roll.csv", "roll.sr"}) {
+        const QString path = QString::fromStdString(folder.file(name));
+        ASSERT_TRUE(testing::answerFileDialog(*save, [&](QFileDialog& dialog) {
+            if (testing::typeFileName(dialog, path)) {
+                static_cast<QDialog&>(dialog).accept();
+            }
+        })) << name;
+    }
+
+    const std::vector<std::string> lines =
+        testing::linesOf(testing::fileBytes(folder.file("roll.csv")));
+    ASSERT_EQ(lines.size(), shown.size() + 1);
+    EXPECT_EQ(lines[0], "sample,time_ms,value,volts");
+    EXPECT_EQ(lines[1].substr(0, 8), "0,0.000,");
+    const testing::Ended read =
+        testing::runSigrokCli(client, {"-i", folder.file("roll.sr"), "--show"});
+    ASSERT_TRUE(read.exited && read.status == 0) << read.err;
+    // Paced: 19 kHz, the grid the roll's samples fall on.
+    EXPECT_NE(read.out.find("Samplerate: 19000"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("Analog sample count: " + std::to_string(shown.size())),
+              std::string::npos)
+        << read.out;
 }
 
 } // namespace
