@@ -83,7 +83,8 @@ void checkCapture(const torvane::CommandLine& line)
 }
 
 // The trigger's settings lie within their bounds; a capture in normal or single mode has a level,
-// in single mode exactly one frame, and in auto mode takes none of the trigger's settings.
+// in single mode exactly one frame, and in auto mode takes none of the trigger's settings; a
+// capture never rolls.
 void checkTrigger(const torvane::CommandLine& line)
 {
     const torvane::Synchro& synchro = line.synchro;
@@ -94,6 +95,7 @@ void checkTrigger(const torvane::CommandLine& line)
         return;
     }
     require(!line.triggerWindow);
+    require(line.triggerMode != torvane::ModeSynchro::Defilement);
     if (line.triggerMode == torvane::ModeSynchro::Auto) {
         const torvane::Synchro defaults;
         require(!line.level && synchro.front == defaults.front && synchro.regle == defaults.regle &&
