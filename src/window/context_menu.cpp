@@ -26,12 +26,13 @@ ContextMenu::ContextMenu(QWidget& window)
     window.installEventFilter(this);
 }
 
-void ContextMenu::add(const QString& text, QShortcut& shortcut)
+QAction* ContextMenu::add(const QString& text, QShortcut& shortcut)
 {
     // A menu shows what follows a tab as the entry's key. Given to the entry as a shortcut of its
     // own, the key would have two shortcuts, and the toolkit would fire neither.
     QAction* entry = addAction(text + u'\t' + shortcut.key().toString(QKeySequence::NativeText));
     connect(entry, &QAction::triggered, &shortcut, &QShortcut::activated);
+    return entry;
 }
 
 void ContextMenu::opensOver(std::initializer_list<const QWidget*> places)

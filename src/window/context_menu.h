@@ -25,7 +25,7 @@ public:
     explicit ContextMenu(QWidget& window);
 
     // An entry that does what the shortcut does, with the shortcut's key beside its text.
-    void add(const QString& text, QShortcut& shortcut);
+    QAction* add(const QString& text, QShortcut& shortcut);
     // Where a right click opens the menu: the window itself or widgets of it. A click on a widget
     // that stands on one of them and is no place itself (a button on a group box) opens nothing.
     void opensOver(std::initializer_list<const QWidget*> places);

@@ -154,7 +154,10 @@ void TForm1::connectHandlers()
         QShortcut* shortcut =
             std::visit([shortcuts](auto key) { return shortcuts->add(key); }, action.key);
         connect(shortcut, &QShortcut::activated, this, action.run);
-        PopupMenu1->add(text(action.menuText), *shortcut);
+        QAction* entry = PopupMenu1->add(text(action.menuText), *shortcut);
+        if (action.run == &TForm1::ouvreReference) {
+            entreeOuvrir_ = entry;
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 
+#include <QAction>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -267,6 +268,7 @@ private:
     std::size_t indexDefilement_ = kRollStartIndex;
     std::chrono::steady_clock::time_point dernierRepeint_{};
     bool memoriseAvantDefilement_ = true;
+    QAction* entreeOuvrir_ = nullptr; // the menu's Ctrl+O, which a roll disables
 };
 
 // The one main window of the program.

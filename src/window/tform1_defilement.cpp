@@ -34,6 +34,7 @@ void TForm1::entreDefilement()
     // The pause between frames and the countdown of each sample play no part in a roll.
     TrackBar1->setEnabled(false);
     SpinEdit1->setEnabled(false);
+    entreeOuvrir_->setEnabled(false);
     // Rolling is sampling: a frozen frame gives way to a live roll, as a click on Capture would
     // resume sampling, and Mém is left as that click leaves it.
     if (etat.pause) {
@@ -60,6 +61,7 @@ void TForm1::quitteDefilement()
     }
     TrackBar1->setEnabled(true);
     SpinEdit1->setEnabled(true);
+    entreeOuvrir_->setEnabled(true);
     GroupBox1->setTitle(text(texts::kMsParDivision));
     choixBaseTemps(etat.baseTemps);
     mesures(etat.curseurT1, etat.curseurT2);

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QFileDialog>
 #include <QShortcut>
 
@@ -58,6 +59,18 @@ public:
         for (int turn = 0; turn < count; ++turn) {
             form.tourDeBalayage();
         }
+    }
+
+    // The context menu's Ctrl+O.
+    QAction* openEntry() const
+    {
+        for (QAction* entry : form.findChildren<QAction*>()) {
+            if (entry->text().startsWith(QString::fromUtf8("Ouvrir une trace"))) {
+                return entry;
+            }
+        }
+        ADD_FAILURE() << "no Ctrl+O in the context menu";
+        return nullptr;
     }
 
     int filledColumns() const
@@ -107,6 +120,7 @@ TEST_F(Roll, LeavingItBringsBackEverythingTheUserHad)
     EXPECT_FALSE(form.TrackBar1->isEnabled());
     EXPECT_FALSE(form.SpinEdit1->isEnabled());
     EXPECT_FALSE(window->Forcer->isEnabled()) << "a roll has no trigger";
+    EXPECT_FALSE(openEntry()->isEnabled()) << "a roll is no reference trace";
     // T1 at column 114 and T2 at 266, at 100 ms a division: 0.30 s and 0.70 s.
     EXPECT_EQ(form.StatusBar1->panelText(0), "T1 = 0,30 s");
     EXPECT_EQ(form.StatusBar1->panelText(1), "T2 = 0,70 s");
@@ -125,6 +139,7 @@ TEST_F(Roll, LeavingItBringsBackEverythingTheUserHad)
     EXPECT_TRUE(form.TrackBar1->isEnabled());
     EXPECT_TRUE(form.SpinEdit1->isEnabled());
     EXPECT_TRUE(window->Forcer->isEnabled());
+    EXPECT_TRUE(openEntry()->isEnabled());
     std::array<QString, 5> after = statusBar();
     EXPECT_EQ(after[4], " Mesure ");
     after[4] = before[4];
