@@ -8,6 +8,7 @@ torvane_packages=(
     qt6-translations-l10n            # the toolkit's own dialogs in the desktop's language
     qt6-wayland                      # the window on a Wayland desktop, and its test of one absent
     libzip-dev                       # writes and reads the sigrok sessions (ZIP archives)
+    libfftw3-dev                     # FFTW, the spectrum's transform
     libgtest-dev libbenchmark-dev    # tests and benchmarks
     fonts-liberation                 # metric-compatible with Arial, the front panel's font
     fonts-dejavu-core                # the arrows of the edge panel when Wingdings 3 is absent
