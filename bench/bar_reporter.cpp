@@ -36,6 +36,7 @@ constexpr double kMaxPeakMiB = 60.0;
 constexpr double kMaxMeasuresUs = 20.0;     // the measurements of one frame
 constexpr double kMaxTriggerSearchUs = 5.0; // the trigger search of one frame, at worst
 constexpr double kMaxRollStepShare = 0.05;  // of a column's time at the roll's fastest time base
+constexpr double kMaxSpectrumUs = 200.0;    // the spectrum of one frame with its readouts
 
 [[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...)
 {
@@ -320,6 +321,17 @@ std::vector<Figure> figures()
                                        stepUs, redrawUs, redrawPerColumnUs, kRefreshesPerS,
                                        stepUs + redrawPerColumnUs),
                                 {stepUs + redrawPerColumnUs}};
+             }},
+            {{{"BM_Spectre/defaults", "", "median"}, {"BM_Spectre/averaging_16", "", "median"}},
+             format("<= %.0f us", kMaxSpectrumUs),
+             {{.high = kMaxSpectrumUs}, {.high = kMaxSpectrumUs}},
+             [](const Runs& runs) {
+                 const double defaultsUs = runs[0]->realNs / kNsPerUs;
+                 const double averagingUs = runs[1]->realNs / kNsPerUs;
+                 return Reading{format("13. the spectrum of one frame with its readouts: %.1f us, "
+                                       "averaging 16 frames %.1f us",
+                                       defaultsUs, averagingUs),
+                                {defaultsUs, averagingUs}};
              }},
         });
     return table;
