@@ -15,6 +15,7 @@
 #include "window/window_texts.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 namespace torvane {
 
@@ -111,6 +112,11 @@ void TForm1::tourDeDefilement()
         dernierRepeint_ = maintenant;
         redessineDefilement();
         afficheMesures();
+        // The repaints every window asks for wait as posted requests. Under GLib's event loop,
+        // Qt's usual one on a Linux desktop, a loop that never waits for messages, as a live roll
+        // never does, leaves them undelivered, and the screen stands still: they are handed over
+        // here, once a refresh.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     QCoreApplication::processEvents();
 }
