@@ -30,7 +30,14 @@
 #                   trigger's mark and the rising edge on its column, the light lit; under openbox
 #                   a click on Normal and End on the level's slider light it amber and keep the
 #                   trace, Auto turns it off and the picture moves, Ctrl+D closes the window,
-#                   Alt+F4 the program; under weston both windows shown, the screen still, SIGTERM.
+#                   Alt+F4 the program; under weston both windows shown, the screen still, SIGTERM;
+#   roll            the rolling display of --trigger roll over a simulated sine of 1 Hz, on
+#                   French, German and English desktops: under openbox the screen fills from its
+#                   right edge, its first division empty early on, then full and moving; Capture
+#                   holds it still; Capture again and the mS / Div "-" three times to 1 s a
+#                   division empty it, and it fills again from the right at 38 columns a second;
+#                   Alt+F4; under weston, the trigger window open too, both windows shown, the
+#                   screen filling from the right and moving, SIGTERM.
 # Each step is .ci/reliability/NN-STEP.sh, run as a process of its own over the helpers of
 # .ci/reliability/lib.sh. Artefacts (screenshots, logs, fuzz statistics) go to build/reliability/,
 # emptied at each run. Run it as root, or as a user who may sudo, like the other scripts.

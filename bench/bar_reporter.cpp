@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,8 @@ constexpr double kMaxMeasuresUs = 20.0;     // the measurements of one frame
 constexpr double kMaxTriggerSearchUs = 5.0; // the trigger search of one frame, at worst
 constexpr double kMaxRollStepShare = 0.05;  // of a column's time at the roll's fastest time base
 constexpr double kMaxSpectrumUs = 200.0;    // the spectrum of one frame with its readouts
+constexpr double kMaxRollLatencyMs = 50.0;  // a click, a key or the close answered in a roll, worst
+constexpr double kMaxRollDriftPct = 0.1; // the roll's newest column against the clock, either way
 
 [[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...)
 {
@@ -321,6 +324,38 @@ std::vector<Figure> figures()
                                        stepUs, redrawUs, redrawPerColumnUs, kRefreshesPerS,
                                        stepUs + redrawPerColumnUs),
                                 {stepUs + redrawPerColumnUs}};
+             }},
+            {{{"BM_RollInputLatency", "", ""}},
+             format("<= %.0f ms each", kMaxRollLatencyMs),
+             {{.high = kMaxRollLatencyMs},
+              {.high = kMaxRollLatencyMs},
+              {.high = kMaxRollLatencyMs}},
+             [](const Runs& runs) {
+                 const auto& counters = runs[0]->counters;
+                 const double clickMs = counters.at("click_worst_ms");
+                 const double keyMs = counters.at("key_worst_ms");
+                 const double closeMs = counters.at("close_worst_ms");
+                 return Reading{
+                     format("12. roll at 20 ms/div, the real window: answered in %.1f ms "
+                            "(median), %.1f ms at worst for a click, %.1f / %.1f ms for "
+                            "a key, %.1f / %.1f ms for the close",
+                            counters.at("click_median_ms"), clickMs, counters.at("key_median_ms"),
+                            keyMs, counters.at("close_median_ms"), closeMs),
+                     {clickMs, keyMs, closeMs}};
+             }},
+            {{{"BM_RollDrift", "", ""}},
+             format("|drift| <= %.1f%%", kMaxRollDriftPct),
+             {{.high = kMaxRollDriftPct}, {.high = kMaxRollDriftPct}},
+             [](const Runs& runs) {
+                 const auto& counters = runs[0]->counters;
+                 const double driftPct = counters.at("drift_pct");
+                 const double worstPct = counters.at("worst_drift_pct");
+                 return Reading{format("12. roll at 1 s/div on the monotonic clock for %.0f s: the "
+                                       "newest column %+.4f%% off the elapsed time, %+.4f%% at "
+                                       "worst from 10 s on; %.0f samples shown, each in its column",
+                                       counters.at("elapsed_s"), driftPct, worstPct,
+                                       counters.at("samples_shown")),
+                                {std::abs(driftPct), std::abs(worstPct)}};
              }},
             {{{"BM_Spectre/defaults", "", "median"}, {"BM_Spectre/averaging_16", "", "median"}},
              format("<= %.0f us", kMaxSpectrumUs),

@@ -7,6 +7,8 @@
 //       "at X Y COLOUR"             the pixel (X, Y) has the colour;
 //       "column X COLOUR MIN MAX"   MIN to MAX pixels of column X have it;
 //       "row Y COLOUR MIN MAX"      MIN to MAX pixels of row Y have it;
+//       "columns X1 X2 COLOUR MIN MAX"  MIN to MAX of the columns X1 to X2 have it in one pixel
+//                                   or more, and the leftmost such column is printed;
 //     and prints each check with what it found. Exit status 1 when one fails.
 //   screen-check find OUTPUT.ppm  prints "X Y", the screen's top-left corner in a picture of a
 //     whole display, found by its background colour.
@@ -167,6 +169,28 @@ bool check(const Canvas& screen, const std::string& line)
         }
         holds = count >= least && count <= most;
         found = std::to_string(count) + " pixels";
+    } else if (word.size() == 6 && word[0] == "columns") {
+        const int first = number(word[1], screen.width() - 1);
+        const int last = number(word[2], screen.width() - 1);
+        const Rgb wanted = colourNamed(word[3]);
+        const int least = number(word[4], screen.width());
+        const int most = number(word[5], screen.width());
+        if (last < first) {
+            throw UsageError("columns from right to left: " + line);
+        }
+        int count = 0;
+        int leftmost = -1;
+        for (int x = first; x <= last; ++x) {
+            bool has = false;
+            for (int y = 0; y < screen.height() && !has; ++y) {
+                has = screen.pixel(x, y) == wanted;
+            }
+            count += has ? 1 : 0;
+            leftmost = has && leftmost < 0 ? x : leftmost;
+        }
+        holds = count >= least && count <= most;
+        found = std::to_string(count) + " columns" +
+                (leftmost < 0 ? std::string() : ", the leftmost " + std::to_string(leftmost));
     } else {
         throw UsageError("not a check: " + line);
     }
@@ -191,7 +215,8 @@ int checkScreen(const std::string& path, const std::vector<std::string>& checks)
 
 // The screen's top-left corner in a picture of the whole display, or nothing. Every pixel of the
 // screen is background but its top row, where the memorised trace lies while it is all zeros: the
-// background pixels must span the screen's width and all its rows but the top one.
+// background pixels must span the screen's width and all its rows but the top one. The rolling
+// display draws no memorised trace, and its background spans the top row too.
 std::optional<torvane::Point> findScreen(const Canvas& output)
 {
     int left = output.width();
@@ -208,7 +233,9 @@ std::optional<torvane::Point> findScreen(const Canvas& output)
             }
         }
     }
-    if (right - left + 1 != torvane::kScreenPx || bottom - top + 1 != torvane::kScreenPx - 1) {
+    const int rows = bottom - top + 1;
+    if (right - left + 1 != torvane::kScreenPx ||
+        (rows != torvane::kScreenPx - 1 && rows != torvane::kScreenPx)) {
         std::cerr << "screen-check: the background spans (" << left << ", " << top << ") to ("
                   << right << ", " << bottom << "), not a screen of " << torvane::kScreenPx << " x "
                   << torvane::kScreenPx << " pixels\n";
