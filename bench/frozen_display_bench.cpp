@@ -4,6 +4,7 @@
 // arriving from another thread, as the window system's input does. The figure is the time from a
 // press reaching the window's queue to the repaint of the screen that shows its effect.
 #include "null_port.h"
+#include "posted_click.h"
 #include "realistic_frame.h"
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
@@ -72,32 +73,6 @@ private:
     TForm1& form_;
     decltype(ScopeState::traceMemoire) pressedTrace_{};
     bool pressPending_ = false;
-};
-
-// A press and a release at the centre of a button, made on the GUI thread, to be posted from
-// another one.
-struct Click {
-    explicit Click(QPushButton* target)
-        : button(target)
-    {
-        const QPointF centre = QRectF(target->rect()).center();
-        const QPointF global = target->mapToGlobal(centre);
-        press = std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, centre, global,
-                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        release = std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, centre, global,
-                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    }
-
-    // The queue takes the events over.
-    void post()
-    {
-        QCoreApplication::postEvent(button, press.release());
-        QCoreApplication::postEvent(button, release.release());
-    }
-
-    QPushButton* button;
-    std::unique_ptr<QMouseEvent> press;
-    std::unique_ptr<QMouseEvent> release;
 };
 
 // The realistic frame, frozen with "Capture" before the display loop starts, at the realistic

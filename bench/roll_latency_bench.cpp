@@ -11,6 +11,7 @@
 #include "core/display/screen.h"
 #include "ports/monotonic_clock.h"
 #include "ports/simulated_converter.h"
+#include "posted_click.h"
 #include "widgets/screen_view.h"
 #include "window/tform1.h"
 
@@ -134,32 +135,6 @@ private:
     TForm1& form_;
     std::int32_t calibre_;
     std::int32_t position_;
-};
-
-// A press and a release at the centre of a button, made on the GUI thread, to be posted from
-// another one.
-struct Click {
-    explicit Click(QPushButton* target)
-        : button(target)
-    {
-        const QPointF centre = QRectF(target->rect()).center();
-        const QPointF global = target->mapToGlobal(centre);
-        press = std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, centre, global,
-                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        release = std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, centre, global,
-                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    }
-
-    // The queue takes the events over.
-    void post()
-    {
-        QCoreApplication::postEvent(button, press.release());
-        QCoreApplication::postEvent(button, release.release());
-    }
-
-    QPushButton* button;
-    std::unique_ptr<QMouseEvent> press;
-    std::unique_ptr<QMouseEvent> release;
 };
 
 // A key pressed and released, as the window system hands it to the window, which gives it to
