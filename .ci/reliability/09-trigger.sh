@@ -262,12 +262,6 @@ check_without_window_manager() {
         "SIGTERM ended it with status 0"
 }
 
-# Whether weston shows both windows of the program on its output.
-both_windows_shown() {
-    dump_scene_graph "$1" && mapped_view "$1" "Oscilloscope sur port" shown >/dev/null &&
-        mapped_view "$1" "$trigger_name'" shown >/dev/null
-}
-
 # Under weston, which places the windows itself: both shown, the trigger window's picture with
 # its light lit, the main screen found by its background and still from frame to frame, its mark
 # and edge, SIGTERM.
@@ -278,7 +272,7 @@ check_on_wayland() {
     LANG=$locale LC_ALL=$locale start_window wayland "$name" "${square_input[@]}"
     wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled under weston"
     wait_until 20 "weston to show the main and the $trigger_name window of the program" \
-        both_windows_shown "$scene"
+        main_and_trigger_window_shown "$scene"
     main_place=$(mapped_view "$scene" "Oscilloscope sur port" shown)
     trigger_place=$(mapped_view "$scene" "$trigger_name'" shown)
     # The trigger window's view, its decorations drawn by the toolkit, as x y width height.

@@ -221,12 +221,6 @@ check_on_openbox() {
         "$refill; Alt+F4 ended it with status 0"
 }
 
-# Whether weston shows both windows of the program on its output.
-both_windows_shown() {
-    dump_scene_graph "$1" && mapped_view "$1" "Oscilloscope sur port" shown >/dev/null &&
-        mapped_view "$1" "Déclenchement'" shown >/dev/null
-}
-
 # Under weston, which places the windows itself and has no input device: both windows shown,
 # the screen found by its background, filling from the right and moving, SIGTERM.
 check_on_wayland() {
@@ -237,7 +231,7 @@ check_on_wayland() {
     started_us=$(now_us)
     LANG=$locale LC_ALL=$locale start_window wayland "$name" "${roll_input[@]}" --trigger-window
     wait_until 20 "weston to show the main and the Déclenchement window of the program" \
-        both_windows_shown "$scene"
+        main_and_trigger_window_shown "$scene"
     main_place=$(mapped_view "$scene" "Oscilloscope sur port" shown)
     trigger_place=$(mapped_view "$scene" "Déclenchement'" shown)
     grab_display "$artefacts/$name-output.png"

@@ -267,6 +267,12 @@ mapped_view() {
         END { exit !found }' "$1"
 }
 
+# Whether weston shows the program's main window and its trigger window on its output.
+main_and_trigger_window_shown() {
+    dump_scene_graph "$1" && mapped_view "$1" "Oscilloscope sur port" shown >/dev/null &&
+        mapped_view "$1" "Déclenchement'" shown >/dev/null
+}
+
 # Captures the whole display into the PNG file given.
 grab_display() {
     case $window_platform in
