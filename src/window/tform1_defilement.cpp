@@ -85,7 +85,7 @@ void TForm1::afficheBaseTempsDefilement()
 }
 
 // +1 toward fewer milliseconds a division, as the front panel's buttons go; at either end the
-// time base stays, and a new one starts a fresh roll.
+// time base stays, and a new one starts a fresh roll, a frozen one sampling again.
 void TForm1::pasBaseTempsDefilement(std::int32_t sens)
 {
     const std::size_t index = indexDefilement_;
@@ -98,7 +98,13 @@ void TForm1::pasBaseTempsDefilement(std::int32_t sens)
         return;
     }
     afficheBaseTempsDefilement();
-    demarreDefilement();
+    // A new time base starts again; frozen, it starts sampling as Capture would, rather than
+    // hold an empty screen.
+    if (etat.pause) {
+        CaptureClick();
+    } else {
+        demarreDefilement();
+    }
     afficheCurseursTemps();
 }
 

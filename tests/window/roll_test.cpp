@@ -220,6 +220,15 @@ TEST_F(Roll, FillsFromTheRightEdgeAndCaptureFreezesAndRestartsIt)
     EXPECT_EQ(filledColumns(), 0) << "a fresh roll";
     turns(5);
     EXPECT_GT(filledColumns(), 0);
+
+    // Frozen, a new time base starts sampling again rather than hold an empty screen.
+    form.Capture->click();
+    form.Button2->click();
+    EXPECT_FALSE(form.etat.pause);
+    EXPECT_EQ(form.StatusBar1->panelText(4), " Mesure ");
+    EXPECT_EQ(filledColumns(), 0);
+    turns(5);
+    EXPECT_GT(filledColumns(), 0);
 }
 
 // Frozen, Ctrl+S writes what the screen shows: the samples with their times as CSV, and as a
