@@ -5,7 +5,7 @@
 // the mean removed, no averaging) and averaging 16 frames, the most the window offers.
 #include "bench_support.h"
 #include "core/acquisition/time_base.h"
-#include "core/measure/spectrum.h"
+#include "core/measure/fourier.h"
 #include "core/scope_state.h"
 #include "realistic_frame.h"
 

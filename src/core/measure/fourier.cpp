@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/measure/spectrum.h"
+#include "core/measure/fourier.h"
 
 #include "core/frame_units.h"
 #include "core/time_units.h"

@@ -5,7 +5,7 @@
 // folded below it, and a DC level that leaves nothing once its mean is removed.
 #include "core/acquisition/time_base.h"
 #include "core/frame_units.h"
-#include "core/measure/spectrum.h"
+#include "core/measure/fourier.h"
 #include "core/scope_state.h"
 #include "core/time_units.h"
 #include "ports/signal_generator.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition/time_base.h"
 #include "core/frame_units.h"
-#include "core/measure/spectrum.h"
+#include "core/measure/fourier.h"
 #include "core/scope_state.h"
 
 #include <algorithm>
