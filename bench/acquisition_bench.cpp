@@ -24,12 +24,7 @@ void BM_AcquireFrame(benchmark::State& run)
     }
     run.counters["per_access"] = timePer(kAccessesPerFrame);
 }
-BENCHMARK(BM_AcquireFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AcquireFrame)->Unit(benchmark::kMillisecond)->Apply(medianOfShortRuns);
 
 // The kernel's side of direct I/O replaced by a machine that answers at once: against
 // BM_AcquireFrame, what the direct I/O port adds to each access besides the instruction itself.
@@ -52,12 +47,7 @@ void BM_AcquireFrameDirectIo(benchmark::State& run)
     }
     run.counters["per_access"] = timePer(kAccessesPerFrame);
 }
-BENCHMARK(BM_AcquireFrameDirectIo)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AcquireFrameDirectIo)->Unit(benchmark::kMillisecond)->Apply(medianOfShortRuns);
 
 void BM_Countdown(benchmark::State& run)
 {
@@ -72,10 +62,7 @@ BENCHMARK(BM_Countdown)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+    ->Apply(medianOfShortRuns);
 
 } // namespace
 } // namespace torvane

@@ -15,6 +15,16 @@ namespace torvane {
 inline constexpr int kRepetitions = 15;
 inline constexpr double kShortRunS = 0.05;
 
+// What every such figure's benchmark is run as: on the wall clock, the median of kRepetitions
+// short runs, the aggregates alone reported.
+inline void medianOfShortRuns(benchmark::internal::Benchmark* figure)
+{
+    figure->UseRealTime()
+        ->MinTime(kShortRunS)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
+}
+
 // The rolling display is benchmarked at its fastest time base, where a column lasts least; the
 // screen refreshes this many times a second, each refresh a full redraw, and so many columns come
 // in between two.

@@ -39,18 +39,10 @@ void BM_Spectre(benchmark::State& run, int moyennes)
         benchmark::DoNotOptimize(lectures);
     }
 }
-BENCHMARK_CAPTURE(BM_Spectre, defaults, 1)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_Spectre, defaults, 1)->Unit(benchmark::kMicrosecond)->Apply(medianOfShortRuns);
 BENCHMARK_CAPTURE(BM_Spectre, averaging_16, 16)
     ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+    ->Apply(medianOfShortRuns);
 
 } // namespace
 } // namespace torvane

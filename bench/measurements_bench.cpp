@@ -19,12 +19,7 @@ void BM_MesureTrame(benchmark::State& run)
         benchmark::DoNotOptimize(measures);
     }
 }
-BENCHMARK(BM_MesureTrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MesureTrame)->Unit(benchmark::kMicrosecond)->Apply(medianOfShortRuns);
 
 } // namespace
 } // namespace torvane

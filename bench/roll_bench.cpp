@@ -68,12 +68,7 @@ void BM_RollStep(benchmark::State& run)
     }
     run.counters["samples_per_step"] = samplesAColumn(roll);
 }
-BENCHMARK(BM_RollStep)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RollStep)->Unit(benchmark::kMicrosecond)->Apply(medianOfShortRuns);
 
 // A full screen of the realistic frame's 250 Hz sine, ten samples a column: each column's line
 // spans a good part of the sine's swing, more pixels than a slow signal's.
@@ -96,12 +91,7 @@ void BM_RollRedraw(benchmark::State& run)
     run.counters["per_column"] = timePer(kRollColumnsPerRefresh);
     run.counters["samples_a_column"] = samplesAColumn(roll);
 }
-BENCHMARK(BM_RollRedraw)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RollRedraw)->Unit(benchmark::kMicrosecond)->Apply(medianOfShortRuns);
 
 } // namespace
 } // namespace torvane

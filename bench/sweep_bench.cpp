@@ -106,10 +106,7 @@ void everyTimeBase(benchmark::internal::Benchmark* benchmark)
     benchmark->DenseRange(kSlowestTimeBase, kFastestTimeBase)
         ->ArgName("baseTemps")
         ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->MinTime(kShortRunS)
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true);
+        ->Apply(medianOfShortRuns);
 }
 
 BENCHMARK(BM_SweepCanvas)->Apply(everyTimeBase);

@@ -54,16 +54,10 @@ void BM_ChercheDebutTrace(benchmark::State& run, Regle regle)
 }
 BENCHMARK_CAPTURE(BM_ChercheDebutTrace, crossing, Regle::Franchissement)
     ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+    ->Apply(medianOfShortRuns);
 BENCHMARK_CAPTURE(BM_ChercheDebutTrace, exact, Regle::EgaliteStricte)
     ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(kShortRunS)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+    ->Apply(medianOfShortRuns);
 
 } // namespace
 } // namespace torvane

@@ -4,8 +4,6 @@
 #include "core/frame_units.h"
 #include "core/text/plain_number.h"
 
-#include <charconv>
-
 namespace torvane {
 
 namespace {
@@ -13,13 +11,6 @@ namespace {
 // Sample i lies at i / kSamplesPerMs ms.
 constexpr int kTimeDecimals = 6;
 constexpr std::int64_t kMillionths = 1'000'000;
-
-void appendInteger(std::string& out, std::int64_t value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 // i / 19 in millionths of a millisecond, rounded to the nearest; i × 10^6 / 19 is never a half,
 // so the rounding needs no tie rule.
@@ -36,6 +27,19 @@ std::string frameCsvHeader(FrameColumn frameColumn)
            "sample,time_ms,value,volts\n";
 }
 
+void appendSampleLine(std::string& csv, std::int64_t index, const std::string& timeMs,
+                      std::int32_t value)
+{
+    appendInteger(csv, index);
+    csv += ',';
+    csv += timeMs;
+    csv += ',';
+    appendInteger(csv, value);
+    csv += ',';
+    csv += fixedPoint(std::int64_t{value} * kCentivoltsPerStep, kVoltDecimals);
+    csv += '\n';
+}
+
 void appendFrameCsv(std::string& csv, Frame frame, FrameColumn frameColumn,
                     std::int64_t frameNumber)
 {
@@ -45,14 +49,8 @@ void appendFrameCsv(std::string& csv, Frame frame, FrameColumn frameColumn,
             csv += ',';
         }
         const auto index = static_cast<std::int64_t>(i);
-        appendInteger(csv, index);
-        csv += ',';
-        csv += fixedPoint(timeInMillionthsOfMs(index), kTimeDecimals);
-        csv += ',';
-        appendInteger(csv, frame[i]);
-        csv += ',';
-        csv += fixedPoint(std::int64_t{frame[i]} * kCentivoltsPerStep, kVoltDecimals);
-        csv += '\n';
+        appendSampleLine(csv, index, fixedPoint(timeInMillionthsOfMs(index), kTimeDecimals),
+                         frame[i]);
     }
 }
 

@@ -18,6 +18,11 @@ enum class FrameColumn { Without, With };
 
 std::string frameCsvHeader(FrameColumn frameColumn);
 
+// Appends the columns of one sample after any frame column, its newline included: its index, its
+// time in milliseconds as the caller has written it, its value and that value in volts.
+void appendSampleLine(std::string& csv, std::int64_t index, const std::string& timeMs,
+                      std::int32_t value);
+
 // Appends the lines of one frame, without the header; frameNumber is written only With it.
 void appendFrameCsv(std::string& csv, Frame frame, FrameColumn frameColumn,
                     std::int64_t frameNumber = 0);

@@ -5,8 +5,6 @@
 #include "core/text/plain_number.h"
 #include "core/time_units.h"
 
-#include <charconv>
-
 namespace torvane {
 
 namespace {
@@ -15,13 +13,6 @@ constexpr int kSecondsDecimals = 6; // microseconds
 constexpr int kHertzDecimals = 1;
 constexpr int kMillisecondDecimals = 3;
 constexpr int kPercentDecimals = 1;
-
-void appendInteger(std::string& out, std::int64_t value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 void appendField(std::string& out, std::optional<double> value, int decimals)
 {

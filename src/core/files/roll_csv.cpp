@@ -2,11 +2,9 @@
 #include "core/files/roll_csv.h"
 
 #include "core/files/frame_csv.h"
-#include "core/frame_units.h"
 #include "core/text/plain_number.h"
 #include "core/time_units.h"
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,13 +17,6 @@ constexpr int kTimeDecimals = 3;
 // Each line, "4194303,99999.999,128,5.12\n", in fewer bytes than this.
 constexpr std::size_t kLineBytes = 32;
 
-void appendInteger(std::string& out, std::int64_t value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
 } // namespace
 
 std::string rollCsv(const std::vector<EchantillonDate>& samples)
@@ -35,14 +26,10 @@ std::string rollCsv(const std::vector<EchantillonDate>& samples)
     const std::int64_t oldestNs = samples.empty() ? 0 : samples.front().tNs;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const EchantillonDate& sample = samples[i];
-        appendInteger(csv, static_cast<std::int64_t>(i));
-        csv += ',';
-        csv += fixedPoint((sample.tNs - oldestNs + kNsPerUs / 2) / kNsPerUs, kTimeDecimals);
-        csv += ',';
-        appendInteger(csv, sample.valeur);
-        csv += ',';
-        csv += fixedPoint(std::int64_t{sample.valeur} * kCentivoltsPerStep, kVoltDecimals);
-        csv += '\n';
+        appendSampleLine(
+            csv, static_cast<std::int64_t>(i),
+            fixedPoint((sample.tNs - oldestNs + kNsPerUs / 2) / kNsPerUs, kTimeDecimals),
+            sample.valeur);
     }
     return csv;
 }

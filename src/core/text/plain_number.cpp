@@ -6,6 +6,13 @@
 
 namespace torvane {
 
+void appendInteger(std::string& out, std::int64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 std::string fixedPoint(std::int64_t value, int decimals)
 {
     std::int64_t scale = 1;

@@ -12,6 +12,9 @@ namespace torvane {
 // Numbers for files and messages that programs read: a point before the decimals, no grouping,
 // whatever the regional settings or the C library's locale.
 
+// The whole number's digits, a '-' before them where it is negative, appended to out.
+void appendInteger(std::string& out, std::int64_t value);
+
 // value / 10^decimals with exactly that many decimals: fixedPoint(-5, 2) is "-0.05".
 std::string fixedPoint(std::int64_t value, int decimals);
 
