@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/files/fourier_csv.h"
+
+#include "core/text/plain_number.h"
+
+#include <cmath>
+
+namespace torvane {
+
+namespace {
+
+constexpr int kHertzDecimals = 3;
+constexpr int kDbvDecimals = 3;
+// A tenth of a microvolt: below the converter's step of 40 mV by far, so that the levels of the
+// smallest leaks of the window still read.
+constexpr int kVoltDecimals = 7;
+constexpr double kDbPerDecade = 20.0;
+
+} // namespace
+
+std::string spectreCsv(const SpectreVeff& spectre)
+{
+    std::string csv = "frequency_hz,magnitude_dbv,magnitude_vrms\n";
+    for (std::size_t k = 0; k < spectre.veff.size(); ++k) {
+        const double veff = spectre.veff[k];
+        csv += fixedDecimals(static_cast<double>(k) * spectre.pasHz, kHertzDecimals);
+        csv += ',';
+        if (veff > 0.0) {
+            csv += fixedDecimals(kDbPerDecade * std::log10(veff), kDbvDecimals);
+        }
+        csv += ',';
+        csv += fixedDecimals(veff, kVoltDecimals);
+        csv += '\n';
+    }
+    return csv;
+}
+
+} // namespace torvane
