@@ -80,7 +80,8 @@ int main(int argc, char** argv)
                         .mode = commandLine.triggerMode,
                         .synchro = commandLine.synchro,
                         .niveau = commandLine.level,
-                        .fenetreDeclenchement = commandLine.triggerWindow});
+                        .fenetreDeclenchement = commandLine.triggerWindow,
+                        .fenetreSpectre = commandLine.spectrum});
     StopSignals stopSignals(stopSignalCatch);
     QObject::connect(&stopSignals, &StopSignals::stopRequested, application.get(),
                      &QApplication::closeAllWindows);

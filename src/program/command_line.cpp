@@ -54,6 +54,7 @@ const QString kHysteresis = QStringLiteral("hysteresis");
 const QString kTriggerPosition = QStringLiteral("trigger-position");
 const QString kLevel = QStringLiteral("level");
 const QString kTriggerWindow = QStringLiteral("trigger-window");
+const QString kSpectrum = QStringLiteral("spectrum");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -281,6 +282,8 @@ void addOptions(QCommandLineParser& parser)
         {kMeasurements,
          QStringLiteral("Opens the measurement window at start, beside the main window "
                         "(Ctrl+M opens and closes it).")},
+        {kSpectrum, QStringLiteral("Opens the spectrum window at start, beside the main window "
+                                   "(Ctrl+F opens and closes it).")},
     });
     addTriggerOptions(parser);
     addCaptureOptions(parser);
@@ -593,6 +596,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.port = portChoice(parser);
         result.timing = parser.isSet(kTiming);
         result.measurements = parser.isSet(kMeasurements);
+        result.spectrum = parser.isSet(kSpectrum);
         readCaptureOptions(parser, result);
         readTriggerOptions(parser, result);
         if (parser.isSet(kReference)) {
@@ -611,6 +615,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
         }
         if (result.triggerWindow && result.capture) {
             throw UsageError{QStringLiteral("--trigger-window opens a window, and --capture has "
+                                            "none: choose one")};
+        }
+        if (result.spectrum && result.capture) {
+            throw UsageError{QStringLiteral("--spectrum opens a window, and --capture has "
                                             "none: choose one")};
         }
         result.pacing = pacing(parser);

@@ -41,6 +41,7 @@ struct CommandLine {
     std::optional<std::int64_t> everyNs{};  // --every SECONDS: a line of --measure every so many
                                             // nanoseconds instead
     bool measurements = false;              // --measurements: the measurement window at start
+    bool spectrum = false;                  // --spectrum: the spectrum window at start
     std::optional<std::string> reference{}; // --reference FILE: the memorised trace at start
     ModeSynchro triggerMode = ModeSynchro::Auto; // --trigger
     Synchro synchro{}; // --edge, --trigger-rule, --hysteresis and --trigger-position, in steps
@@ -56,7 +57,8 @@ bool namesSigrokSession(const std::string& file);
 // and --no-pacing for the simulated converter; --parport DEVICE; --timing; --calibrate; --capture
 // FILE with --frames N (0, until a stop signal, to kMaxCaptureFrames), --measure and --every
 // SECONDS (0.5 to 86400);
-// --measurements; --reference FILE; --trigger, --level, --edge, --trigger-rule, --hysteresis,
+// --measurements; --spectrum; --reference FILE; --trigger, --level, --edge, --trigger-rule,
+// --hysteresis,
 // --trigger-position and --trigger-window; --help; --version. Volts become converter steps of
 // 0.04 V by the nearest step, a half step up (1.62 V is level 41). With neither --simulate nor
 // --parport the port is reached directly. Qt's own options are accepted and left in place for the

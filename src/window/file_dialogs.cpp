@@ -16,16 +16,19 @@ QStringList saveFormatFilters()
             QString::fromUtf8(texts::kSessionFormat)};
 }
 
+QStringList spectrumFormatFilters()
+{
+    return {QString::fromUtf8(texts::kPngFormat), QString::fromUtf8(texts::kSpectreCsvFormat)};
+}
+
 QString extensionFor(const QString& chosenFilter)
 {
-    const QStringList filters = saveFormatFilters();
-    if (chosenFilter == filters.at(1)) {
-        return QString::fromLatin1(kCsvExtension);
+    // Each format's filter ends with its one pattern, "(*.csv)".
+    const qsizetype start = chosenFilter.lastIndexOf(QLatin1String("(*."));
+    if (start < 0 || !chosenFilter.endsWith(u')')) {
+        return QString::fromLatin1(kPictureExtension);
     }
-    if (chosenFilter == filters.at(2)) {
-        return QString::fromLatin1(kSessionExtension);
-    }
-    return QString::fromLatin1(kPictureExtension);
+    return chosenFilter.mid(start + 3, chosenFilter.size() - start - 4);
 }
 
 QString withExtension(const QString& path, const QString& chosenFilter)
@@ -36,11 +39,10 @@ QString withExtension(const QString& path, const QString& chosenFilter)
     return path + u'.' + extensionFor(chosenFilter);
 }
 
-QString nomPropose(const QDateTime& when, const QString& chosenFilter)
+QString nomPropose(const QDateTime& when, const QString& chosenFilter, const char* stem)
 {
-    return QString::fromUtf8(texts::kProposedName)
-               .arg(when.toString(QStringLiteral("yyyyMMdd-HHmmss"))) +
-           u'.' + extensionFor(chosenFilter);
+    return QString::fromUtf8(stem).arg(when.toString(QStringLiteral("yyyyMMdd-HHmmss"))) + u'.' +
+           extensionFor(chosenFilter);
 }
 
 QStringList referenceFormatFilters()
@@ -64,11 +66,12 @@ FileDialogs::FileDialogs(QWidget& window)
     : window_(window)
 {}
 
-std::optional<QString> FileDialogs::choisitEnregistrement()
+std::optional<QString>
+FileDialogs::choisitEnregistrement(const char* title, const QStringList& formats, const char* stem)
 {
-    QFileDialog dialog(&window_, QString::fromUtf8(texts::kSaveDialogTitle), dossierDuDialogue());
+    QFileDialog dialog(&window_, QString::fromUtf8(title), dossierDuDialogue());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(saveFormatFilters());
+    dialog.setNameFilters(formats);
     // The dialog gives a bare name the chosen format's extension before it asks about replacing;
     // the name it proposes follows the format until the user types one of his own.
     const QDateTime now = QDateTime::currentDateTime();
@@ -80,7 +83,7 @@ std::optional<QString> FileDialogs::choisitEnregistrement()
             (typed.isEmpty() || QFileInfo(typed.first()).fileName() != propose)) {
             return;
         }
-        propose = nomPropose(now, filter);
+        propose = nomPropose(now, filter, stem);
         dialog.selectFile(propose);
     };
     extensionOf(dialog.selectedNameFilter());

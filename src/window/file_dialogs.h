@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "window/window_texts.h"
+
 #include <optional>
 
 #include <QDateTime>
@@ -12,15 +14,18 @@
 
 namespace torvane {
 
-// The save dialog's three formats, the picture first, then the frame as CSV and as a sigrok
-// session: a name without an extension takes the one of the format chosen in the dialog.
+// The save dialog's formats for the screen: the picture first, then the frame as CSV and as a
+// sigrok session; for the spectrum window: its picture, then the spectrum as CSV. A name without
+// an extension takes the one of the format chosen in the dialog, the one its filter names.
 QStringList saveFormatFilters();
+QStringList spectrumFormatFilters();
 QString extensionFor(const QString& chosenFilter);
 QString withExtension(const QString& path, const QString& chosenFilter);
 
-// The name the save dialog proposes: "torvane-YYYYMMDD-HHMMSS" at that local time, with the
-// extension of the format chosen.
-QString nomPropose(const QDateTime& when, const QString& chosenFilter);
+// The name the save dialog proposes: "torvane-YYYYMMDD-HHMMSS" at that local time (the stem's %1),
+// with the extension of the format chosen.
+QString nomPropose(const QDateTime& when, const QString& chosenFilter,
+                   const char* stem = texts::kProposedName);
 
 // The formats the open dialog lists for a reference trace, both together first.
 QStringList referenceFormatFilters();
@@ -37,9 +42,11 @@ class FileDialogs final {
 public:
     explicit FileDialogs(QWidget& window);
 
-    // Where to save the screen: the path with the chosen format's extension when the name typed
-    // has none.
-    std::optional<QString> choisitEnregistrement();
+    // Where to save, in a dialog of that title, in one of these formats, proposing a name of that
+    // stem: the path with the chosen format's extension when the name typed has none.
+    std::optional<QString> choisitEnregistrement(const char* title = texts::kSaveDialogTitle,
+                                                 const QStringList& formats = saveFormatFilters(),
+                                                 const char* stem = texts::kProposedName);
     // Which existing file to load as the reference trace.
     std::optional<QString> choisitReference();
     // Cancels the dialog that stands open, if one does. A dialog of the desktop's own is no

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/screen_saving.h"
 
+#include "core/files/fourier_csv.h"
 #include "core/files/roll_csv.h"
 #include "core/files/roll_session.h"
 #include "core/files/sigrok_session.h"
@@ -9,7 +10,9 @@
 #include "window/error_box.h"
 #include "window/window_texts.h"
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include <QBuffer>
@@ -34,26 +37,27 @@ QString impossible(const QString& path, const QString& reason)
     return QString::fromUtf8(texts::kCannotSave).arg(shownFileName(path), reason);
 }
 
-// The samples as each format writes them, worked out only for the format asked for.
-struct SampleFiles {
-    std::function<std::string()> csv;
-    std::function<std::string()> session;
+// A format a file can be saved in: its extension, and its bytes, worked out only for the format
+// asked for.
+struct FileFormat {
+    const char* extension;
+    std::function<QByteArray()> bytes;
 };
 
-std::optional<QString> enregistreSelon(const QString& path, const Canvas& canvas,
-                                       const SampleFiles& samples)
+// Saves in the format the path's extension names; any other is refused with `autres`, the
+// formats there are.
+std::optional<QString> enregistreSelon(const QString& path,
+                                       std::initializer_list<FileFormat> formats,
+                                       const char* autres = texts::kUnknownExtension)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
-    QByteArray bytes;
-    if (extension == QLatin1String(kPictureExtension)) {
-        bytes = pngOf(screenPicture(canvas));
-    } else if (extension == QLatin1String(kCsvExtension)) {
-        bytes = QByteArray::fromStdString(samples.csv());
-    } else if (extension == QLatin1String(kSessionExtension)) {
-        bytes = QByteArray::fromStdString(samples.session());
-    } else {
-        return impossible(path, QString::fromUtf8(texts::kUnknownExtension));
+    const auto format = std::find_if(formats.begin(), formats.end(), [&](const FileFormat& f) {
+        return extension == QLatin1String(f.extension);
+    });
+    if (format == formats.end()) {
+        return impossible(path, QString::fromUtf8(autres));
     }
+    const QByteArray bytes = format->bytes();
     // The window must go on answering: a FIFO or a device that takes no bytes is given up.
     const int error =
         replaceFile(QFile::encodeName(path).toStdString(),
@@ -75,16 +79,30 @@ QImage screenPicture(const Canvas& canvas)
 std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Frame frame)
 {
     return enregistreSelon(
-        path, canvas,
-        {[frame] { return frameCsv(frame); }, [frame] { return sigrokSession(frame); }});
+        path,
+        {{kPictureExtension, [&canvas] { return pngOf(screenPicture(canvas)); }},
+         {kCsvExtension, [frame] { return QByteArray::fromStdString(frameCsv(frame)); }},
+         {kSessionExtension, [frame] { return QByteArray::fromStdString(sigrokSession(frame)); }}});
 }
 
 std::optional<QString> enregistre(const QString& path, const Canvas& canvas,
                                   const std::vector<EchantillonDate>& roll)
 {
     return enregistreSelon(
-        path, canvas,
-        {[&roll] { return rollCsv(roll); }, [&roll] { return rollSigrokSession(roll); }});
+        path, {{kPictureExtension, [&canvas] { return pngOf(screenPicture(canvas)); }},
+               {kCsvExtension, [&roll] { return QByteArray::fromStdString(rollCsv(roll)); }},
+               {kSessionExtension,
+                [&roll] { return QByteArray::fromStdString(rollSigrokSession(roll)); }}});
+}
+
+std::optional<QString> enregistre(const QString& path, const QImage& plot,
+                                  const SpectreVeff& spectre)
+{
+    return enregistreSelon(
+        path,
+        {{kPictureExtension, [&plot] { return pngOf(plot); }},
+         {kCsvExtension, [&spectre] { return QByteArray::fromStdString(spectreCsv(spectre)); }}},
+        texts::kUnknownSpectrumExtension);
 }
 
 } // namespace torvane

@@ -4,6 +4,7 @@
 #include "core/acquisition/roll_recorder.h"
 #include "core/display/canvas.h"
 #include "core/files/frame_csv.h"
+#include "core/measure/fourier.h"
 
 #include <optional>
 #include <vector>
@@ -30,5 +31,8 @@ std::optional<QString> enregistre(const QString& path, const Canvas& canvas, Fra
 // The same for a roll: ".csv" and ".sr" hold the samples the screen shows, with their times.
 std::optional<QString> enregistre(const QString& path, const Canvas& canvas,
                                   const std::vector<EchantillonDate>& roll);
+// The same for the spectrum window: ".png" the plot's picture, ".csv" the spectrum.
+std::optional<QString> enregistre(const QString& path, const QImage& plot,
+                                  const SpectreVeff& spectre);
 
 } // namespace torvane

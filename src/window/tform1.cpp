@@ -22,6 +22,7 @@
 #include "widgets/status_bar.h"
 #include "window/context_menu.h"
 #include "window/error_box.h"
+#include "window/fourier_window.h"
 #include "window/help_box.h"
 #include "window/measures_window.h"
 #include "window/message_wait.h"
@@ -73,6 +74,7 @@ TForm1::TForm1(Port& port, const WindowOptions& options, QWidget* parent)
     , dialoguesFichiers_(*this)
     , mesuresAuDemarrage_(options.measurements)
     , declenchementAuDemarrage_(options.fenetreDeclenchement)
+    , spectreAuDemarrage_(options.fenetreSpectre)
     , niveauAuDemarrage_(options.niveau)
     , cadence_(options.frames.pacing)
     , echantillonneur_(port, clock_, options.frames.pacing)
@@ -125,6 +127,7 @@ constexpr ProgramAction kProgramActions[] = {
     {texts::kMenuOuvrir, QKeySequence::Open, &TForm1::ouvreReference},
     {texts::kMesures, Qt::CTRL | Qt::Key_M, &TForm1::basculeFenetreMesures},
     {texts::kDeclenchement, Qt::CTRL | Qt::Key_D, &TForm1::basculeFenetreDeclenchement},
+    {texts::kSpectre, Qt::CTRL | Qt::Key_F, &TForm1::basculeFenetreSpectre},
     {texts::kAide, QKeySequence::HelpContents, &TForm1::afficheAide},
 };
 
@@ -233,6 +236,9 @@ void TForm1::startDisplayLoop()
     if (declenchementAuDemarrage_) {
         ouvreFenetreDeclenchement();
     }
+    if (spectreAuDemarrage_) {
+        ouvreFenetreSpectre();
+    }
     QTimer::singleShot(0, this, &TForm1::runDisplayLoop);
 }
 
@@ -270,6 +276,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (canClose && fenetreDeclenchement_) {
         fenetreDeclenchement_->close();
     }
+    if (canClose && fenetreSpectre_) {
+        fenetreSpectre_->close();
+    }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -306,6 +315,9 @@ void TForm1::tourDeBalayage()
     }
     synchronisation();
     dessineTraceDuTour();
+    if (std::exchange(trameNouvelle_, false)) {
+        afficheTrameSpectre();
+    }
     if (etat.pause) {
         Image1->updateIfChanged();
     } else {
@@ -350,6 +362,7 @@ void TForm1::acquisition()
     if (mode_ == ModeSynchro::Auto) {
         derniereTrame_ = frames_.acquire(valeur, etat.echantillons);
         mesuresTrame_.reset();
+        trameNouvelle_ = true;
         attente_ = false;
         return;
     }
@@ -366,6 +379,7 @@ void TForm1::acquisition()
         etat.debutTrace = debut.debutTrace;
         derniereTrame_ = timing;
         mesuresTrame_.reset();
+        trameNouvelle_ = true;
         trameAffichee_ = true;
     }
 }
@@ -374,6 +388,7 @@ void TForm1::TrackBar1Change()
 {
     etat.periodeEch = TrackBar1->value();
     Panel7->setText(text(FormatFloat("#,#0.00", etat.periodeEch * 0.01L, numberFormat_)));
+    reglageScopeChange();
 }
 
 // ---- Trigger ---------------------------------------------------------------------------------
@@ -400,6 +415,7 @@ void TForm1::TrackBar5Change()
     dessineMarqueur(PaintBox1->canvas(), y);
     PaintBox1->update();
     afficheMesures();
+    reglageScopeChange();
 }
 
 void TForm1::PaintBox1MouseDown(Qt::MouseButton, int, int)
@@ -422,6 +438,7 @@ void TForm1::PaintBox1MouseMove(int, int y)
     }
     dessineMarqueur(PaintBox1->canvas(), y);
     PaintBox1->update();
+    reglageScopeChange();
 }
 
 void TForm1::PaintBox1MouseUp(Qt::MouseButton, int, int)
@@ -433,6 +450,7 @@ void TForm1::Panel9Click()
 {
     synchro.front = basculeFront(synchro.front);
     afficheFront();
+    reglageScopeChange();
 }
 
 void TForm1::afficheFront()
@@ -465,6 +483,19 @@ void TForm1::enregistreEcran()
 void TForm1::copieEcran()
 {
     QGuiApplication::clipboard()->setImage(screenPicture(Image1->canvas()));
+}
+
+QList<const QWidget*> TForm1::fenetresOuvertes() const
+{
+    QList<const QWidget*> open;
+    for (const QWidget* side : {static_cast<const QWidget*>(fenetreMesures_),
+                                static_cast<const QWidget*>(fenetreDeclenchement_),
+                                static_cast<const QWidget*>(fenetreSpectre_)}) {
+        if (side != nullptr && side->isVisible()) {
+            open.append(side);
+        }
+    }
+    return open;
 }
 
 void TForm1::afficheAide()
@@ -500,6 +531,7 @@ void TForm1::chargeFichierReference(const QString& path)
 void TForm1::chargeReference(const FrameSamples& trame)
 {
     memoriseTrame(etat, synchro, trame);
+    memoriseReferenceSpectre(trame);
     MemoriseClick();
 }
 
@@ -515,6 +547,10 @@ void TForm1::CaptureClick()
         etat.referenceChargee = false;
         // A roll is no frame to memorise.
         Memorise->setEnabled(!enDefilement());
+        // The pause's sweeps memorise the trace of the frame they show, where they show one.
+        if (!enDefilement() && trameAffichee_) {
+            memoriseSpectre(Frame(etat.echantillons.data(), kSamplesPerFrame), usParEchantillon());
+        }
         afficheEtatAcquisition(texts::kPause);
     } else {
         etat.pause = false;
@@ -566,6 +602,7 @@ void TForm1::choixCalibre(std::int32_t n)
     }
     Panel4->setText(text(IntToStr(etat.calibre)));
     suitCurseursTension();
+    reglageScopeChange();
 }
 
 void TForm1::Button3Click()
@@ -583,6 +620,7 @@ void TForm1::TrackBar4Change()
     etat.positionZero = (TrackBar4->value() + kPositionCentre) / 2;
     Panel6->setText(text(IntToStr(kPositionCentre - etat.positionZero)));
     suitCurseursTension();
+    reglageScopeChange();
 }
 
 void TForm1::SpeedButton4Click()
@@ -616,6 +654,7 @@ void TForm1::Button2Click()
 
 void TForm1::pasBaseTemps(std::int32_t sens)
 {
+    reglageScopeChange();
     if (enDefilement()) {
         pasBaseTempsDefilement(sens);
         return;

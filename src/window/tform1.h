@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include <QAction>
 #include <QGroupBox>
@@ -33,6 +35,7 @@ namespace torvane {
 
 class ClickablePanel;
 class ContextMenu;
+class FourierWindow;
 class LevelStripView;
 class MeasuresWindow;
 class ReadoutPanel;
@@ -55,6 +58,7 @@ struct WindowOptions {
     // strip's first drawing on.
     std::optional<std::int32_t> niveau{};
     bool fenetreDeclenchement = false; // --trigger-window: the "Déclenchement" window at start
+    bool fenetreSpectre = false;       // --spectrum: the "Spectre" window at start
 };
 
 // The main window: the screen, the level strip, the front panel and the status bar, with every
@@ -164,6 +168,10 @@ public:
     // "Forcer": the next frame sampled is drawn as if it had triggered.
     void forcerClick();
     ModeSynchro modeSynchro() const { return mode_; }
+    // Ctrl+F: the spectrum window, as Ctrl+M the measurement window (in tform1_fourier.cpp).
+    void basculeFenetreSpectre();
+    void ouvreFenetreSpectre();
+    FourierWindow* fenetreSpectre() const;
     // The rolling display, "Défilement" (in tform1_defilement.cpp): what it shows, and its time
     // base in milliseconds a division while it is on.
     bool enDefilement() const { return mode_ == ModeSynchro::Defilement; }
@@ -220,6 +228,19 @@ private:
     void afficheBaseTempsDefilement();
     void demarreDefilement();
     void redessineDefilement();
+    // The side windows shown: those a side window that opens keeps clear of.
+    QList<const QWidget*> fenetresOuvertes() const;
+    // The interval the times and frequencies are measured with: the frame's own once one has been
+    // timed, the one the time base presumes before.
+    double usParEchantillon() const;
+    // The spectrum window, while it is open: the frame on the screen, once for each new one; a
+    // change of the scope's settings, which starts its average and peak hold again; the memorised
+    // trace's samples, kept for it whether it is open or not: the frame frozen when a pause begins
+    // (as the pause's sweeps memorise its trace), or a reference file's samples.
+    void afficheTrameSpectre();
+    void reglageScopeChange();
+    void memoriseSpectre(std::span<const std::int32_t> samples, double usPerSample);
+    void memoriseReferenceSpectre(const FrameSamples& trame);
     // The measurement window's values for the frame and the cursors as they are now, when it is
     // open (in tform1_measures.cpp).
     void afficheMesures();
@@ -237,12 +258,14 @@ private:
     FileDialogs dialoguesFichiers_; // Ctrl+S and Ctrl+O, with the folder they open in
     bool mesuresAuDemarrage_;       // --measurements
     bool declenchementAuDemarrage_; // --trigger-window
+    bool spectreAuDemarrage_;       // --spectrum
     std::optional<std::int32_t> niveauAuDemarrage_; // --level: the strip's first marker there
     bool cadence_; // the samples are paced: a frame counts its late ones
     QPointer<MeasuresWindow> fenetreMesures_;
     std::optional<FrameTiming> derniereTrame_;  // the timing of the frame in echantillons
     std::optional<FrameMeasures> mesuresTrame_; // its measurements, once worked out
-    LignesTension lignesTension_;               // where the screen shows the voltage cursors
+    bool trameNouvelle_ = false;  // echantillons took a new frame in this turn of the loop
+    LignesTension lignesTension_; // where the screen shows the voltage cursors
 
     // The trigger's mode and its frames. In Auto each frame is sampled into echantillons. In
     // Normal and Monocoup it is sampled here, and copied to echantillons only when it triggers
@@ -260,6 +283,10 @@ private:
     bool declencheAffiche_ = false; // the last search on the frame on screen found a trigger
     const char* etatAcquisition_ = texts::kLecture; // panel 4's acquisition state
     QPointer<TriggerWindow> fenetreDeclenchement_;
+    QPointer<FourierWindow> fenetreSpectre_;
+    std::vector<std::int32_t>
+        echantillonsMemoire_; // the memorised trace's samples, for its spectrum
+    double usMemoire_ = 0.0;  // and their interval
 
     // The rolling display: its columns and samples, its sampler, its time base, the time of its
     // last repaint, and what it leaves as it found: the enabled state of Mém.

@@ -5,6 +5,7 @@
 #include "core/display/sweep.h"
 #include "widgets/screen_view.h"
 #include "widgets/status_bar.h"
+#include "window/fourier_window.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"
 #include "window/trigger_window.h"
@@ -43,11 +44,7 @@ void TForm1::ouvreFenetreDeclenchement()
                 &TForm1::niveauAuMilieuClick);
         connect(fenetreDeclenchement_, &TriggerWindow::forcerDemande, this, &TForm1::forcerClick);
         fenetreDeclenchement_->adjustSize();
-        QList<const QWidget*> open;
-        if (fenetreMesures_ && fenetreMesures_->isVisible()) {
-            open.append(fenetreMesures_);
-        }
-        showBeside(*this, *fenetreDeclenchement_, open);
+        showBeside(*this, *fenetreDeclenchement_, fenetresOuvertes());
     } else {
         fenetreDeclenchement_->show();
     }
@@ -58,6 +55,7 @@ void TForm1::choixModeSynchro(ModeSynchro mode)
 {
     const ModeSynchro ancien = std::exchange(mode_, mode);
     figeApresTour_ = false;
+    reglageScopeChange();
     if (ancien == ModeSynchro::Defilement && mode_ != ModeSynchro::Defilement) {
         quitteDefilement();
     }
@@ -80,6 +78,9 @@ void TForm1::choixModeSynchro(ModeSynchro mode)
         ecranSansTrace_ = true;
         Image1->update();
     }
+    if (!trameAffichee_ && fenetreSpectre_) {
+        fenetreSpectre_->sansTrame();
+    }
     afficheEtatSynchro();
 }
 
@@ -90,6 +91,7 @@ void TForm1::choixReglagesSynchro(Regle regle, std::int32_t hysteresis, std::int
     synchro.hysteresis = hysteresis;
     synchro.position = position;
     synchronisation();
+    reglageScopeChange();
     // The mark at the top follows the trigger's position.
     if (deplace) {
         redessineEcran();

@@ -10,6 +10,7 @@
 #include "widgets/screen_view.h"
 #include "widgets/speed_button.h"
 #include "widgets/spin_edit.h"
+#include "window/fourier_window.h"
 #include "window/message_wait.h"
 #include "window/tform1.h"
 #include "window/window_texts.h"
@@ -48,6 +49,9 @@ void TForm1::entreDefilement()
     afficheBaseTempsDefilement();
     demarreDefilement();
     mesures(etat.curseurT1, etat.curseurT2);
+    if (fenetreSpectre_) {
+        fenetreSpectre_->afficheDefilement(true);
+    }
 }
 
 void TForm1::quitteDefilement()
@@ -68,6 +72,9 @@ void TForm1::quitteDefilement()
     mesures(etat.curseurT1, etat.curseurT2);
     redessineEcran();
     afficheMesures();
+    if (fenetreSpectre_) {
+        fenetreSpectre_->afficheDefilement(false);
+    }
 }
 
 void TForm1::demarreDefilement()

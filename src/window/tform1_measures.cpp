@@ -18,14 +18,12 @@ namespace {
 
 constexpr char kIntervalPicture[] = "0.00";
 
-// The interval the times are measured with: the frame's own once one has been timed, the one the
-// time base presumes before.
-double usPerSampleOf(const std::optional<FrameTiming>& trame)
-{
-    return trame ? trame->usPerSample() : kUsPerSample;
-}
-
 } // namespace
+
+double TForm1::usParEchantillon() const
+{
+    return derniereTrame_ ? derniereTrame_->usPerSample() : kUsPerSample;
+}
 
 MeasuresWindow* TForm1::fenetreMesures() const
 {
@@ -49,11 +47,7 @@ void TForm1::ouvreFenetreMesures()
         connect(fenetreMesures_, &MeasuresWindow::curseursChanges, this,
                 &TForm1::curseursTensionChanges);
         fenetreMesures_->adjustSize();
-        QList<const QWidget*> open;
-        if (fenetreDeclenchement_ && fenetreDeclenchement_->isVisible()) {
-            open.append(fenetreDeclenchement_);
-        }
-        showBeside(*this, *fenetreMesures_, open);
+        showBeside(*this, *fenetreMesures_, fenetresOuvertes());
     } else {
         fenetreMesures_->show();
     }
@@ -71,8 +65,8 @@ void TForm1::afficheMesures()
         return;
     }
     if (!mesuresTrame_) {
-        mesuresTrame_ = mesureTrame(Frame(etat.echantillons.data(), kSamplesPerFrame),
-                                    usPerSampleOf(derniereTrame_));
+        mesuresTrame_ =
+            mesureTrame(Frame(etat.echantillons.data(), kSamplesPerFrame), usParEchantillon());
     }
     const MeasuresShown shown{.trame = *mesuresTrame_,
                               .vT1V = tensionEnColonne(etat, etat.curseurT1),
@@ -111,8 +105,8 @@ void TForm1::afficheMesuresDefilement()
 // The interval the times are measured with, and for a paced frame its late samples.
 QString TForm1::echantillonAffiche() const
 {
-    const QString interval = QString::fromStdString(
-        FormatFloat(kIntervalPicture, usPerSampleOf(derniereTrame_), numberFormat_));
+    const QString interval =
+        QString::fromStdString(FormatFloat(kIntervalPicture, usParEchantillon(), numberFormat_));
     if (!derniereTrame_) {
         return QString::fromUtf8(texts::kIntervalleSuppose).arg(interval);
     }

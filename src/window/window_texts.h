@@ -55,6 +55,7 @@ inline constexpr char kAttente[] = " Attente ";
 // Saving the screen: the dialog's title and formats, and why a file could not be written. The
 // quotes and the colon take no-break spaces, as French typography wants.
 inline constexpr char kSaveDialogTitle[] = "Enregistrer l'écran";
+inline constexpr char kSaveSpectrumTitle[] = "Enregistrer le spectre";
 inline constexpr char kPngFormat[] = "Image PNG (*.png)";
 inline constexpr char kCsvFormat[] = "Trame CSV (*.csv)";
 inline constexpr char kSessionFormat[] = "Session sigrok (*.sr)";
@@ -62,6 +63,8 @@ inline constexpr char kCannotSave[] =
     "Impossible d'enregistrer \u00AB\u00A0%1\u00A0\u00BB\u00A0: %2";
 inline constexpr char kUnknownExtension[] =
     "choisissez un nom en .png pour l'image, en .csv ou en .sr pour la trame";
+inline constexpr char kUnknownSpectrumExtension[] =
+    "choisissez un nom en .png pour l'image, en .csv pour le spectre";
 // The name the save dialog proposes, before the format's extension: the local date and time.
 inline constexpr char kProposedName[] = "torvane-%1";
 // Opening a reference trace: the dialog's title and formats, and the box of a refused file, whose
@@ -125,10 +128,16 @@ inline constexpr char kTexteAide[] =
     "Ctrl+O\u00A0: ouvre une trace de référence.\n"
     "Ctrl+M\u00A0: ouvre ou ferme la fenêtre \u00AB\u00A0Mesures\u00A0\u00BB.\n"
     "Ctrl+D\u00A0: ouvre ou ferme la fenêtre \u00AB\u00A0Déclenchement\u00A0\u00BB.\n"
+    "Ctrl+F\u00A0: ouvre ou ferme la fenêtre \u00AB\u00A0Spectre\u00A0\u00BB.\n"
     "F1\u00A0: cette aide.\n"
     "Ces touches agissent depuis chaque fenêtre du programme.\n"
-    "Échap\u00A0: ferme la fenêtre \u00AB\u00A0Mesures\u00A0\u00BB ou "
-    "\u00AB\u00A0Déclenchement\u00A0\u00BB qui a le clavier.\n"
+    "Échap\u00A0: ferme la fenêtre \u00AB\u00A0Mesures\u00A0\u00BB, "
+    "\u00AB\u00A0Déclenchement\u00A0\u00BB ou \u00AB\u00A0Spectre\u00A0\u00BB qui a le "
+    "clavier.\n"
+    "\n"
+    "Fenêtre \u00AB\u00A0Spectre\u00A0\u00BB\n"
+    "Clic sur le tracé\u00A0: place le curseur, qui lit la fréquence et le niveau.\n"
+    "Ctrl+S\u00A0: y enregistre le spectre en CSV ou son image.\n"
     "\n"
     "Menu contextuel\n"
     "Clic droit sur le fond du panneau avant, ses cadres ou ses afficheurs, touche Menu ou "
@@ -151,6 +160,39 @@ inline constexpr char kNiveauAuMilieu[] = "Niveau au milieu";
 inline constexpr char kForcer[] = "Forcer";
 inline constexpr char kDeclenche[] = "Déclenché";
 inline constexpr char kEnAttente[] = "En attente";
+
+// The spectrum window: its title, its settings and their choices, its readouts' captions, what it
+// says in the rolling display, and what its save dialog offers.
+inline constexpr char kSpectre[] = "Spectre";
+inline constexpr char kGroupeReglagesSpectre[] = "Réglages";
+inline constexpr char kFenetrePonderation[] = "Fenêtre";
+inline constexpr char kHann[] = "Hann";
+inline constexpr char kRectangulaire[] = "Rectangulaire";
+inline constexpr char kFlatTop[] = "Flat-top";
+inline constexpr char kBlackmanHarris[] = "Blackman-Harris";
+inline constexpr char kMoyennage[] = "Moyennage";
+inline constexpr char kSansMoyennage[] = "Aucun";
+inline constexpr char kTramesMoyennees[] = "%1 trames";
+inline constexpr char kMaintienCretes[] = "Maintien des crêtes";
+inline constexpr char kRemiseAZero[] = "Remise à zéro";
+inline constexpr char kSansContinu[] = "Sans composante continue";
+inline constexpr char kEchelleNiveau[] = "Niveau";
+inline constexpr char kNiveauDbv[] = "dBV";
+inline constexpr char kNiveauVeff[] = "V eff";
+inline constexpr char kFrequenceLog[] = "Fréquence logarithmique";
+inline constexpr char kTraceMemorisee[] = "Trace mémorisée";
+inline constexpr char kGroupeLectures[] = "Lectures";
+inline constexpr char kPic[] = "Pic";
+inline constexpr char kNiveauPic[] = "Niveau";
+inline constexpr char kHarmoniques[] = "Harmoniques";
+inline constexpr char kDht[] = "DHT";
+inline constexpr char kCurseurSpectre[] = "Curseur";
+inline constexpr char kSansSpectreEnDefilement[] =
+    "Le défilement n'a pas de spectre\u00A0: il n'a pas de trame.";
+// The units of the plot's axes, beside their labels.
+inline constexpr char kUniteFrequence[] = "Hz";
+inline constexpr char kSpectreCsvFormat[] = "Spectre CSV (*.csv)";
+inline constexpr char kNomProposeSpectre[] = "torvane-spectre-%1";
 
 // Why a file could not be written, from the error number the file writer gives: "permission
 // refusée", "plus de place sur le disque"...

@@ -28,16 +28,24 @@ TEST(CommandLine, WithoutOptionsThePortIsReachedDirectly)
     EXPECT_FALSE(line.timing);
 }
 
-TEST(CommandLine, MeasurementsOpensTheWindowAtStart)
+TEST(CommandLine, MeasurementsAndSpectrumOpenTheirWindowsAtStart)
 {
-    EXPECT_FALSE(parse({"--simulate"}).measurements);
-    const CommandLine line = parse({"--simulate", "--measurements"});
-    ASSERT_FALSE(line.exit);
-    EXPECT_TRUE(line.measurements);
+    struct Case {
+        const char* option;
+        bool CommandLine::*opens;
+        const char* key;
+    };
     const CommandLine help = parse({"--help"});
     ASSERT_TRUE(help.exit);
-    EXPECT_NE(help.exit->text.find("--measurements"), std::string::npos);
-    EXPECT_NE(help.exit->text.find("Ctrl+M"), std::string::npos);
+    for (const Case& window : {Case{"--measurements", &CommandLine::measurements, "Ctrl+M"},
+                               Case{"--spectrum", &CommandLine::spectrum, "Ctrl+F"}}) {
+        EXPECT_FALSE(parse({"--simulate"}).*window.opens) << window.option;
+        const CommandLine line = parse({"--simulate", window.option});
+        ASSERT_FALSE(line.exit) << window.option;
+        EXPECT_TRUE(line.*window.opens) << window.option;
+        EXPECT_NE(help.exit->text.find(window.option), std::string::npos);
+        EXPECT_NE(help.exit->text.find(window.key), std::string::npos) << window.option;
+    }
 }
 
 TEST(CommandLine, TheTriggerStartsInAutoOnAFallingCrossingAtNoLevel)
@@ -497,6 +505,8 @@ TEST(CommandLine, EveryMistakeEndsWithStatus2AndOneLineNamingTheOption)
         {{"--trigger-position", ""}, "--trigger-position must be a whole number"},
         {{"--trigger-window", "--capture", "-"},
          "--trigger-window opens a window, and --capture has none: choose one"},
+        {{"--spectrum", "--capture", "-"},
+         "--spectrum opens a window, and --capture has none: choose one"},
         {{"--capture", "-", "--trigger", "normal"},
          "--capture with --trigger normal writes only frames that trigger: it needs --level "
          "(level 0 never triggers)"},

@@ -61,6 +61,7 @@ const std::vector<Entry> kEntries = {
     {"Ouvrir une trace de référence…", "Ctrl+O"},
     {"Mesures", "Ctrl+M"},
     {"Déclenchement", "Ctrl+D"},
+    {"Spectre", "Ctrl+F"},
     {"Aide", "F1"},
 };
 

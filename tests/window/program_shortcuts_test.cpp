@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's shortcuts from each window of the program, as the window system delivers the
-// keys to the active window: the main window, "Mesures", "Déclenchement", and a side window of its
-// own with a Ctrl+S of its own, as the windows to come have. A text field keeps its Ctrl+C, and the
-// side window its own Ctrl+S.
+// keys to the active window: the main window, "Mesures", "Déclenchement" and "Spectre", which has
+// a Ctrl+S of its own. A text field keeps its Ctrl+C, and "Spectre" its own Ctrl+S.
 #include "support/bounded_run.h"
 #include "support/french_settings.h"
 #include "support/steady_port.h"
 #include "support/window_system.h"
 #include "widgets/screen_view.h"
 #include "widgets/spin_edit.h"
+#include "window/fourier_window.h"
 #include "window/measures_window.h"
 #include "window/tform1.h"
 #include "window/trigger_window.h"
@@ -23,7 +23,6 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMimeData>
-#include <QShortcut>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -53,22 +52,8 @@ QString fileDialogOpenedBy(const std::function<void()>& press)
     return title;
 }
 
-// A window to come: a side window with a Ctrl+S of its own, which saves what it shows.
-struct SideWindow {
-    explicit SideWindow(QWidget* mainWindow)
-        : window(new QWidget(mainWindow, Qt::Window))
-    {
-        window->resize(200, 100);
-        QObject::connect(new QShortcut(QKeySequence::Save, window), &QShortcut::activated,
-                         [this] { ++saves; });
-    }
-    QWidget* window;
-    int saves = 0;
-};
-
 struct Fixture {
     TForm1& form;
-    SideWindow& side;
 };
 
 // What a key does.
@@ -79,7 +64,8 @@ enum class Effect {
     TextCopied,
     MeasuresClosed,
     TriggerClosed,
-    OwnSave
+    SpectrumClosed,
+    SpectrumSaveDialog
 };
 
 struct ShortcutCase {
@@ -120,9 +106,9 @@ QWidget* spinEdit(Fixture& f)
 {
     return f.form.SpinEdit1;
 }
-QWidget* sideWindow(Fixture& f)
+QWidget* spectrumChoice(Fixture& f)
 {
-    return f.side.window;
+    return f.form.fenetreSpectre()->MaintienCretes;
 }
 
 const ShortcutCase kCases[] = {
@@ -140,9 +126,13 @@ const ShortcutCase kCases[] = {
     {"CtrlSOnDeclenchement", triggerChoice, false, Qt::Key_S, Effect::SaveDialog},
     {"CtrlMOnDeclenchement", triggerChoice, false, Qt::Key_M, Effect::MeasuresClosed},
     {"CtrlCInAFieldOfDeclenchement", triggerField, true, Qt::Key_C, Effect::TextCopied, "0,00"},
-    {"CtrlSOnASideWindowWithItsOwn", sideWindow, false, Qt::Key_S, Effect::OwnSave},
-    {"CtrlOOnASideWindowWithItsOwnCtrlS", sideWindow, false, Qt::Key_O, Effect::OpenDialog},
-    {"CtrlCOnASideWindowWithItsOwnCtrlS", sideWindow, false, Qt::Key_C, Effect::PictureCopied},
+    {"CtrlFOnTheMainWindow", mainScreen, false, Qt::Key_F, Effect::SpectrumClosed},
+    {"CtrlFOnMesures", measuresBox, false, Qt::Key_F, Effect::SpectrumClosed},
+    {"CtrlFOnSpectre", spectrumChoice, false, Qt::Key_F, Effect::SpectrumClosed},
+    {"CtrlSOnSpectreIsItsOwn", spectrumChoice, false, Qt::Key_S, Effect::SpectrumSaveDialog},
+    {"CtrlOOnSpectre", spectrumChoice, false, Qt::Key_O, Effect::OpenDialog},
+    {"CtrlCOnSpectre", spectrumChoice, false, Qt::Key_C, Effect::PictureCopied},
+    {"CtrlDOnSpectre", spectrumChoice, false, Qt::Key_D, Effect::TriggerClosed},
 };
 
 class ShortcutsFromEveryWindow : public ::testing::TestWithParam<ShortcutCase> {
@@ -158,9 +148,8 @@ TEST_P(ShortcutsFromEveryWindow, WorkFromEveryWindowButWhereTheFocusedOneHasItsO
     ASSERT_TRUE(testing::showWithTheLoopEnded(form));
     form.ouvreFenetreMesures();
     form.ouvreFenetreDeclenchement();
-    SideWindow side(&form);
-    side.window->show();
-    Fixture fixture{form, side};
+    form.ouvreFenetreSpectre();
+    Fixture fixture{form};
     QWidget* target = c.focus(fixture);
     // As a click on it would make it the active window; the toolkit's own wait would also take a
     // side window for active while the main window, its transient parent, is.
@@ -177,7 +166,8 @@ TEST_P(ShortcutsFromEveryWindow, WorkFromEveryWindowButWhereTheFocusedOneHasItsO
         [&] { testing::keyThroughTheWindow(target, c.key, Qt::ControlModifier); });
 
     const QMimeData* clipboard = QApplication::clipboard()->mimeData();
-    EXPECT_EQ(dialog, c.effect == Effect::SaveDialog   ? QString("Enregistrer l'écran")
+    EXPECT_EQ(dialog, c.effect == Effect::SaveDialog           ? QString("Enregistrer l'écran")
+                      : c.effect == Effect::SpectrumSaveDialog ? QString("Enregistrer le spectre")
                       : c.effect == Effect::OpenDialog ? QString("Ouvrir une trace de référence")
                                                        : QString());
     EXPECT_EQ(clipboard != nullptr && clipboard->hasImage(), c.effect == Effect::PictureCopied);
@@ -185,7 +175,7 @@ TEST_P(ShortcutsFromEveryWindow, WorkFromEveryWindowButWhereTheFocusedOneHasItsO
               c.effect == Effect::TextCopied ? QString(c.copiedText) : QString());
     EXPECT_EQ(form.fenetreMesures()->isVisible(), c.effect != Effect::MeasuresClosed);
     EXPECT_EQ(form.fenetreDeclenchement()->isVisible(), c.effect != Effect::TriggerClosed);
-    EXPECT_EQ(side.saves, c.effect == Effect::OwnSave ? 1 : 0);
+    EXPECT_EQ(form.fenetreSpectre()->isVisible(), c.effect != Effect::SpectrumClosed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ShortcutsFromEveryWindow, ::testing::ValuesIn(kCases),

@@ -79,6 +79,12 @@ TEST_F(SaveDialog, ProposesTheLocalDateAndTimeWithTheFormatsExtension)
     EXPECT_EQ(nomPropose(when, formats.at(0)), "torvane-20261225-010203.png");
     EXPECT_EQ(nomPropose(when, formats.at(1)), "torvane-20261225-010203.csv");
     EXPECT_EQ(nomPropose(when, formats.at(2)), "torvane-20261225-010203.sr");
+    const QStringList spectrum = spectrumFormatFilters();
+    ASSERT_EQ(spectrum.size(), 2);
+    EXPECT_EQ(nomPropose(when, spectrum.at(0), texts::kNomProposeSpectre),
+              "torvane-spectre-20261225-010203.png");
+    EXPECT_EQ(nomPropose(when, spectrum.at(1), texts::kNomProposeSpectre),
+              "torvane-spectre-20261225-010203.csv");
 }
 
 // What the dialog showed when it opened, and after the session format was chosen.

@@ -199,7 +199,8 @@ void dessinePlotSpectre(Canvas& canvas, const AxesSpectre& axes, const TracesSpe
 
     drawSpectrum(canvas, traces.memoire, axes, Pen{kMemoryColour, PenStyle::Solid, PenMode::Copy});
     drawSpectrum(canvas, traces.crete, axes, Pen{kYellow, PenStyle::Solid, PenMode::Copy});
-    drawSpectrum(canvas, traces.direct, axes, Pen{kTraceColour, PenStyle::Solid, PenMode::NotXor});
+    drawSpectrum(canvas, traces.direct, axes,
+                 Pen{kTraceOverBackground, PenStyle::Solid, PenMode::Copy});
 
     if (traces.curseur) {
         ligneT1(canvas, *traces.curseur);

@@ -77,16 +77,19 @@ struct TracesSpectre {
     std::optional<int> curseur{}; // the cursor's column
 };
 
+// The colour the live trace shows in over the screen's background, where its not-XOR pen draws it.
+inline constexpr Rgb kTraceOverBackground = rgb(252, 251, 253);
+
 // The whole plot, in the screen's colours and in this stacking order: the background; the grid,
 // each line dotted in the graticule's colour; the memorised trace's spectrum in its colour; the
-// peak hold in yellow; the spectrum with the live trace's not-XOR pen, so that it looks as the
-// live trace does; the cursor's line, red and dashed as the T1 cursor's. Each spectrum is a
-// polyline through its bins, from bin 0 (bin 1 on the logarithmic axis) up, each at its
-// frequency's column rounded down and its level's row rounded to the nearest, held at the axis's
-// top or bottom edge beyond it: where several bins share a column, the polyline runs up and down
-// through all of them, so that no line is lost between two columns (with the not-XOR pen, a pixel
-// that the polyline passes twice is put back as it was: of a line within a column, the live
-// spectrum keeps the peak's pixel). Leaves the pen solid, in copy mode.
+// peak hold in yellow; the spectrum in the colour the live trace shows in, with an opaque pen: a
+// not-XOR one would put back each pixel that the polyline passes twice, and the many bins of a
+// column would leave it speckled; the cursor's line, red and dashed as the T1 cursor's. Each
+// spectrum is a polyline through its bins, from bin 0 (bin 1 on the logarithmic axis) up, each at
+// its frequency's column rounded down and its level's row rounded to the nearest, held at the
+// axis's top or bottom edge beyond it: where several bins share a column, the polyline runs up
+// and down through all of them, so that no line is lost between two columns. Leaves the pen
+// solid, in copy mode.
 void dessinePlotSpectre(Canvas& canvas, const AxesSpectre& axes, const TracesSpectre& traces);
 
 // The bin under a column: the nearest bin to the column's frequency, within the spectrum; 0 for

@@ -78,8 +78,7 @@ TextesSpectre textesSpectre(const LecturesSpectre& lectures, const NumberFormat&
         textes.niveauPic = levelText(pic.dbv, pic.veffV, format);
     }
     for (const HarmoniqueSpectre& harmonique : lectures.harmoniques) {
-        textes.harmoniques.push_back(joined("H", IntToStr(harmonique.rang), kGap,
-                                            hertzText(harmonique.frequenceHz, format), kGap,
+        textes.harmoniques.push_back(joined(hertzText(harmonique.frequenceHz, format), kGap,
                                             dbText(harmonique.relatifDb, format)));
     }
     if (lectures.dhtPct && lectures.dhtDb) {

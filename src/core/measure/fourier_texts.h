@@ -18,7 +18,8 @@ namespace torvane {
 struct TextesSpectre {
     std::string frequencePic; // the strongest line's frequency
     std::string niveauPic;    // its level: "+3,01 dBV (1,414 V)"
-    // One line a harmonic that the readouts list, in order: "H2  2 000,0 Hz  -45,2 dB".
+    // One line a harmonic that the readouts list, in order from the second, each beside its rank:
+    // "2 000,0 Hz  -45,2 dB".
     std::vector<std::string> harmoniques;
     std::string dht; // "0,55 % (-45,2 dB)"
 };

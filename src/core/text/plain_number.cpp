@@ -42,7 +42,12 @@ std::string fixedDecimals(double value, int decimals)
     std::array<char, 64> text{};
     const auto written = std::to_chars(text.data(), text.data() + text.size(), value,
                                        std::chars_format::fixed, decimals);
-    return {text.data(), written.ptr};
+    std::string fixed(text.data(), written.ptr);
+    // A value that rounds to zero is written without a sign, as any program reads it.
+    if (fixed.front() == '-' && fixed.find_first_not_of("-0.") == std::string::npos) {
+        fixed.erase(0, 1);
+    }
+    return fixed;
 }
 
 } // namespace torvane

@@ -18,7 +18,8 @@ void appendInteger(std::string& out, std::int64_t value);
 // value / 10^decimals with exactly that many decimals: fixedPoint(-5, 2) is "-0.05".
 std::string fixedPoint(std::int64_t value, int decimals);
 
-// value rounded to that many decimals: fixedDecimals(52.614, 2) is "52.61".
+// value rounded to that many decimals: fixedDecimals(52.614, 2) is "52.61", and
+// fixedDecimals(-0.0004, 3) "0.000", without a sign.
 std::string fixedDecimals(double value, int decimals);
 
 // The whole text read as a number of that type: its value, or none, and then whether the text is

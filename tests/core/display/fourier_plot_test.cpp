@@ -256,7 +256,7 @@ TEST(FourierPlotTest, WhatLiesBeyondTheAxesIsHeldAtTheirEdgesOrClipped)
 }
 
 // The spectra at 50 mV (row 144) across the plot, each trace where it is given: the memorised
-// one under the peak hold, the live one over both with the live trace's not-XOR pen.
+// one under the peak hold, the live one over both in the colour the live trace shows in.
 TEST(FourierPlotTest, TheSpectraStackAsTheScreensTraces)
 {
     const std::vector<double> veff = levels(951, 0.05);
@@ -270,11 +270,9 @@ TEST(FourierPlotTest, TheSpectraStackAsTheScreensTraces)
         {"memorised", {.memoire = flat}, kMemoryColour},
         {"peak", {.crete = flat}, kYellow},
         {"memorised and peak", {.crete = flat, .memoire = flat}, kYellow},
-        {"live", {.direct = flat}, notXor(kTraceColour, kBackground)},
-        {"memorised and live",
-         {.direct = flat, .memoire = flat},
-         notXor(kTraceColour, kMemoryColour)},
-        {"all", {.direct = flat, .crete = flat, .memoire = flat}, notXor(kTraceColour, kYellow)},
+        {"live", {.direct = flat}, kTraceOverBackground},
+        {"memorised and live", {.direct = flat, .memoire = flat}, kTraceOverBackground},
+        {"all", {.direct = flat, .crete = flat, .memoire = flat}, kTraceOverBackground},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,13 +283,12 @@ TEST(FourierPlotTest, TheSpectraStackAsTheScreensTraces)
         EXPECT_EQ(canvas.pen.mode, PenMode::Copy);
     }
 
-    // The live spectrum mixes with the grid's dots too, pixel by pixel, as the live trace does.
+    // The colour is the live trace's over the background, and it covers the grid's dots whole.
+    EXPECT_EQ(kTraceOverBackground, notXor(kTraceColour, kBackground));
     const Canvas grid = drawn(kLinearDbv, {});
     const Canvas live = drawn(kLinearDbv, {.direct = flat});
-    for (int x = 0; x < kPlotWidthPx; ++x) {
-        ASSERT_EQ(live.pixel(x, 144), notXor(kTraceColour, grid.pixel(x, 144))) << x;
-    }
     EXPECT_NE(grid.pixel(50, 144), kBackground);
+    EXPECT_EQ(testing::pixelsOnRow(live, 144, kTraceOverBackground), kPlotWidthPx);
 }
 
 // The cursor's line lies over everything down its column, red dashes of 18 pixels with opaque
@@ -323,8 +320,8 @@ TEST(FourierPlotTest, TheCursorIsADashedRedLineOverTheSpectra)
 }
 
 // Bins 5 Hz apart, four to a column: a line of 0.5 V (row 64) on the second bin of column 53
-// over a floor of 20 mV (row 176) still shows its peak, with every pen; the copy pens draw the
-// column from the peak down to the floor.
+// over a floor of 20 mV (row 176) still shows its peak, and its column from the peak down to the
+// floor, with every pen.
 TEST(FourierPlotTest, ALineBetweenTwoBinsOfAColumnIsNotLost)
 {
     const std::vector<double> veff = levels(1901, 0.02, {{213, 0.5}});
@@ -334,12 +331,11 @@ TEST(FourierPlotTest, ALineBetweenTwoBinsOfAColumnIsNotLost)
         const char* name;
         TracesSpectre traces;
         Rgb peak;
-        bool copies;
     };
     const Case cases[] = {
-        {"memorised", {.memoire = spectre}, kMemoryColour, true},
-        {"peak", {.crete = spectre}, kYellow, true},
-        {"live", {.direct = spectre}, notXor(kTraceColour, grid.pixel(53, 64)), false},
+        {"memorised", {.memoire = spectre}, kMemoryColour},
+        {"peak", {.crete = spectre}, kYellow},
+        {"live", {.direct = spectre}, kTraceOverBackground},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,10 +348,8 @@ TEST(FourierPlotTest, ALineBetweenTwoBinsOfAColumnIsNotLost)
                 }
             }
         }
-        if (c.copies) {
-            for (int y = 64; y <= 176; ++y) {
-                EXPECT_EQ(canvas.pixel(53, y), c.peak) << y;
-            }
+        for (int y = 64; y <= 176; ++y) {
+            EXPECT_EQ(canvas.pixel(53, y), c.peak) << y;
         }
     }
 }

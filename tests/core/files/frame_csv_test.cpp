@@ -45,6 +45,22 @@ TEST(FixedPointTest, WritesExactlyTheDecimalsAskedFor)
     }
 }
 
+TEST(FixedDecimalsTest, RoundsToTheDecimalsAndWritesZeroWithoutASign)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {52.614, 2, "52.61"}, {-3.0104, 3, "-3.010"}, {-0.0004, 3, "0.000"},
+        {-0.0, 1, "0.0"},     {-0.4, 0, "0"},         {0.00000049, 7, "0.0000005"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fixedDecimals(c.value, c.decimals), c.text) << c.value;
+    }
+}
+
 TEST(FrameCsvTest, HasTheHeaderAndOneLfTerminatedLinePerSample)
 {
     const FrameSamples frame = rampFrame();

@@ -41,17 +41,17 @@ TEST(FourierTextsTest, ReadoutsWithTheRegionalSeparators)
         {kFrench,
          {"1\u00A0000,0 Hz",
           "+3,01 dBV (1,414 V)",
-          {"H2  2\u00A0000,1 Hz  -45,2 dB", "H3  3\u00A0000,1 Hz  -9,6 dB"},
+          {"2\u00A0000,1 Hz  -45,2 dB", "3\u00A0000,1 Hz  -9,6 dB"},
           "0,55 % (-45,2 dB)"}},
         {kEnglish,
          {"1,000.0 Hz",
           "+3.01 dBV (1.414 V)",
-          {"H2  2,000.1 Hz  -45.2 dB", "H3  3,000.1 Hz  -9.6 dB"},
+          {"2,000.1 Hz  -45.2 dB", "3,000.1 Hz  -9.6 dB"},
           "0.55 % (-45.2 dB)"}},
         {kSwiss,
          {"1'000.0 Hz",
           "+3.01 dBV (1.414 V)",
-          {"H2  2'000.1 Hz  -45.2 dB", "H3  3'000.1 Hz  -9.6 dB"},
+          {"2'000.1 Hz  -45.2 dB", "3'000.1 Hz  -9.6 dB"},
           "0.55 % (-45.2 dB)"}},
     };
     for (const Case& c : cases) {
@@ -90,7 +90,7 @@ TEST(FourierTextsTest, MissingAndInfiniteValues)
          harmoniquesNuls,
          {"1\u00A0000,0 Hz",
           "+3,01 dBV (1,414 V)",
-          {"H2  2\u00A0000,1 Hz  -\u221E dB"},
+          {"2\u00A0000,1 Hz  -\u221E dB"},
           "0,00 % (-\u221E dB)"}},
     };
     for (const Case& c : cases) {
