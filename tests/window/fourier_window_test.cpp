@@ -123,7 +123,7 @@ TEST_F(SpectrumWindow, ReadsTheSinesLineAndDrawsItWhereItIs)
     // The top of the plot's trace is the line, at its column and its level's row.
     const QPoint top = highestPixel(window->Plot->canvas());
     EXPECT_NEAR(top.x(), colonneDeFrequence(kSineHz, EchelleFrequence::Lineaire), 1.0);
-    EXPECT_NEAR(top.y(), ligneDeNiveau(std::pow(10.0, kSineDbv / 20), EchelleNiveau::Dbv), 6.0);
+    EXPECT_NEAR(top.y(), ligneDeNiveau(std::pow(10.0, kSineDbv / 20), EchelleNiveau::Dbv), 4.5);
 
     // Its own axes: a logarithmic frequency and a linear level move it, without a new frame.
     const int tenues = window->spectre().tramesTenues();
@@ -131,7 +131,7 @@ TEST_F(SpectrumWindow, ReadsTheSinesLineAndDrawsItWhereItIs)
     window->Niveau->setCurrentIndex(1);
     const QPoint moved = highestPixel(window->Plot->canvas());
     EXPECT_NEAR(moved.x(), colonneDeFrequence(kSineHz, EchelleFrequence::Logarithmique), 1.0);
-    EXPECT_NEAR(moved.y(), ligneDeNiveau(std::sqrt(2.0), EchelleNiveau::Veff), 12.0);
+    EXPECT_NEAR(moved.y(), ligneDeNiveau(std::sqrt(2.0), EchelleNiveau::Veff), 9.0);
     EXPECT_EQ(window->spectre().tramesTenues(), tenues);
 }
 
@@ -141,7 +141,7 @@ TEST_F(SpectrumWindow, TheCursorReadsTheLineUnderAClick)
     const int column = static_cast<int>(colonneDeFrequence(kSineHz, EchelleFrequence::Lineaire));
     testing::clickThroughTheWindow(
         window->Plot, Qt::LeftButton,
-        {FourierPlotView::kMarginLeftPx + column, FourierPlotView::kMarginTopPx + 200});
+        {FourierPlotView::kMarginLeftPx + column, FourierPlotView::kMarginTopPx + 150});
     const SpectreVeff& shown = window->spectre().spectre();
     const std::size_t bin =
         raieDeColonne({shown.veff, shown.pasHz}, column, EchelleFrequence::Lineaire);
@@ -252,7 +252,8 @@ TEST_F(SpectrumWindow, OverlaysTheMemorisedTracesSpectrum)
     form.CaptureClick();
     turns(2);
     const int memorised = testing::pixelsOfColour(window->Plot->canvas(), kMemoryColour);
-    EXPECT_GT(memorised, 100);
+    // Where the memorised frame's noise differs from the live one's: a trace's worth, not a few.
+    EXPECT_GT(memorised, 75);
     window->TraceMemorisee->setChecked(false);
     EXPECT_EQ(testing::pixelsOfColour(window->Plot->canvas(), kMemoryColour), 0);
 

@@ -18,8 +18,9 @@ namespace torvane {
 
 // 0 to 9.5 kHz at 20 Hz a pixel on the linear axis: column 475 would be 9.5 kHz itself.
 inline constexpr int kPlotWidthPx = 476;
-// +10 dBV at row 0 down to −80 dBV at row 360, 4 pixels a dB; 0 to 3 V RMS at 120 pixels a volt.
-inline constexpr int kPlotHeightPx = 361;
+// +10 dBV at row 0 down to −80 dBV at row 270, 3 pixels a dB; 0 to 3 V RMS at 90 pixels a volt.
+// No taller: the spectrum window, its frame included, then fits on a screen 768 pixels high.
+inline constexpr int kPlotHeightPx = 271;
 inline constexpr double kPlotLinearTopHz = 9500.0;
 // The logarithmic axis: three decades, from 10 Hz at column 0 to 10 kHz at column 475.
 inline constexpr double kPlotLogLowHz = 10.0;

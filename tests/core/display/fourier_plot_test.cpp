@@ -87,7 +87,7 @@ std::string axesName(const AxesSpectre& axes)
 }
 
 // The grid, worked out by hand: columns of 1 kHz at 20 Hz a pixel; 475 × log10(f / 10) / 3 rounded
-// down; 4 rows a dB from +10 dBV; 120 rows a volt from 3 V.
+// down; 3 rows a dB from +10 dBV; 90 rows a volt from 3 V.
 const std::vector<Graduation> kLinearGrid{
     {0, "0"},     {50, "1 k"},  {100, "2 k"}, {150, "3 k"}, {200, "4 k"},
     {250, "5 k"}, {300, "6 k"}, {350, "7 k"}, {400, "8 k"}, {450, "9 k"},
@@ -99,14 +99,14 @@ const std::vector<Graduation> kLogGrid{
     {411, ""}, {427, ""}, {439, ""},    {450, ""}, {459, ""},    {467, ""}, {475, "10 k"},
 };
 const std::vector<Graduation> kDbvGrid{
-    {0, "+10"},   {40, "0"},    {80, "-10"},  {120, "-20"}, {160, "-30"},
-    {200, "-40"}, {240, "-50"}, {280, "-60"}, {320, "-70"}, {360, "-80"},
+    {0, "+10"},   {30, "0"},    {60, "-10"},  {90, "-20"},  {120, "-30"},
+    {150, "-40"}, {180, "-50"}, {210, "-60"}, {240, "-70"}, {270, "-80"},
 };
 const std::vector<Graduation> kFrenchVoltGrid{
-    {360, "0"}, {300, "0,5"}, {240, "1"}, {180, "1,5"}, {120, "2"}, {60, "2,5"}, {0, "3"},
+    {270, "0"}, {225, "0,5"}, {180, "1"}, {135, "1,5"}, {90, "2"}, {45, "2,5"}, {0, "3"},
 };
 const std::vector<Graduation> kEnglishVoltGrid{
-    {360, "0"}, {300, "0.5"}, {240, "1"}, {180, "1.5"}, {120, "2"}, {60, "2.5"}, {0, "3"},
+    {270, "0"}, {225, "0.5"}, {180, "1"}, {135, "1.5"}, {90, "2"}, {45, "2.5"}, {0, "3"},
 };
 
 void expectGraduations(const std::vector<Graduation>& actual,
@@ -182,10 +182,10 @@ TEST(FourierPlotTest, ALineStandsAtItsFrequencysColumnAndItsLevelsRow)
         int lastColumn; // 9.5 kHz
     };
     const Case cases[] = {
-        {kLinearDbv, 50, 40, 200, 475},
-        {kLinearVeff, 50, 240, 359, 475}, // (3 − 0.01) × 120 = 358.8
-        {kLogDbv, 316, 40, 200, 471},     // 475 × log10(950) / 3 = 471.5
-        {kLogVeff, 316, 240, 359, 471},
+        {kLinearDbv, 50, 30, 150, 475},
+        {kLinearVeff, 50, 180, 269, 475}, // (3 − 0.01) × 90 = 269.1
+        {kLogDbv, 316, 30, 150, 471},     // 475 × log10(950) / 3 = 471.5
+        {kLogVeff, 316, 180, 269, 471},
     };
     const std::vector<double> veff = levels(951, 0.01, {{100, 1.0}});
     for (const Case& c : cases) {
@@ -225,9 +225,9 @@ TEST(FourierPlotTest, WhatLiesBeyondTheAxesIsHeldAtTheirEdgesOrClipped)
         {kLinearVeff, 10.0, 951, 10.0, 0},
         {kLinearVeff, 10.0, 951, 1e300, 0},
         {kLinearVeff, 10.0, 951, 0.0, kLastRow},
-        // From 1 Hz, left of the axis, to 20 kHz, right of it; -26.02 dBV.
-        {kLogDbv, 1.0, 20001, 0.05, 144},
-        {kLinearVeff, 20.0, 1001, 1.5, 180}, // up to 20 kHz
+        // From 1 Hz, left of the axis, to 20 kHz, right of it; -26.02 dBV, row 108.06.
+        {kLogDbv, 1.0, 20001, 0.05, 108},
+        {kLinearVeff, 20.0, 1001, 1.5, 135}, // up to 20 kHz
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << axesName(c.axes) << ", " << c.veffV << " V");
@@ -238,24 +238,24 @@ TEST(FourierPlotTest, WhatLiesBeyondTheAxesIsHeldAtTheirEdgesOrClipped)
     }
 
     // 1 V at 9 Hz, left of the logarithmic axis at column 475 × log10(0.9) / 3 = -7.24, then
-    // 10 mV from 10 Hz: the flank from row 40 at column -8 down to row 200 at column 0 enters the
+    // 10 mV from 10 Hz: the flank from row 30 at column -8 down to row 150 at column 0 enters the
     // plot as the whole segment would, over its last rows only.
     const std::vector<double> veff = levels(1001, 0.01, {{9, 1.0}});
     const Canvas canvas = drawn(kLogDbv, {.crete = {veff, 1.0}});
     Canvas flank(kPlotWidthPx, kPlotHeightPx, kWhite);
     flank.pen.color = kYellow;
-    flank.MoveTo(-8, 40);
-    flank.LineTo(0, 200);
-    flank.setPixel(0, 200, kYellow); // where the floor starts
+    flank.MoveTo(-8, 30);
+    flank.LineTo(0, 150);
+    flank.setPixel(0, 150, kYellow); // where the floor starts
     const int flankRows = testing::pixelsInColumn(flank, 0, kYellow);
-    EXPECT_LT(flankRows, 20); // 160 rows over 8 columns
+    EXPECT_LT(flankRows, 15); // 120 rows over 8 columns
     EXPECT_EQ(testing::pixelsInColumn(canvas, 0, kYellow), flankRows);
     for (int y = 0; y < kPlotHeightPx; ++y) {
         EXPECT_EQ(canvas.pixel(0, y) == kYellow, flank.pixel(0, y) == kYellow) << y;
     }
 }
 
-// The spectra at 50 mV (row 144) across the plot, each trace where it is given: the memorised
+// The spectra at 50 mV (row 108) across the plot, each trace where it is given: the memorised
 // one under the peak hold, the live one over both in the colour the live trace shows in.
 TEST(FourierPlotTest, TheSpectraStackAsTheScreensTraces)
 {
@@ -277,8 +277,8 @@ TEST(FourierPlotTest, TheSpectraStackAsTheScreensTraces)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas canvas = drawn(kLinearDbv, c.traces);
-        EXPECT_EQ(canvas.pixel(10, 144), c.over);
-        EXPECT_EQ(canvas.pixel(kLastColumn, 144), c.over);
+        EXPECT_EQ(canvas.pixel(10, 108), c.over);
+        EXPECT_EQ(canvas.pixel(kLastColumn, 108), c.over);
         EXPECT_EQ(canvas.pen.style, PenStyle::Solid);
         EXPECT_EQ(canvas.pen.mode, PenMode::Copy);
     }
@@ -287,8 +287,8 @@ TEST(FourierPlotTest, TheSpectraStackAsTheScreensTraces)
     EXPECT_EQ(kTraceOverBackground, notXor(kTraceColour, kBackground));
     const Canvas grid = drawn(kLinearDbv, {});
     const Canvas live = drawn(kLinearDbv, {.direct = flat});
-    EXPECT_NE(grid.pixel(50, 144), kBackground);
-    EXPECT_EQ(testing::pixelsOnRow(live, 144, kTraceOverBackground), kPlotWidthPx);
+    EXPECT_NE(grid.pixel(50, 108), kBackground);
+    EXPECT_EQ(testing::pixelsOnRow(live, 108, kTraceOverBackground), kPlotWidthPx);
 }
 
 // The cursor's line lies over everything down its column, red dashes of 18 pixels with opaque
@@ -319,8 +319,8 @@ TEST(FourierPlotTest, TheCursorIsADashedRedLineOverTheSpectra)
     }
 }
 
-// Bins 5 Hz apart, four to a column: a line of 0.5 V (row 64) on the second bin of column 53
-// over a floor of 20 mV (row 176) still shows its peak, and its column from the peak down to the
+// Bins 5 Hz apart, four to a column: a line of 0.5 V (row 48) on the second bin of column 53
+// over a floor of 20 mV (row 132) still shows its peak, and its column from the peak down to the
 // floor, with every pen.
 TEST(FourierPlotTest, ALineBetweenTwoBinsOfAColumnIsNotLost)
 {
@@ -340,15 +340,15 @@ TEST(FourierPlotTest, ALineBetweenTwoBinsOfAColumnIsNotLost)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Canvas canvas = drawn(kLinearDbv, c.traces);
-        EXPECT_EQ(canvas.pixel(53, 64), c.peak);
+        EXPECT_EQ(canvas.pixel(53, 48), c.peak);
         for (int x = 0; x < kPlotWidthPx; ++x) {
-            for (int y = 0; y <= 64; ++y) {
-                if ((x != 53 || y != 64) && canvas.pixel(x, y) != grid.pixel(x, y)) {
+            for (int y = 0; y <= 48; ++y) {
+                if ((x != 53 || y != 48) && canvas.pixel(x, y) != grid.pixel(x, y)) {
                     ADD_FAILURE() << "pixel " << x << ", " << y << " above the peak";
                 }
             }
         }
-        for (int y = 64; y <= 176; ++y) {
+        for (int y = 48; y <= 132; ++y) {
             EXPECT_EQ(canvas.pixel(53, y), c.peak) << y;
         }
     }
@@ -391,14 +391,14 @@ TEST(FourierPlotTest, AxesMapFrequenciesAndLevels)
     };
     const Level levelRows[] = {
         {std::sqrt(10.0), EchelleNiveau::Dbv, 0.0}, // +10 dBV
-        {1.0, EchelleNiveau::Dbv, 40.0},
-        {1e-4, EchelleNiveau::Dbv, 360.0}, // -80 dBV
-        {1e-5, EchelleNiveau::Dbv, 440.0},
+        {1.0, EchelleNiveau::Dbv, 30.0},
+        {1e-4, EchelleNiveau::Dbv, 270.0}, // -80 dBV
+        {1e-5, EchelleNiveau::Dbv, 330.0},
         {0.0, EchelleNiveau::Dbv, kInfinity},
         {3.0, EchelleNiveau::Veff, 0.0},
-        {0.5, EchelleNiveau::Veff, 300.0},
-        {0.0, EchelleNiveau::Veff, 360.0},
-        {4.0, EchelleNiveau::Veff, -120.0},
+        {0.5, EchelleNiveau::Veff, 225.0},
+        {0.0, EchelleNiveau::Veff, 270.0},
+        {4.0, EchelleNiveau::Veff, -90.0},
     };
     for (const Level& l : levelRows) {
         SCOPED_TRACE(l.veffV);
