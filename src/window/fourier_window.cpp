@@ -124,9 +124,9 @@ FourierWindow::FourierWindow(QWidget* mainWindow, const NumberFormat& format)
                            trames);
     }
     addSetting(texts::kMoyennage, Moyennage);
-    Niveau = choices("Niveau", {{text(texts::kNiveauDbv), int(EchelleNiveau::Dbv)},
-                                {text(texts::kNiveauVeff), int(EchelleNiveau::Veff)}});
-    addSetting(texts::kEchelleNiveau, Niveau);
+    Echelle = choices("Echelle", {{text(texts::kNiveauDbv), int(EchelleNiveau::Dbv)},
+                                  {text(texts::kNiveauVeff), int(EchelleNiveau::Veff)}});
+    addSetting(texts::kEchelleNiveau, Echelle);
     MaintienCretes = named(new QCheckBox(text(texts::kMaintienCretes)), "MaintienCretes");
     addWide(MaintienCretes);
     SansContinu = named(new QCheckBox(text(texts::kSansContinu)), "SansContinu");
@@ -166,7 +166,7 @@ FourierWindow::FourierWindow(QWidget* mainWindow, const NumberFormat& format)
     connect(Fenetre, &QComboBox::currentIndexChanged, this, &FourierWindow::reglagesChanges);
     connect(Moyennage, &QComboBox::currentIndexChanged, this, &FourierWindow::reglagesChanges);
     connect(SansContinu, &QCheckBox::toggled, this, &FourierWindow::reglagesChanges);
-    connect(Niveau, &QComboBox::currentIndexChanged, this, &FourierWindow::dessine);
+    connect(Echelle, &QComboBox::currentIndexChanged, this, &FourierWindow::dessine);
     connect(FrequenceLog, &QCheckBox::toggled, this, &FourierWindow::dessine);
     connect(TraceMemorisee, &QCheckBox::toggled, this, &FourierWindow::dessine);
     // The peak hold holds from the moment it is turned on.
@@ -270,7 +270,7 @@ AxesSpectre FourierWindow::axes() const
 {
     return {.frequence = FrequenceLog->isChecked() ? EchelleFrequence::Logarithmique
                                                    : EchelleFrequence::Lineaire,
-            .niveau = static_cast<EchelleNiveau>(Niveau->currentData().toInt())};
+            .niveau = static_cast<EchelleNiveau>(Echelle->currentData().toInt())};
 }
 
 void FourierWindow::dessine()

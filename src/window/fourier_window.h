@@ -69,7 +69,7 @@ public:
     QCheckBox* MaintienCretes;
     QPushButton* RemiseAZero;
     QCheckBox* SansContinu;
-    QComboBox* Niveau;
+    QComboBox* Echelle; // of the levels
     QCheckBox* FrequenceLog;
     QCheckBox* TraceMemorisee;
     ReadoutPanel* Pic;

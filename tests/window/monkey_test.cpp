@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded monkey on the running window: random clicks, drags, wheel turns, key presses, typing,
 // resizing and minimising, sent through the window system's entry points while the display loop
-// runs, and the trigger window's controls set at random. Afterwards every shared variable must lie
-// in its documented range, no error box may have appeared, and "Quitter" must still end the
-// program with status 0.
+// runs, and the trigger and spectrum windows' controls set at random. Afterwards every shared
+// variable must lie in its documented range, no error box may have appeared, and "Quitter" must
+// still end the program with status 0.
 //
 // Reproduce a run with TORVANE_MONKEY_SEED=<seed> (and TORVANE_MONKEY_ACTIONS=<count> for a
 // longer one); the seed of a failing run is printed with the failure.
@@ -14,6 +14,7 @@
 #include "support/bounded_run.h"
 #include "support/french_settings.h"
 #include "widgets/clickable_panel.h"
+#include "widgets/fourier_plot_view.h"
 #include "widgets/level_strip_view.h"
 #include "widgets/readout_panel.h"
 #include "widgets/screen_view.h"
@@ -21,6 +22,7 @@
 #include "widgets/spin_edit.h"
 #include "widgets/status_bar.h"
 #include "window/error_box.h"
+#include "window/fourier_window.h"
 #include "window/tform1.h"
 #include "window/trigger_window.h"
 
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTimer>
@@ -174,6 +177,7 @@ private:
             [this] { resizeWindow(); },
             [this] { minimiseOrRestore(); },
             [this] { useTheTriggerWindow(); },
+            [this] { useTheSpectrumWindow(); },
         };
         actions[static_cast<std::size_t>(number(0, static_cast<int>(actions.size()) - 1))]();
     }
@@ -372,6 +376,38 @@ private:
             break;
         default:
             QTest::mouseClick(pick({window->NiveauAuMilieu, window->Forcer}), Qt::LeftButton);
+        }
+        events_ += 2;
+    }
+
+    // The spectrum window's settings as a user sets them, a click on its plot, or its reset.
+    void useTheSpectrumWindow()
+    {
+        lastAction_ = "use the spectrum window";
+        FourierWindow* window = form_.fenetreSpectre();
+        if (window == nullptr || !window->isVisible()) {
+            form_.ouvreFenetreSpectre();
+            window = form_.fenetreSpectre();
+        }
+        switch (number(0, 3)) {
+        case 0: {
+            QComboBox* const choices[] = {window->Fenetre, window->Moyennage, window->Echelle};
+            QComboBox* choice = choices[number(0, static_cast<int>(std::size(choices)) - 1)];
+            choice->setCurrentIndex(number(0, choice->count() - 1));
+            break;
+        }
+        case 1:
+            QTest::mouseClick(pick({window->MaintienCretes, window->SansContinu,
+                                    window->FrequenceLog, window->TraceMemorisee}),
+                              Qt::LeftButton, {}, QPoint(6, window->SansContinu->height() / 2));
+            break;
+        case 2:
+            QTest::mouseClick(window->Plot, randomButton(), {},
+                              QPoint(number(0, window->Plot->width() - 1),
+                                     number(0, window->Plot->height() - 1)));
+            break;
+        default:
+            QTest::mouseClick(window->RemiseAZero, Qt::LeftButton);
         }
         events_ += 2;
     }
