@@ -50,8 +50,10 @@ export DISPLAY
 QT_QPA_PLATFORM=xcb "$binary" --simulate --timing 2>"$work/program.log" &
 program=$!
 started+=("$program")
-window=$(timeout 20 xdotool search --sync --pid "$program" --name '^Oscilloscope sur port' |
-    head -n 1) || fail "the window did not appear"
+# xdotool takes any one of its conditions unless told --all: without it, every window of the
+# process would answer a search by title, and the main window one by another window's title.
+window=$(timeout 20 xdotool search --sync --all --pid "$program" \
+    --name '^Oscilloscope sur port' | head -n 1) || fail "the window did not appear"
 wait_for_lines "$work/program.log" 'frame sampled' 10 || fail "the display loop did not run"
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -89,7 +91,7 @@ read -r frozen_program frozen_xserver < <(measure)
 # Live again, with the measurement window open beside the main window (Ctrl+M).
 xdotool mousemove --sync $((X + 456)) $((Y + 368)) click 1
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+m
-timeout 20 xdotool search --sync --pid "$program" --name '^Mesures$' >/dev/null ||
+timeout 20 xdotool search --sync --all --pid "$program" --name '^Mesures$' >/dev/null ||
     fail "Ctrl+M did not open the measurement window"
 wait_for_lines "$work/program.log" 'frame sampled' $((frames + 5)) ||
     fail "the display loop did not resume"
@@ -104,7 +106,7 @@ timeout 10 tail --pid="$program" -f /dev/null || fail "the first program did not
 QT_QPA_PLATFORM=xcb "$binary" --simulate --trigger roll 2>"$work/roll.log" &
 program=$!
 started+=("$program")
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" \
+window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program" \
     --name '^Oscilloscope sur port' | head -n 1) || fail "the rolling window was not shown"
 picture() { timeout 10 import -window "$window" rgb:- | md5sum; }
 # The first second, the screen filling from its right edge, is left out as the first frames are.
