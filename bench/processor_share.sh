@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on the simulated converter at the defaults, on a real X server (Xvfb): the
 # share of one processor core it takes over 10 s live, then over 10 s frozen with "Capture", then
-# over 10 s live with the measurement window open, then over 10 s rolling (`--trigger roll`), and
-# the X server's share beside it, from the processor time the kernel counts for each process
-# (utime + stime in /proc/PID/stat); then the data logger's share over 10 s of its wait between
-# two lines a minute apart, without a window. Usage: bench/processor_share.sh path/to/torvane
+# over 10 s live with the measurement window open, then over 10 s live with the spectrum window
+# open instead, then over 10 s rolling (`--trigger roll`), and the X server's share beside it,
+# from the processor time the kernel counts for each process (utime + stime in /proc/PID/stat);
+# then the data logger's share over 10 s of its wait between two lines a minute apart, without a
+# window. Usage: bench/processor_share.sh path/to/torvane
 set -euo pipefail
 source "$(dirname "$0")/../scripts/deps.sh"
-# ImageMagick's import: the rolling display has no frame to report, its screen shows it live.
+# ImageMagick's import: the rolling display has no frame to report, its screen shows it live; and
+# the spectrum window's redraws are seen on its picture.
 torvane_install_missing_packages xvfb xdotool imagemagick
 binary=$1
 seconds=10
@@ -50,8 +52,10 @@ export DISPLAY
 QT_QPA_PLATFORM=xcb "$binary" --simulate --timing 2>"$work/program.log" &
 program=$!
 started+=("$program")
-window=$(timeout 20 xdotool search --sync --pid "$program" --name '^Oscilloscope sur port' |
-    head -n 1) || fail "the window did not appear"
+# xdotool takes any one of its conditions unless told --all: without it, every window of the
+# process would answer a search by title, and the main window one by another window's title.
+window=$(timeout 20 xdotool search --sync --all --pid "$program" \
+    --name '^Oscilloscope sur port' | head -n 1) || fail "the window did not appear"
 wait_for_lines "$work/program.log" 'frame sampled' 10 || fail "the display loop did not run"
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -89,11 +93,34 @@ read -r frozen_program frozen_xserver < <(measure)
 # Live again, with the measurement window open beside the main window (Ctrl+M).
 xdotool mousemove --sync $((X + 456)) $((Y + 368)) click 1
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+m
-timeout 20 xdotool search --sync --pid "$program" --name '^Mesures$' >/dev/null ||
+timeout 20 xdotool search --sync --all --pid "$program" --name '^Mesures$' >/dev/null ||
     fail "Ctrl+M did not open the measurement window"
 wait_for_lines "$work/program.log" 'frame sampled' $((frames + 5)) ||
     fail "the display loop did not resume"
 read -r measures_program measures_xserver < <(measure)
+
+# Live with the spectrum window open instead (Ctrl+M closes the measurement window, Ctrl+F opens
+# "Spectre"), so that the share is that of each new frame's transform and plot, alone beside the
+# main window's. The spectrum window's picture must change over the 10 s, or its plot was not
+# redrawn frame after frame; that check is made once every figure is printed, as the roll's.
+frames=$(grep -c 'frame sampled' "$work/program.log")
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+m
+for _ in $(seq 100); do
+    xdotool search --all --onlyvisible --pid "$program" --name '^Mesures$' >/dev/null || break
+    sleep 0.1
+done
+if xdotool search --all --onlyvisible --pid "$program" --name '^Mesures$' >/dev/null; then
+    fail "Ctrl+M did not close the measurement window"
+fi
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+f
+spectre=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program" \
+    --name '^Spectre$' | head -n 1) || fail "Ctrl+F did not open the spectrum window"
+wait_for_lines "$work/program.log" 'frame sampled' $((frames + 5)) ||
+    fail "the display loop did not run on with the spectrum window open"
+picture() { timeout 10 import -window "$1" rgb:- | md5sum; }
+before_spectre=$(picture "$spectre") || fail "import gave no picture of the spectrum window"
+read -r spectre_program spectre_xserver < <(measure)
+after_spectre=$(picture "$spectre") || fail "import gave no picture of the spectrum window"
 
 # Rolling: another run of the program, the first one ended, in the mode "Défilement" from the
 # start, at its first time base of 100 ms a division. It writes no frame line: its display loop
@@ -104,14 +131,13 @@ timeout 10 tail --pid="$program" -f /dev/null || fail "the first program did not
 QT_QPA_PLATFORM=xcb "$binary" --simulate --trigger roll 2>"$work/roll.log" &
 program=$!
 started+=("$program")
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" \
+window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program" \
     --name '^Oscilloscope sur port' | head -n 1) || fail "the rolling window was not shown"
-picture() { timeout 10 import -window "$window" rgb:- | md5sum; }
 # The first second, the screen filling from its right edge, is left out as the first frames are.
 sleep 1
-before_roll=$(picture) || fail "import gave no picture of the rolling window"
+before_roll=$(picture "$window") || fail "import gave no picture of the rolling window"
 read -r roll_program roll_xserver < <(measure)
-after_roll=$(picture) || fail "import gave no picture of the rolling window"
+after_roll=$(picture "$window") || fail "import gave no picture of the rolling window"
 
 # The logger, once its first line is written, waits a minute for the next.
 "$binary" --simulate --capture "$work/log.csv" --measure --every 60 --frames 0 \
@@ -130,11 +156,14 @@ echo "The real program on Xvfb, simulated converter at the defaults:"
 bar_line live "$live_program" "$live_xserver" "$max_live_percent"
 bar_line frozen "$frozen_program" "$frozen_xserver" "$max_frozen_percent"
 bar_line "live, Mesures open" "$measures_program" "$measures_xserver" "$max_live_percent"
+bar_line "live, Spectre open" "$spectre_program" "$spectre_xserver" "$max_live_percent"
 bar_line "live in roll (100 ms/div)" "$roll_program" "$roll_xserver" "$max_live_percent"
 awk -v p="$logger_percent" -v l="$max_logger_percent" 'BEGIN {
     verdict = p <= l ? "met" : sprintf("MISSED by %.1f%%", 100 * (p / l - 1))
     printf "  7. processor share over %d s, the data logger between lines a minute apart: " \
            "%.1f%% of a core  bar <= %.1f%%  %s\n", '"$seconds"', p, l, verdict
 }'
+[ "$after_spectre" != "$before_spectre" ] ||
+    fail "the spectrum window's picture stood still over the 10 s: its plot was not redrawn"
 [ "$after_roll" != "$before_roll" ] ||
     fail "the rolling window's picture stood still over the 10 s: the roll was not shown live"
