@@ -14,71 +14,19 @@
 # Without a binary it builds one into build/ (tests and benchmarks off). It installs xvfb, xdotool
 # and imagemagick when they are missing.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/deps.sh"
+source "$(dirname "$0")/picture-lib.sh"
 
-binary=${1:-}
+picture_binary "${1:-}"
 output=${2:-$torvane_root/docs/square-harmonics.png}
-torvane_install_missing_packages xvfb xdotool imagemagick
-if [ -z "$binary" ]; then
-    torvane_install_missing_packages
-    torvane_build "$torvane_root/build" -DTORVANE_BUILD_TESTS=OFF -DTORVANE_BUILD_BENCH=OFF
-    binary=$torvane_root/build/src/torvane
-fi
 
 # Wide enough for the main window and the spectrum window side by side: a window reaching past
 # the screen's edge would be captured cut off.
 readonly screen_size=1920x1200
 readonly settle_s=2 # about a dozen frames of 0.15 s each, the readouts steady
 
-scratch=$(mktemp -d)
-xvfb_pid=
-scope_pid=
-cleanup() {
-    [ -n "$scope_pid" ] && kill "$scope_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-    echo "make-harmonics-picture: $*" >&2
-    exit 1
-}
-
-# Xvfb picks a free display and writes its number on descriptor 3.
-Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$scratch/display" \
-    2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || {
-    cat "$scratch/xvfb.log" >&2
-    fail "Xvfb did not start"
-}
-DISPLAY=:$(cat "$scratch/display")
-export DISPLAY
-
-# French regional settings for the numbers (decimal comma), as in the README's screenshot; Qt
-# takes them from LC_NUMERIC even where the system has no French locale generated.
-env -u LC_ALL LC_CTYPE=C.UTF-8 LC_NUMERIC=fr_FR.UTF-8 QT_QPA_PLATFORM=xcb \
-    XDG_RUNTIME_DIR="$scratch" "$binary" --simulate --signal square --frequency 500 --spectrum \
-    >"$scratch/torvane.log" 2>&1 &
-scope_pid=$!
-
-# By process and title together (--all): xdotool otherwise takes either alone, and the main
-# window would answer.
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --all --onlyvisible --pid "$scope_pid" --name '^Spectre$' \
-        2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    kill -0 "$scope_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$window" ] || {
-    cat "$scratch/torvane.log" >&2
-    fail "the spectrum window did not appear"
-}
+picture_display "$screen_size"
+picture_program --signal square --frequency 500 --spectrum
+picture_window '^Spectre$'
 sleep "$settle_s"
 
 eval "$(xdotool getwindowgeometry --shell "$window")"

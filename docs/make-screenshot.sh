@@ -9,16 +9,10 @@
 # Without a binary it builds one into build/ (tests and benchmarks off). It installs xvfb, xdotool
 # and imagemagick when they are missing.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/deps.sh"
+source "$(dirname "$0")/picture-lib.sh"
 
-binary=${1:-}
+picture_binary "${1:-}"
 output=${2:-$torvane_root/docs/screenshot.png}
-torvane_install_missing_packages xvfb xdotool imagemagick
-if [ -z "$binary" ]; then
-    torvane_install_missing_packages
-    torvane_build "$torvane_root/build" -DTORVANE_BUILD_TESTS=OFF -DTORVANE_BUILD_BENCH=OFF
-    binary=$torvane_root/build/src/torvane
-fi
 
 # The window's client area and the centres of the controls used, in its own pixels (the window
 # layout is fixed; see src/window/tform1_layout.cpp).
@@ -31,50 +25,9 @@ readonly screen_at_t1=(136 250)    # Image1 at column 114, where cursor T1 stand
 readonly trigger_level=64          # converter units: 2.56 V, the sine's mid-level
 readonly settle_s=1.5              # several frames of about 0.15 s each
 
-scratch=$(mktemp -d)
-xvfb_pid=
-scope_pid=
-cleanup() {
-    [ -n "$scope_pid" ] && kill "$scope_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number on descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || {
-    echo "make-screenshot: Xvfb did not start" >&2
-    cat "$scratch/xvfb.log" >&2
-    exit 1
-}
-DISPLAY=:$(cat "$scratch/display")
-export DISPLAY
-
-# French regional settings for the numbers (decimal comma), as on the instrument's front panel;
-# Qt takes them from LC_NUMERIC even where the system has no French locale generated.
-env -u LC_ALL LC_CTYPE=C.UTF-8 LC_NUMERIC=fr_FR.UTF-8 QT_QPA_PLATFORM=xcb \
-    XDG_RUNTIME_DIR="$scratch" "$binary" --simulate --signal sine --frequency 250 \
-    >"$scratch/torvane.log" 2>&1 &
-scope_pid=$!
-
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'Oscilloscope sur port' 2>/dev/null | head -n 1) &&
-        [ -n "$window" ] && break
-    kill -0 "$scope_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$window" ] || {
-    echo "make-screenshot: the window did not appear" >&2
-    cat "$scratch/torvane.log" >&2
-    exit 1
-}
+picture_display 1024x768
+picture_program --signal sine --frequency 250
+picture_window '^Oscilloscope sur port'
 
 click() { # x y: a left click at the window's own pixel (x, y)
     xdotool mousemove --window "$window" "$1" "$2" click 1
@@ -101,9 +54,6 @@ sleep "$settle_s"
 
 import -window "$window" "$scratch/screenshot.png"
 size=$(identify -format '%wx%h' "$scratch/screenshot.png")
-[ "$size" = "$client_size" ] || {
-    echo "make-screenshot: the picture is $size, expected $client_size" >&2
-    exit 1
-}
+[ "$size" = "$client_size" ] || fail "the picture is $size, expected $client_size"
 mv "$scratch/screenshot.png" "$output"
 echo "$output: $size"
