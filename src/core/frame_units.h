@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace torvane {
 
@@ -34,6 +35,15 @@ inline std::int32_t valueOfVolts(double volts)
         return kHighestValue;
     }
     return static_cast<std::int32_t>(steps);
+}
+
+// A ratio of two RMS levels in decibels, 20 log10: minus infinity for a ratio of 0. A level in
+// dBV is its ratio to 1 V RMS.
+inline double decibels(double rapport)
+{
+    constexpr double kDbPerDecade = 20.0;
+    return rapport > 0.0 ? kDbPerDecade * std::log10(rapport)
+                         : -std::numeric_limits<double>::infinity();
 }
 
 } // namespace torvane

@@ -2,6 +2,7 @@
 #include "core/display/fourier_plot.h"
 
 #include "core/display/screen.h"
+#include "core/frame_units.h"
 
 #include <cmath>
 #include <limits>
@@ -16,7 +17,6 @@ constexpr int kLastRow = kPlotHeightPx - 1;
 // The middle of a column, where frequenceDeColonne reads it.
 constexpr double kMiddleOfColumn = 0.5;
 
-constexpr double kDbPerDecade = 20.0;
 constexpr double kRowsPerDb = kLastRow / (kPlotTopDbv - kPlotBottomDbv);
 constexpr double kRowsPerVolt = kLastRow / kPlotTopVeff;
 
@@ -135,7 +135,7 @@ double ligneDeNiveau(double veffV, EchelleNiveau echelle)
     if (!(veffV > 0.0)) {
         return std::numeric_limits<double>::infinity();
     }
-    return rowOfDbv(kDbPerDecade * std::log10(veffV));
+    return rowOfDbv(decibels(veffV));
 }
 
 std::vector<Graduation> graduationsFrequence(EchelleFrequence echelle)

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/fourier_csv.h"
 
+#include "core/frame_units.h"
 #include "core/text/plain_number.h"
-
-#include <cmath>
 
 namespace torvane {
 
@@ -13,8 +12,7 @@ constexpr int kHertzDecimals = 3;
 constexpr int kDbvDecimals = 3;
 // A tenth of a microvolt: below the converter's step of 40 mV by far, so that the levels of the
 // smallest leaks of the window still read.
-constexpr int kVoltDecimals = 7;
-constexpr double kDbPerDecade = 20.0;
+constexpr int kVeffDecimals = 7;
 
 } // namespace
 
@@ -26,10 +24,10 @@ std::string spectreCsv(const SpectreVeff& spectre)
         csv += fixedDecimals(static_cast<double>(k) * spectre.pasHz, kHertzDecimals);
         csv += ',';
         if (veff > 0.0) {
-            csv += fixedDecimals(kDbPerDecade * std::log10(veff), kDbvDecimals);
+            csv += fixedDecimals(decibels(veff), kDbvDecimals);
         }
         csv += ',';
-        csv += fixedDecimals(veff, kVoltDecimals);
+        csv += fixedDecimals(veff, kVeffDecimals);
         csv += '\n';
     }
     return csv;

@@ -129,12 +129,6 @@ double decalageInterpole(std::span<const double> a, double rapport)
 // A harmonic's strongest bin is looked for this far either side of rang × the fundamental.
 constexpr std::size_t kRechercheHarmonique = 2;
 
-double dbDe(double rapport)
-{
-    constexpr double kDbParDecade = 20.0;
-    return kDbParDecade * std::log10(rapport);
-}
-
 // Bin 0, and the middle bin of an even frame of n samples, are their own mirrors.
 bool sonMiroir(std::size_t k, std::size_t n)
 {
@@ -220,7 +214,7 @@ LecturesSpectre lisSpectre(const SpectreVeff& spectre, FenetreSpectre fenetre, b
     const double fondamentaleBins = bins.interpole(pic);
     const double niveau = bins.niveau(pic);
     lectures.fondamentale = RaieSpectre{
-        .frequenceHz = fondamentaleBins * spectre.pasHz, .veffV = niveau, .dbv = dbDe(niveau)};
+        .frequenceHz = fondamentaleBins * spectre.pasHz, .veffV = niveau, .dbv = decibels(niveau)};
 
     const auto ecartMinimal = static_cast<double>(2 * (bins.lobe + kRechercheHarmonique) + 1);
     if (fondamentaleBins < ecartMinimal) {
@@ -246,13 +240,13 @@ LecturesSpectre lisSpectre(const SpectreVeff& spectre, FenetreSpectre fenetre, b
                 {.rang = rang,
                  .frequenceHz = rang * lectures.fondamentale->frequenceHz,
                  .veffV = niveauHarmonique,
-                 .relatifDb = dbDe(niveauHarmonique / niveau)});
+                 .relatifDb = decibels(niveauHarmonique / niveau)});
         }
     }
     if (harmoniqueLu) {
         const double rapport = std::sqrt(puissanceHarmoniques) / niveau;
         lectures.dhtPct = rapport * kPercent;
-        lectures.dhtDb = dbDe(rapport);
+        lectures.dhtDb = decibels(rapport);
     }
     return lectures;
 }

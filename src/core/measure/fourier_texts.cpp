@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/measure/fourier_texts.h"
 
+#include "core/frame_units.h"
 #include "core/text/core_texts.h"
 
-#include <cmath>
 #include <limits>
 
 namespace torvane {
@@ -90,10 +90,7 @@ TextesSpectre textesSpectre(const LecturesSpectre& lectures, const NumberFormat&
 
 std::string texteCurseurSpectre(double frequenceHz, double veffV, const NumberFormat& format)
 {
-    constexpr double kDbPerDecade = 20.0;
-    const double dbv =
-        veffV > 0.0 ? kDbPerDecade * std::log10(veffV) : -std::numeric_limits<double>::infinity();
-    return joined(hertzText(frequenceHz, format), kGap, levelText(dbv, veffV, format));
+    return joined(hertzText(frequenceHz, format), kGap, levelText(decibels(veffV), veffV, format));
 }
 
 } // namespace torvane
