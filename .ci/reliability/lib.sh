@@ -184,15 +184,24 @@ start_window() {
     started+=("$program")
 }
 
+# Whether xdotool finds the program's X window titled window_title, with the options of xdotool
+# search given; sets window to it. --all: the window of the program and of the title, where
+# xdotool takes either by default.
+search_window() {
+    window=$(timeout 5 xdotool search --all "$@" --pid "$program" --name "$window_title" \
+        2>/dev/null | head -n 1) || true
+    [ -n "$window" ]
+}
+
 # Sets window to the program's X window once it exists; the words given say where it runs, and
 # further options go to xdotool search (--onlyvisible: once a window manager has mapped it).
-# --all: the window of the program and of the title, where xdotool takes either by default.
+# xdotool's own --sync gives up at the first X error, which a window destroyed while the search
+# walks the tree raises, as the program's side windows are when they close: the search is made
+# again instead, every tenth of a second.
 find_window() {
     local where=$1
     shift
-    window=$(timeout 20 xdotool search --sync --all "$@" --pid "$program" --name "$window_title" |
-        head -n 1) || fail "the window did not appear $where within 20 s"
-    [ -n "$window" ] || fail "xdotool found no window $where"
+    wait_until 20 "the window titled '$window_title' to appear $where" search_window "$@"
 }
 
 # Whether a window manager announces itself on the root window: it manages the screen.
