@@ -37,7 +37,16 @@
 #                   holds it still; Capture again and the mS / Div "-" three times to 1 s a
 #                   division empty it, and it fills again from the right at 38 columns a second;
 #                   Alt+F4; under weston, the trigger window open too, both windows shown, the
-#                   screen filling from the right and moving, SIGTERM.
+#                   screen filling from the right and moving, SIGTERM;
+#   fourier         the spectrum window opened by --spectrum over a simulated square wave of
+#                   1 kHz, on French, German and English desktops: under openbox on a 1366 by 768
+#                   screen mapped, titled, inside the screen and clear of the main window; its
+#                   plot found in a screenshot, the fundamental the highest line, on the column of
+#                   1 kHz, the odd harmonics to 9 kHz at their levels, the even ones and the noise
+#                   under them; a click on the plot at 3 kHz draws the cursor's red line there;
+#                   Ctrl+F in the window closes it, on the main window opens it again with its
+#                   spectrum, Alt+F4 ends the program; under weston both windows shown, the plot's
+#                   lines the same, SIGTERM.
 # Each step is .ci/reliability/NN-STEP.sh, run as a process of its own over the helpers of
 # .ci/reliability/lib.sh. Artefacts (screenshots, logs, fuzz statistics) go to build/reliability/,
 # emptied at each run. Run it as root, or as a user who may sudo, like the other scripts.

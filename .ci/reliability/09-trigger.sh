@@ -106,14 +106,6 @@ screens_differ_by() {
     compare -metric AE "$artefacts/$1-screen.ppm" "$artefacts/$2-screen.ppm" null: 2>&1 || true
 }
 
-# The late samples the program reported for the frames that may be on the screen from the time
-# its log had the number of lines given: the last frame sampled by then, and every one since.
-late_samples_since() {
-    awk -v from="$1" '/frame sampled/ { late = $(NF - 2) }
-        /frame sampled/ && NR <= from { last = late } /frame sampled/ && NR > from { since += late }
-        END { print last + since }' "$window_log"
-}
-
 # Takes the screenshots FIRST and SECOND, each two frames after the last, and fails unless their
 # screens are the same pixel for pixel; the words given say what they show. A sample that comes
 # late is taken later in the signal's period than its place on the screen says, which moves an
@@ -147,7 +139,7 @@ expect_still() {
 # main_frame and trigger_frame their frames. Fails unless the trigger window is titled as it
 # should, inside the screen and clear of the main window.
 find_trigger_windows() {
-    local where=$1 title fx fy fw fh mfx mfy mfw mfh
+    local where=$1
     window_title=$trigger_title find_window "$where" --onlyvisible
     trigger=$window
     find_window "$where" --onlyvisible
@@ -159,17 +151,10 @@ find_trigger_windows() {
         "a frame sampled with the $trigger_name window open"
     read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
     read -r tx ty tw th trigger_frame <<<"$(window_rectangles "$trigger")"
-    title=$(timeout 5 xdotool getwindowname "$trigger") || fail "xdotool gave no title of $trigger"
-    [ "$title" = "$trigger_name" ] || fail "the trigger window is titled '$title'"
+    expect_title "$trigger" "$trigger_name"
     [ "$tw x $th" = "$trigger_size" ] ||
         fail "the $trigger_name window is $tw x $th, not the $trigger_size its clicks assume"
-    read -r fx fy fw fh <<<"$trigger_frame"
-    read -r mfx mfy mfw mfh <<<"$main_frame"
-    ((fx >= 0 && fy >= 0 && fx + fw <= screen_width && fy + fh <= screen_height)) ||
-        fail "the $trigger_name window, framed at $trigger_frame, leaves the screen"
-    ((fx >= mfx + mfw || fx + fw <= mfx || fy >= mfy + mfh || fy + fh <= mfy)) ||
-        fail "the $trigger_name window, framed at $trigger_frame, covers the main one," \
-            "framed at $main_frame"
+    expect_beside_main "$trigger_name" "$trigger_frame" "$main_frame"
 }
 
 # The still picture of the triggered square, its mark and edge, and the lit light, in the
@@ -275,8 +260,7 @@ check_on_wayland() {
         main_and_trigger_window_shown "$scene"
     main_place=$(mapped_view "$scene" "Oscilloscope sur port" shown)
     trigger_place=$(mapped_view "$scene" "$trigger_name'" shown)
-    # The trigger window's view, its decorations drawn by the toolkit, as x y width height.
-    place=$(awk -F '[^0-9]+' '{ print $2, $3, $4 - $2, $5 - $3 }' <<<"$trigger_place")
+    place=$(view_rectangle "$scene" "$trigger_name")
     wait_for_light "$light_lit" "lit, Déclenché" "$name-light-lit" "$place"
     grab_display "$artefacts/$name-output.png"
     corner=$(convert "$artefacts/$name-output.png" -depth 8 -compress none ppm:- |

@@ -25,6 +25,11 @@ screen_left_px=22
 screen_top_px=14
 screen_px=378
 
+# The size of the X server's screen, as start_xvfb makes it by default and the placement checks
+# read it; a step that asks for another size sets these to it.
+screen_width=1024
+screen_height=768
+
 # The window manager the step runs on its X server, openbox or none, as window_rectangles reads
 # the frames.
 window_manager=none
@@ -179,15 +184,24 @@ start_window() {
     started+=("$program")
 }
 
+# Whether xdotool finds the program's X window titled window_title, with the options of xdotool
+# search given; sets window to it. --all: the window of the program and of the title, where
+# xdotool takes either by default.
+search_window() {
+    window=$(timeout 5 xdotool search --all "$@" --pid "$program" --name "$window_title" \
+        2>/dev/null | head -n 1) || true
+    [ -n "$window" ]
+}
+
 # Sets window to the program's X window once it exists; the words given say where it runs, and
 # further options go to xdotool search (--onlyvisible: once a window manager has mapped it).
-# --all: the window of the program and of the title, where xdotool takes either by default.
+# xdotool's own --sync gives up at the first X error, which a window destroyed while the search
+# walks the tree raises, as the program's side windows are when they close: the search is made
+# again instead, every tenth of a second.
 find_window() {
     local where=$1
     shift
-    window=$(timeout 20 xdotool search --sync --all "$@" --pid "$program" --name "$window_title" |
-        head -n 1) || fail "the window did not appear $where within 20 s"
-    [ -n "$window" ] || fail "xdotool found no window $where"
+    wait_until 20 "the window titled '$window_title' to appear $where" search_window "$@"
 }
 
 # Whether a window manager announces itself on the root window: it manages the screen.
@@ -267,10 +281,40 @@ mapped_view() {
         END { exit !found }' "$1"
 }
 
-# Whether weston shows the program's main window and its trigger window on its output.
-main_and_trigger_window_shown() {
+# Whether weston shows the program's main window and its window titled as given on its output,
+# writing its scene graph into the file given.
+main_and_window_shown() {
     dump_scene_graph "$1" && mapped_view "$1" "Oscilloscope sur port" shown >/dev/null &&
-        mapped_view "$1" "Déclenchement'" shown >/dev/null
+        mapped_view "$1" "$2'" shown >/dev/null
+}
+
+# Whether weston shows the program's main window and its trigger window on its output.
+main_and_trigger_window_shown() { main_and_window_shown "$1" Déclenchement; }
+
+# Prints the place on weston's output of the program's window titled as given, as x y width and
+# height, from the scene graph in the file given: the whole view, the decorations the toolkit
+# draws included.
+view_rectangle() {
+    mapped_view "$1" "$2'" shown | awk -F '[^0-9]+' '{ print $2, $3, $4 - $2, $5 - $3 }'
+}
+
+# Fails unless the X window given is titled as given.
+expect_title() {
+    local id=$1 expected=$2 title
+    title=$(timeout 5 xdotool getwindowname "$id") || fail "xdotool gave no title of $id"
+    [ "$title" = "$expected" ] || fail "the $expected window is titled '$title'"
+}
+
+# Fails unless the window named, framed at the x y width height given, stands inside the screen
+# of screen_width by screen_height pixels and clear of the main window, framed as given last.
+expect_beside_main() {
+    local name=$1 frame=$2 main_frame=$3 fx fy fw fh mfx mfy mfw mfh
+    read -r fx fy fw fh <<<"$frame"
+    read -r mfx mfy mfw mfh <<<"$main_frame"
+    ((fx >= 0 && fy >= 0 && fx + fw <= screen_width && fy + fh <= screen_height)) ||
+        fail "the $name window, framed at $frame, leaves the screen"
+    ((fx >= mfx + mfw || fx + fw <= mfx || fy >= mfy + mfh || fy + fh <= mfy)) ||
+        fail "the $name window, framed at $frame, covers the main one, framed at $main_frame"
 }
 
 # Captures the whole display into the PNG file given.
@@ -287,16 +331,37 @@ grab_display() {
     esac
 }
 
+# Waits at most 20 s for two more frames of the program to be sampled, and so drawn, before the
+# screenshot NAME.png.
+wait_for_two_frames() {
+    local frames
+    frames=$(grep -c 'frame sampled' "$window_log") || true
+    wait_for_lines "$window_log" 'frame sampled' $((frames + 2)) 20 \
+        "two more frames sampled before $1.png"
+}
+
+# The late samples the program reported for the frames that may be on the screen from the time
+# its log had the number of lines given: the last frame sampled by then, and every one since.
+late_samples_since() {
+    awk -v from="$1" '/frame sampled/ { late = $(NF - 2) }
+        /frame sampled/ && NR <= from { last = late } /frame sampled/ && NR > from { since += late }
+        END { print last + since }' "$window_log"
+}
+
+# Cuts the rectangle width height x y out of the PNG file given into a plain PPM file, as
+# screen-check reads it.
+cut_out() {
+    convert "$1" -crop "${2}x$3+$4+$5" +repage -depth 8 -compress none "$6"
+}
+
 # Takes a screenshot into NAME.png, waiting first for two more frames of the program to be
 # drawn, and keeps its screen, at (screen_x, screen_y), as plain PPM in NAME-screen.ppm.
 screenshot() {
-    local name=$1 frames
-    frames=$(grep -c 'frame sampled' "$window_log") || true
-    wait_for_lines "$window_log" 'frame sampled' $((frames + 2)) 20 \
-        "two more frames sampled before $name.png"
+    local name=$1
+    wait_for_two_frames "$name"
     grab_display "$artefacts/$name.png"
-    convert "$artefacts/$name.png" -crop "${screen_px}x$screen_px+$screen_x+$screen_y" +repage \
-        -depth 8 -compress none "$artefacts/$name-screen.ppm"
+    cut_out "$artefacts/$name.png" "$screen_px" "$screen_px" "$screen_x" "$screen_y" \
+        "$artefacts/$name-screen.ppm"
 }
 
 # Checks the screen of the screenshot NAME with the checks of screen-check given.

@@ -12,8 +12,16 @@
 //     and prints each check with what it found. Exit status 1 when one fails.
 //   screen-check find OUTPUT.ppm  prints "X Y", the screen's top-left corner in a picture of a
 //     whole display, found by its background colour.
+//   screen-check check-plot PLOT.ppm CHECK...  the same checks on the spectrum window's plot, a
+//       kPlotWidthPx × kPlotHeightPx cut out of a screenshot, and on either picture
+//       "topmost X1 X2 COLOUR MIN MAX"  the topmost pixel of the colour in the columns X1 to X2
+//                                   lies on a row from MIN to MAX; its row and column are printed.
+//   screen-check plot-size  prints "WIDTH HEIGHT", the plot's size in pixels, which the core sets.
+//   screen-check find-plot PICTURE.ppm  prints "X Y", the plot's top-left corner in a picture of
+//     the spectrum window, found by its background colour.
 // COLOUR is one of the names of kColours below. Exit status 2 on a bad argument or picture.
 #include "core/display/canvas.h"
+#include "core/display/fourier_plot.h"
 #include "core/display/screen.h"
 #include "core/scope_state.h"
 
@@ -191,6 +199,28 @@ bool check(const Canvas& screen, const std::string& line)
         holds = count >= least && count <= most;
         found = std::to_string(count) + " columns" +
                 (leftmost < 0 ? std::string() : ", the leftmost " + std::to_string(leftmost));
+    } else if (word.size() == 6 && word[0] == "topmost") {
+        const int first = number(word[1], screen.width() - 1);
+        const int last = number(word[2], screen.width() - 1);
+        const Rgb wanted = colourNamed(word[3]);
+        const int least = number(word[4], screen.height() - 1);
+        const int most = number(word[5], screen.height() - 1);
+        if (last < first) {
+            throw UsageError("columns from right to left: " + line);
+        }
+        // Row by row from the top, so that the first pixel met is the topmost, the leftmost of
+        // its row where several columns reach it.
+        std::optional<torvane::Point> top;
+        for (int y = 0; y < screen.height() && !top; ++y) {
+            for (int x = first; x <= last && !top; ++x) {
+                if (screen.pixel(x, y) == wanted) {
+                    top = torvane::Point{x, y};
+                }
+            }
+        }
+        holds = top && top->y >= least && top->y <= most;
+        found = top ? "row " + std::to_string(top->y) + " in column " + std::to_string(top->x)
+                    : std::string("no pixel of that colour");
     } else {
         throw UsageError("not a check: " + line);
     }
@@ -198,13 +228,16 @@ bool check(const Canvas& screen, const std::string& line)
     return holds;
 }
 
-int checkScreen(const std::string& path, const std::vector<std::string>& checks)
+// Runs the checks on a picture that must be width × height pixels, the size of what it shows: the
+// screen's or the plot's.
+int checkPicture(const std::string& path, int width, int height, const std::string& what,
+                 const std::vector<std::string>& checks)
 {
     const Canvas screen = readPlainPpm(path);
-    if (screen.width() != torvane::kScreenPx || screen.height() != torvane::kScreenPx) {
+    if (screen.width() != width || screen.height() != height) {
         throw UsageError(path + " is " + std::to_string(screen.width()) + " x " +
-                         std::to_string(screen.height()) + " pixels, not the screen's " +
-                         std::to_string(torvane::kScreenPx));
+                         std::to_string(screen.height()) + " pixels, not the " + what + "'s " +
+                         std::to_string(width) + " x " + std::to_string(height));
     }
     int failed = 0;
     for (const std::string& line : checks) {
@@ -213,41 +246,92 @@ int checkScreen(const std::string& path, const std::vector<std::string>& checks)
     return failed == 0 ? 0 : 1;
 }
 
+// The smallest rectangle that holds every pixel of the background's colour in a picture, as its
+// left, top, right and bottom pixels; right and bottom are -1 where there is none.
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+};
+
+Bounds backgroundBounds(const Canvas& picture)
+{
+    Bounds bounds{picture.width(), picture.height(), -1, -1};
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == torvane::kBackground) {
+                bounds.left = std::min(bounds.left, x);
+                bounds.right = std::max(bounds.right, x);
+                bounds.top = std::min(bounds.top, y);
+                bounds.bottom = std::max(bounds.bottom, y);
+            }
+        }
+    }
+    return bounds;
+}
+
+void sayNotFound(const Bounds& bounds, const char* what, int width, int height)
+{
+    std::cerr << "screen-check: the background spans (" << bounds.left << ", " << bounds.top
+              << ") to (" << bounds.right << ", " << bounds.bottom << "), not " << what << " of "
+              << width << " x " << height << " pixels\n";
+}
+
 // The screen's top-left corner in a picture of the whole display, or nothing. Every pixel of the
 // screen is background but its top row, where the memorised trace lies while it is all zeros: the
 // background pixels must span the screen's width and all its rows but the top one. The rolling
 // display draws no memorised trace, and its background spans the top row too.
 std::optional<torvane::Point> findScreen(const Canvas& output)
 {
-    int left = output.width();
-    int top = output.height();
-    int right = -1;
-    int bottom = -1;
-    for (int y = 0; y < output.height(); ++y) {
-        for (int x = 0; x < output.width(); ++x) {
-            if (output.pixel(x, y) == torvane::kBackground) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    const int rows = bottom - top + 1;
-    if (right - left + 1 != torvane::kScreenPx ||
+    const Bounds bounds = backgroundBounds(output);
+    const int rows = bounds.bottom - bounds.top + 1;
+    if (bounds.right - bounds.left + 1 != torvane::kScreenPx ||
         (rows != torvane::kScreenPx - 1 && rows != torvane::kScreenPx)) {
-        std::cerr << "screen-check: the background spans (" << left << ", " << top << ") to ("
-                  << right << ", " << bottom << "), not a screen of " << torvane::kScreenPx << " x "
-                  << torvane::kScreenPx << " pixels\n";
+        sayNotFound(bounds, "a screen", torvane::kScreenPx, torvane::kScreenPx);
         return std::nullopt;
     }
-    return torvane::Point{left, bottom + 1 - torvane::kScreenPx};
+    return torvane::Point{bounds.left, bounds.bottom + 1 - torvane::kScreenPx};
+}
+
+// The plot's top-left corner in a picture of the spectrum window, or nothing. Its top row is the
+// grid's dotted line of the highest level, which no simulated signal reaches, and shows the
+// background between its dots; its bottom row may have none: the spectrum's bins below the axis
+// are held on it, and where the noise lies below the axis everywhere the trace covers the whole
+// row. The background must span the plot's width and its rows, or all of them but the bottom one.
+std::optional<torvane::Point> findPlot(const Canvas& picture)
+{
+    const Bounds bounds = backgroundBounds(picture);
+    const int rows = bounds.bottom - bounds.top + 1;
+    if (bounds.right - bounds.left + 1 != torvane::kPlotWidthPx ||
+        (rows != torvane::kPlotHeightPx - 1 && rows != torvane::kPlotHeightPx)) {
+        sayNotFound(bounds, "a plot", torvane::kPlotWidthPx, torvane::kPlotHeightPx);
+        return std::nullopt;
+    }
+    return torvane::Point{bounds.left, bounds.top};
 }
 
 int run(const std::vector<std::string>& arguments)
 {
     if (arguments.size() >= 3 && arguments[0] == "check") {
-        return checkScreen(arguments[1], {arguments.begin() + 2, arguments.end()});
+        return checkPicture(arguments[1], torvane::kScreenPx, torvane::kScreenPx, "screen",
+                            {arguments.begin() + 2, arguments.end()});
+    }
+    if (arguments.size() >= 3 && arguments[0] == "check-plot") {
+        return checkPicture(arguments[1], torvane::kPlotWidthPx, torvane::kPlotHeightPx, "plot",
+                            {arguments.begin() + 2, arguments.end()});
+    }
+    if (arguments.size() == 1 && arguments[0] == "plot-size") {
+        std::cout << torvane::kPlotWidthPx << ' ' << torvane::kPlotHeightPx << '\n';
+        return 0;
+    }
+    if (arguments.size() == 2 && arguments[0] == "find-plot") {
+        const auto corner = findPlot(readPlainPpm(arguments[1]));
+        if (!corner) {
+            return 1;
+        }
+        std::cout << corner->x << ' ' << corner->y << '\n';
+        return 0;
     }
     if (arguments.size() == 2 && arguments[0] == "find") {
         const auto corner = findScreen(readPlainPpm(arguments[1]));
@@ -257,7 +341,8 @@ int run(const std::vector<std::string>& arguments)
         std::cout << corner->x << ' ' << corner->y << '\n';
         return 0;
     }
-    throw UsageError("usage: screen-check check SCREEN.ppm CHECK... | find OUTPUT.ppm");
+    throw UsageError("usage: screen-check check SCREEN.ppm CHECK... | find OUTPUT.ppm |"
+                     " check-plot PLOT.ppm CHECK... | plot-size | find-plot PICTURE.ppm");
 }
 
 } // namespace
