@@ -14,6 +14,7 @@
 #include "support/file_bytes.h"
 #include "support/file_dialog.h"
 #include "support/french_settings.h"
+#include "support/point_number.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_run.h"
 #include "support/text_lines.h"
@@ -193,10 +194,11 @@ TEST_F(SpectrumWindow, CtrlSSavesTheSpectrumShownAsCsvAndPicture)
     EXPECT_EQ(lines[0], "frequency_hz,magnitude_dbv,magnitude_vrms");
     const std::size_t bin = static_cast<std::size_t>(std::lround(kSineHz / shown.pasHz));
     const std::string& line = lines[bin + 1];
-    EXPECT_NEAR(std::stod(line.substr(0, line.find(','))), static_cast<double>(bin) * shown.pasHz,
-                1e-3)
+    EXPECT_NEAR(testing::pointNumber(line.substr(0, line.find(','))),
+                static_cast<double>(bin) * shown.pasHz, 1e-3)
         << line;
-    EXPECT_NEAR(std::stod(line.substr(line.rfind(',') + 1)), shown.veff[bin], 1e-7) << line;
+    EXPECT_NEAR(testing::pointNumber(line.substr(line.rfind(',') + 1)), shown.veff[bin], 1e-7)
+        << line;
 
     const QImage picture(QString::fromStdString(folder.file("spectre.png")));
     ASSERT_FALSE(picture.isNull());
