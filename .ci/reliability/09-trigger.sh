@@ -18,7 +18,6 @@ torvane_generate_locales
 screen_width=1440
 screen_height=768
 trigger_name=Déclenchement
-trigger_title="^$trigger_name\$"
 # The trigger window's client area as the clicks below find its controls: its layout is made
 # of the program's own French captions in the front panel's font, the same on every desktop.
 trigger_size="357 x 306"
@@ -139,22 +138,11 @@ expect_still() {
 # main_frame and trigger_frame their frames. Fails unless the trigger window is titled as it
 # should, inside the screen and clear of the main window.
 find_trigger_windows() {
-    local where=$1
-    window_title=$trigger_title find_window "$where" --onlyvisible
-    trigger=$window
-    find_window "$where" --onlyvisible
-    if [ "$window_manager" = openbox ]; then
-        wait_until 20 "openbox to frame the main window" framed "$window"
-        wait_until 20 "openbox to frame the $trigger_name window" framed "$trigger"
-    fi
-    wait_for_lines "$window_log" 'frame sampled' 1 20 \
-        "a frame sampled with the $trigger_name window open"
-    read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
-    read -r tx ty tw th trigger_frame <<<"$(window_rectangles "$trigger")"
-    expect_title "$trigger" "$trigger_name"
+    local side sx sy sw sh side_frame
+    find_main_and_side_window "$1" "$trigger_name"
+    trigger=$side tx=$sx ty=$sy tw=$sw th=$sh trigger_frame=$side_frame
     [ "$tw x $th" = "$trigger_size" ] ||
         fail "the $trigger_name window is $tw x $th, not the $trigger_size its clicks assume"
-    expect_beside_main "$trigger_name" "$trigger_frame" "$main_frame"
 }
 
 # The still picture of the triggered square, its mark and edge, and the lit light, in the

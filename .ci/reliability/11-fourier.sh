@@ -18,7 +18,6 @@ torvane_generate_locales
 screen_width=1366
 screen_height=768
 fourier_name=Spectre
-fourier_title="^$fourier_name\$"
 trace="trace-over-background"
 
 # A square wave of 1 kHz, 2 V either side of 2.56 V: its fundamental at 1.8 V RMS (+5.1 dBV),
@@ -185,18 +184,9 @@ expect_square_spectrum() {
 # and fx fy fw fh their client areas, main_frame and fourier_frame their frames. Fails unless the
 # spectrum window is titled as it should, inside the screen and clear of the main window.
 find_fourier_windows() {
-    local where=$1
-    window_title=$fourier_title find_window "$where" --onlyvisible
-    fourier=$window
-    find_window "$where" --onlyvisible
-    wait_until 20 "openbox to frame the main window" framed "$window"
-    wait_until 20 "openbox to frame the $fourier_name window" framed "$fourier"
-    wait_for_lines "$window_log" 'frame sampled' 1 20 \
-        "a frame sampled with the $fourier_name window open"
-    read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
-    read -r fx fy fw fh fourier_frame <<<"$(window_rectangles "$fourier")"
-    expect_title "$fourier" "$fourier_name"
-    expect_beside_main "$fourier_name" "$fourier_frame" "$main_frame"
+    local side sx sy sw sh side_frame
+    find_main_and_side_window "$1" "$fourier_name"
+    fourier=$side fx=$sx fy=$sy fw=$sw fh=$sh fourier_frame=$side_frame
 }
 
 # Under openbox: the windows and the spectrum, the cursor, Ctrl+F twice, Alt+F4.

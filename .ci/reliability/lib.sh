@@ -317,6 +317,27 @@ expect_beside_main() {
         fail "the $name window, framed at $frame, covers the main one, framed at $main_frame"
 }
 
+# Finds the main window and the side window of the name given, where given, waits for openbox,
+# where it is window_manager, to frame both and for a frame sampled, and reads their places into
+# the caller's variables: window and side, the two X windows; mx my mw mh and sx sy sw sh their
+# client areas; main_frame and side_frame their frames. Fails unless the side window is titled
+# with its name, inside the screen and clear of the main window.
+find_main_and_side_window() {
+    local where=$1 name=$2
+    window_title="^$name\$" find_window "$where" --onlyvisible
+    side=$window
+    find_window "$where" --onlyvisible
+    if [ "$window_manager" = openbox ]; then
+        wait_until 20 "openbox to frame the main window" framed "$window"
+        wait_until 20 "openbox to frame the $name window" framed "$side"
+    fi
+    wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled with the $name window open"
+    read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
+    read -r sx sy sw sh side_frame <<<"$(window_rectangles "$side")"
+    expect_title "$side" "$name"
+    expect_beside_main "$name" "$side_frame" "$main_frame"
+}
+
 # Captures the whole display into the PNG file given.
 grab_display() {
     case $window_platform in
