@@ -53,7 +53,7 @@ const QString kTriggerRule = QStringLiteral("trigger-rule");
 const QString kHysteresis = QStringLiteral("hysteresis");
 const QString kTriggerPosition = QStringLiteral("trigger-position");
 const QString kLevel = QStringLiteral("level");
-const QString kTriggerWindow = QStringLiteral("trigger-window");
+const QString kTriggerWindowOption = QStringLiteral("trigger-window");
 const QString kSpectrum = QStringLiteral("spectrum");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
@@ -226,7 +226,7 @@ void addTriggerOptions(QCommandLineParser& parser)
                         "left edge, a whole number from 0 to %1 (default %2).")
              .arg(QString::number(kPositionMax), defaultPosition),
          QStringLiteral("PERCENT"), defaultPosition},
-        {kTriggerWindow, QStringLiteral("Opens the trigger window at start.")},
+        {kTriggerWindowOption, QStringLiteral("Opens the trigger window at start.")},
     });
 }
 
@@ -544,7 +544,7 @@ void readTriggerOptions(const QCommandLineParser& parser, CommandLine& result)
     if (parser.isSet(kLevel)) {
         result.level = nearestStep(number(parser, kLevel, voltsRange()));
     }
-    result.triggerWindow = parser.isSet(kTriggerWindow);
+    result.triggerWindow = parser.isSet(kTriggerWindowOption);
     if (result.capture) {
         checkCaptureTrigger(parser, result);
     }
@@ -609,17 +609,13 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                                 "--capture has none: choose one")};
             }
         }
-        if (result.measurements && result.capture) {
-            throw UsageError{QStringLiteral("--measurements opens a window, and --capture has "
-                                            "none: choose one")};
-        }
-        if (result.triggerWindow && result.capture) {
-            throw UsageError{QStringLiteral("--trigger-window opens a window, and --capture has "
-                                            "none: choose one")};
-        }
-        if (result.spectrum && result.capture) {
-            throw UsageError{QStringLiteral("--spectrum opens a window, and --capture has "
-                                            "none: choose one")};
+        // The side windows' options, which a capture without a window has no use for.
+        for (const QString& window : {kMeasurements, kTriggerWindowOption, kSpectrum}) {
+            if (parser.isSet(window) && result.capture) {
+                throw UsageError{
+                    QStringLiteral("--%1 opens a window, and --capture has none: choose one")
+                        .arg(window)};
+            }
         }
         result.pacing = pacing(parser);
     } catch (const UsageError& error) {

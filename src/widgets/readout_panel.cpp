@@ -23,4 +23,16 @@ ReadoutPanel::ReadoutPanel(const QString& caption, int borderWidth, QWidget* par
     setFocusPolicy(Qt::NoFocus);
 }
 
+void ReadoutPanel::setTextIfChanged(const QString& value)
+{
+    if (text() != value) {
+        setText(value);
+    }
+}
+
+void ReadoutPanel::setTextIfChanged(const std::string& utf8)
+{
+    setTextIfChanged(QString::fromStdString(utf8));
+}
+
 } // namespace torvane

@@ -40,14 +40,6 @@ ReadoutPanel* valuePanel(const QString& name)
     return panel;
 }
 
-void setIfChanged(ReadoutPanel& panel, const std::string& utf8)
-{
-    const QString value = QString::fromStdString(utf8);
-    if (panel.text() != value) {
-        panel.setText(value);
-    }
-}
-
 template <typename Control>
 Control* named(Control* control, const char* name)
 {
@@ -248,22 +240,21 @@ void FourierWindow::recommence()
 
 void FourierWindow::calculeMemoire()
 {
-    if (memoire_) {
-        spectreMemoire_ = spectre_.memoire(memoire_->samples, memoire_->usPerSample);
-    }
+    spectreMemoire_ =
+        memoire_ ? &spectre_.memoire(memoire_->samples, memoire_->usPerSample) : nullptr;
 }
 
 void FourierWindow::afficheLectures()
 {
     const TextesSpectre lues =
         textesSpectre(afficheUnSpectre() ? spectre_.lectures() : LecturesSpectre{}, format_);
-    setIfChanged(*Pic, lues.frequencePic);
-    setIfChanged(*NiveauPic, lues.niveauPic);
+    Pic->setTextIfChanged(lues.frequencePic);
+    NiveauPic->setTextIfChanged(lues.niveauPic);
     for (std::size_t k = 0; k < Harmoniques.size(); ++k) {
-        setIfChanged(*Harmoniques[k],
-                     k < lues.harmoniques.size() ? lues.harmoniques[k] : texts::kNoValue);
+        Harmoniques[k]->setTextIfChanged(k < lues.harmoniques.size() ? lues.harmoniques[k]
+                                                                     : texts::kNoValue);
     }
-    setIfChanged(*Dht, lues.dht);
+    Dht->setTextIfChanged(lues.dht);
 }
 
 AxesSpectre FourierWindow::axes() const
@@ -287,8 +278,8 @@ void FourierWindow::dessine()
             traces.crete = vue(spectre_.crete());
         }
     }
-    if (memoire_ && !enDefilement_ && TraceMemorisee->isChecked()) {
-        traces.memoire = vue(spectreMemoire_);
+    if (spectreMemoire_ != nullptr && !enDefilement_ && TraceMemorisee->isChecked()) {
+        traces.memoire = vue(*spectreMemoire_);
     }
     if (curseurHz_) {
         const double colonne = std::floor(colonneDeFrequence(*curseurHz_, shown.frequence));
@@ -308,10 +299,10 @@ void FourierWindow::dessine()
     if (curseurHz_ && spectreAffiche) {
         const SpectreVeff& spectre = spectre_.spectre();
         const std::size_t raie = raieDe(spectre, *curseurHz_);
-        setIfChanged(*Curseur, texteCurseurSpectre(static_cast<double>(raie) * spectre.pasHz,
-                                                   spectre.veff[raie], format_));
+        Curseur->setTextIfChanged(texteCurseurSpectre(static_cast<double>(raie) * spectre.pasHz,
+                                                      spectre.veff[raie], format_));
     } else {
-        setIfChanged(*Curseur, texts::kNoValue);
+        Curseur->setTextIfChanged(std::string(texts::kNoValue));
     }
 }
 

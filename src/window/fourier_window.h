@@ -101,9 +101,9 @@ private:
     NumberFormat format_;
     FileDialogs dialogues_;
     Spectre spectre_;
-    std::optional<Trame> trame_;   // the frame on the scope's screen
-    std::optional<Trame> memoire_; // the memorised trace's samples
-    SpectreVeff spectreMemoire_;   // their spectrum
+    std::optional<Trame> trame_;                  // the frame on the scope's screen
+    std::optional<Trame> memoire_;                // the memorised trace's samples
+    const SpectreVeff* spectreMemoire_ = nullptr; // their spectrum, which spectre_ holds
     bool enDefilement_ = false;
     std::optional<double> curseurHz_; // the cursor's frequency, its line's bin
 };

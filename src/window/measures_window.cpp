@@ -88,18 +88,6 @@ std::int32_t levelOf(const QDoubleSpinBox& spin)
     return static_cast<std::int32_t>(std::lround(spin.value() / kVoltsPerStep));
 }
 
-void setIfChanged(ReadoutPanel& panel, const QString& value)
-{
-    if (panel.text() != value) {
-        panel.setText(value);
-    }
-}
-
-void setIfChanged(ReadoutPanel& panel, const std::string& utf8)
-{
-    setIfChanged(panel, QString::fromStdString(utf8));
-}
-
 } // namespace
 
 MeasuresWindow::MeasuresWindow(QWidget* mainWindow)
@@ -152,19 +140,19 @@ MeasuresWindow::MeasuresWindow(QWidget* mainWindow)
 
 void MeasuresWindow::affiche(const MeasuresWindowTexts& readout, const QString& echantillon)
 {
-    setIfChanged(*Vmax, readout.vmax);
-    setIfChanged(*Vmin, readout.vmin);
-    setIfChanged(*Vcc, readout.vcc);
-    setIfChanged(*Vmoy, readout.vmoy);
-    setIfChanged(*Veff, readout.veff);
-    setIfChanged(*Frequence, readout.frequence);
-    setIfChanged(*Periode, readout.periode);
-    setIfChanged(*RapportCyclique, readout.rapportCyclique);
-    setIfChanged(*Echantillon, echantillon);
-    setIfChanged(*VT1, readout.vT1);
-    setIfChanged(*VT2, readout.vT2);
-    setIfChanged(*DeltaV, readout.deltaV);
-    setIfChanged(*DeltaV12, readout.deltaV12);
+    Vmax->setTextIfChanged(readout.vmax);
+    Vmin->setTextIfChanged(readout.vmin);
+    Vcc->setTextIfChanged(readout.vcc);
+    Vmoy->setTextIfChanged(readout.vmoy);
+    Veff->setTextIfChanged(readout.veff);
+    Frequence->setTextIfChanged(readout.frequence);
+    Periode->setTextIfChanged(readout.periode);
+    RapportCyclique->setTextIfChanged(readout.rapportCyclique);
+    Echantillon->setTextIfChanged(echantillon);
+    VT1->setTextIfChanged(readout.vT1);
+    VT2->setTextIfChanged(readout.vT2);
+    DeltaV->setTextIfChanged(readout.deltaV);
+    DeltaV12->setTextIfChanged(readout.deltaV12);
 }
 
 void MeasuresWindow::afficheCurseurs(const VoltageCursors& curseurs)

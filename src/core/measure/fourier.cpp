@@ -438,10 +438,7 @@ void MoyenneSpectre::ajoute(const SpectreVeff& spectre)
 
 void Spectre::regle(const Reglages& reglages)
 {
-    const bool change = reglages.fenetre != reglages_.fenetre ||
-                        reglages.retireMoyenne != reglages_.retireMoyenne ||
-                        reglages.moyennes != reglages_.moyennes;
-    if (!change) {
+    if (reglages == reglages_) {
         return;
     }
     moyenne_.choisitTrames(reglages.moyennes);

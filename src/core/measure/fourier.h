@@ -183,6 +183,7 @@ public:
         FenetreSpectre fenetre = FenetreSpectre::Hann;
         bool retireMoyenne = true;
         int moyennes = kMoyennesSpectre.front(); // 1 or more; see MoyenneSpectre
+        friend bool operator==(const Reglages&, const Reglages&) = default;
     };
 
     Spectre() = default;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/text/local_time.h"
 
-#include <charconv>
+#include "core/text/plain_number.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -18,13 +19,12 @@ constexpr std::int64_t kSecondsPerDay = 24 * kSecondsPerHour;
 // time.
 void appendDigits(std::string& out, std::int64_t value, std::size_t digits)
 {
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    const auto length = static_cast<std::size_t>(end - text);
-    if (length < digits) {
-        out.append(digits - length, '0');
+    std::string number;
+    appendInteger(number, value);
+    if (number.size() < digits) {
+        out.append(digits - number.size(), '0');
     }
-    out.append(text, end);
+    out += number;
 }
 
 } // namespace
