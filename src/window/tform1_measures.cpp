@@ -83,15 +83,8 @@ void TForm1::afficheMesuresDefilement()
     if (!mesures) {
         return;
     }
-    std::int64_t echantillons = 0;
-    std::int64_t colonnes = 0;
-    for (std::int32_t x = 0; x < kScreenPx; ++x) {
-        const ColonneDefilement& colonne = defilement_.colonneEcran(x);
-        echantillons += colonne.nombre;
-        colonnes += colonne.vide() ? 0 : 1;
-    }
-    const double intervalleUs = static_cast<double>(colonnes) * rollColumnNs(defilement_.msDiv()) /
-                                kNsPerUs / static_cast<double>(echantillons);
+    // A screen with measures holds samples.
+    const double intervalleUs = intervalleMoyenDefilementUs(defilement_).value_or(0.0);
     const MeasuresShown shown{.trame = *mesures,
                               .vT1V = tensionEnColonneDefilement(defilement_, etat.curseurT1),
                               .vT2V = tensionEnColonneDefilement(defilement_, etat.curseurT2),

@@ -35,6 +35,22 @@ std::optional<FrameMeasures> mesureDefilement(const Defilement& roll)
     return mesureEchantillons(moyennes, rollColumnNs(roll.msDiv()) / kNsPerUs);
 }
 
+std::optional<double> intervalleMoyenDefilementUs(const Defilement& roll)
+{
+    std::int64_t echantillons = 0;
+    std::int64_t colonnes = 0;
+    for (std::int32_t x = 0; x < kScreenPx; ++x) {
+        const ColonneDefilement& colonne = roll.colonneEcran(x);
+        echantillons += colonne.nombre;
+        colonnes += colonne.vide() ? 0 : 1;
+    }
+    if (echantillons == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(colonnes) * rollColumnNs(roll.msDiv()) / kNsPerUs /
+           static_cast<double>(echantillons);
+}
+
 std::optional<double> tensionEnColonneDefilement(const Defilement& roll, std::int32_t x)
 {
     if (x < 0 || x >= kScreenPx || roll.colonneEcran(x).vide()) {

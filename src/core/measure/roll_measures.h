@@ -16,6 +16,11 @@ namespace torvane {
 // across it. Nothing while the screen holds no sample.
 std::optional<FrameMeasures> mesureDefilement(const Defilement& roll);
 
+// The mean interval between the samples the screen shows, in microseconds: the time of its
+// columns that hold samples over their count, which takes in the samples skipped while the message
+// loop turned. Nothing while the screen holds no sample.
+std::optional<double> intervalleMoyenDefilementUs(const Defilement& roll);
+
 // The mean of the samples of screen column x (0..kScreenPx − 1), in volts; empty where the column
 // holds none or lies off the screen.
 std::optional<double> tensionEnColonneDefilement(const Defilement& roll, std::int32_t x);
