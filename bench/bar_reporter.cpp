@@ -169,6 +169,21 @@ Figure pacedFrames(int accessNs, int busy)
             }};
 }
 
+// The medians of two benchmarks in microseconds, each at most maxUs; `line` writes the figure's
+// line from them.
+Figure twoMediansUs(std::string first, std::string second, double maxUs,
+                    std::string (*line)(double firstUs, double secondUs))
+{
+    return {{{std::move(first), "", "median"}, {std::move(second), "", "median"}},
+            format("<= %.0f us", maxUs),
+            {{.high = maxUs}, {.high = maxUs}},
+            [line](const Runs& runs) {
+                const double firstUs = runs[0]->realNs / kNsPerUs;
+                const double secondUs = runs[1]->realNs / kNsPerUs;
+                return Reading{line(firstUs, secondUs), {firstUs, secondUs}};
+            }};
+}
+
 // Every figure, in the order of its line.
 std::vector<Figure> figures()
 {
@@ -296,18 +311,13 @@ std::vector<Figure> figures()
                                        runs[0]->realNs, ratio),
                                 {ratio}};
              }},
-            {{{"BM_ChercheDebutTrace/crossing", "", "median"},
-              {"BM_ChercheDebutTrace/exact", "", "median"}},
-             format("<= %.0f us", kMaxTriggerSearchUs),
-             {{.high = kMaxTriggerSearchUs}, {.high = kMaxTriggerSearchUs}},
-             [](const Runs& runs) {
-                 const double crossingUs = runs[0]->realNs / kNsPerUs;
-                 const double exactUs = runs[1]->realNs / kNsPerUs;
-                 return Reading{format("10. the trigger search of one frame at worst: crossing "
-                                       "with rejection %.2f us, exact rule %.2f us",
-                                       crossingUs, exactUs),
-                                {crossingUs, exactUs}};
-             }},
+            twoMediansUs("BM_ChercheDebutTrace/crossing", "BM_ChercheDebutTrace/exact",
+                         kMaxTriggerSearchUs,
+                         [](double crossingUs, double exactUs) {
+                             return format("10. the trigger search of one frame at worst: "
+                                           "crossing with rejection %.2f us, exact rule %.2f us",
+                                           crossingUs, exactUs);
+                         }),
             // The step comes once a column; the full redraw once a refresh, for all the columns
             // that came since.
             {{{"BM_RollStep", "", "median"}, {"BM_RollRedraw", "", "median"}},
@@ -336,11 +346,12 @@ std::vector<Figure> figures()
                  const double keyMs = counters.at("key_worst_ms");
                  const double closeMs = counters.at("close_worst_ms");
                  return Reading{
-                     format("12. roll at 20 ms/div, the real window: answered in %.1f ms "
+                     format("12. roll at %d ms/div, the real window: answered in %.1f ms "
                             "(median), %.1f ms at worst for a click, %.1f / %.1f ms for "
                             "a key, %.1f / %.1f ms for the close",
-                            counters.at("click_median_ms"), clickMs, counters.at("key_median_ms"),
-                            keyMs, counters.at("close_median_ms"), closeMs),
+                            kRollBenchMsDiv, counters.at("click_median_ms"), clickMs,
+                            counters.at("key_median_ms"), keyMs, counters.at("close_median_ms"),
+                            closeMs),
                      {clickMs, keyMs, closeMs}};
              }},
             {{{"BM_RollDrift", "", ""}},
@@ -357,17 +368,12 @@ std::vector<Figure> figures()
                                        counters.at("samples_shown")),
                                 {std::abs(driftPct), std::abs(worstPct)}};
              }},
-            {{{"BM_Spectre/defaults", "", "median"}, {"BM_Spectre/averaging_16", "", "median"}},
-             format("<= %.0f us", kMaxSpectrumUs),
-             {{.high = kMaxSpectrumUs}, {.high = kMaxSpectrumUs}},
-             [](const Runs& runs) {
-                 const double defaultsUs = runs[0]->realNs / kNsPerUs;
-                 const double averagingUs = runs[1]->realNs / kNsPerUs;
-                 return Reading{format("13. the spectrum of one frame with its readouts: %.1f us, "
-                                       "averaging 16 frames %.1f us",
-                                       defaultsUs, averagingUs),
-                                {defaultsUs, averagingUs}};
-             }},
+            twoMediansUs("BM_Spectre/defaults", "BM_Spectre/averaging_16", kMaxSpectrumUs,
+                         [](double defaultsUs, double averagingUs) {
+                             return format("13. the spectrum of one frame with its readouts: "
+                                           "%.1f us, averaging 16 frames %.1f us",
+                                           defaultsUs, averagingUs);
+                         }),
         });
     return table;
 }

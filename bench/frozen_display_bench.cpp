@@ -3,6 +3,7 @@
 // which waits on the message queue between sweeps, and presses of the volts-per-division buttons
 // arriving from another thread, as the window system's input does. The figure is the time from a
 // press reaching the window's queue to the repaint of the screen that shows its effect.
+#include "latencies.h"
 #include "null_port.h"
 #include "posted_click.h"
 #include "realistic_frame.h"
@@ -129,12 +130,9 @@ void BM_FrozenDisplayLatency(benchmark::State& run)
             run.SkipWithError("the frozen frame did not trigger");
             return;
         }
-        std::sort(probe.latencies.begin(), probe.latencies.end());
-        const auto ms = [](Clock::duration time) {
-            return std::chrono::duration<double, std::milli>(time).count();
-        };
-        run.counters["median_ms"] = ms(probe.latencies[kPresses / 2]);
-        run.counters["worst_ms"] = ms(probe.latencies.back());
+        const Latencies latencies = summarise(probe.latencies);
+        run.counters["median_ms"] = latencies.medianMs;
+        run.counters["worst_ms"] = latencies.worstMs;
         run.counters["repaints_per_s"] = static_cast<double>(probe.paints) / seconds;
     }
 }

@@ -7,8 +7,9 @@
 // box's request. The figure is the time from each input reaching the window's queue to its
 // handler having answered: the scale or the position changed, or the window closed and the
 // display loop returned.
-#include "core/acquisition/roll_time_base.h"
+#include "bench_support.h"
 #include "core/display/screen.h"
+#include "latencies.h"
 #include "ports/monotonic_clock.h"
 #include "ports/simulated_converter.h"
 #include "posted_click.h"
@@ -46,8 +47,6 @@ constexpr int kKeys = 50;
 // One close ends the run of clicks and keys; each further one closes a window of its own that
 // has rolled a while, so that the close's worst is taken over more than one.
 constexpr int kCloses = 10;
-// The roll's fastest time base, 20 ms a division.
-constexpr std::int32_t kFastestRollMsDiv = kRollMsDiv.front();
 // Far beyond the latency's bar, so that each input is seen through on its own; the odd step
 // keeps the inputs from falling always at the same point of a slice or between two refreshes.
 constexpr auto kFirstGap = std::chrono::milliseconds(300);
@@ -55,11 +54,6 @@ constexpr auto kGap = std::chrono::microseconds(61'300);
 // How long the display loop may take to start, and to return once asked to close.
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 constexpr auto kCloseTimeout = std::chrono::seconds(5);
-
-double milliseconds(Clock::duration time)
-{
-    return std::chrono::duration<double, std::milli>(time).count();
-}
 
 // The window on the simulated converter as `--simulate --trigger roll` makes it, taken to the
 // fastest time base by two clicks on the mS / Div "+".
@@ -216,17 +210,6 @@ std::optional<Clock::duration> runUntilClosed(TForm1& form, AnswerProbe& probe)
     return took;
 }
 
-struct Latencies {
-    double medianMs;
-    double worstMs;
-};
-
-Latencies summarise(std::vector<Clock::duration> times)
-{
-    std::sort(times.begin(), times.end());
-    return {milliseconds(times[times.size() / 2]), milliseconds(times.back())};
-}
-
 // The share of the screen's columns that hold samples: the columns the roll was not sampled in,
 // held up between its slices, stay empty.
 double filledColumnsPct(const Defilement& roll)
@@ -244,7 +227,7 @@ void BM_RollInputLatency(benchmark::State& run)
         std::vector<Clock::duration> closes;
         RollingWindow rolling;
         TForm1& form = rolling.form;
-        if (!form.enDefilement() || form.msDivDefilement() != kFastestRollMsDiv) {
+        if (!form.enDefilement() || form.msDivDefilement() != kRollBenchMsDiv) {
             run.SkipWithError("the window does not roll at 20 ms a division");
             return;
         }
@@ -320,7 +303,7 @@ void BM_RollInputLatency(benchmark::State& run)
             run.SkipWithError("the scale or the position did not come back where it started");
             return;
         }
-        if (!form.enDefilement() || form.defilement().msDiv() != kFastestRollMsDiv) {
+        if (!form.enDefilement() || form.defilement().msDiv() != kRollBenchMsDiv) {
             run.SkipWithError("the window left the roll at 20 ms a division");
             return;
         }
