@@ -43,6 +43,23 @@ wait_for_lines() {
     return 1
 }
 
+# Prints the program's window whose title matches the pattern, waiting up to 20 s for it, with the
+# further options of xdotool search (--onlyvisible). By process and title together (--all):
+# xdotool otherwise takes either alone, and every window of the process would answer. Searched
+# again every tenth of a second rather than with --sync, which gives up at the first X error, as
+# a side window's closing raises one while the search walks the tree.
+find_window() {
+    local title=$1 found
+    shift
+    for _ in $(seq 200); do
+        found=$(timeout 5 xdotool search --all "$@" --pid "$program" --name "$title" 2>/dev/null |
+            head -n 1) || true
+        [ -n "$found" ] && echo "$found" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xserver=$!
 started+=("$xserver")
@@ -52,10 +69,7 @@ export DISPLAY
 QT_QPA_PLATFORM=xcb "$binary" --simulate --timing 2>"$work/program.log" &
 program=$!
 started+=("$program")
-# xdotool takes any one of its conditions unless told --all: without it, every window of the
-# process would answer a search by title, and the main window one by another window's title.
-window=$(timeout 20 xdotool search --sync --all --pid "$program" \
-    --name '^Oscilloscope sur port' | head -n 1) || fail "the window did not appear"
+window=$(find_window '^Oscilloscope sur port') || fail "the window did not appear"
 wait_for_lines "$work/program.log" 'frame sampled' 10 || fail "the display loop did not run"
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -93,8 +107,7 @@ read -r frozen_program frozen_xserver < <(measure)
 # Live again, with the measurement window open beside the main window (Ctrl+M).
 xdotool mousemove --sync $((X + 456)) $((Y + 368)) click 1
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+m
-timeout 20 xdotool search --sync --all --pid "$program" --name '^Mesures$' >/dev/null ||
-    fail "Ctrl+M did not open the measurement window"
+find_window '^Mesures$' >/dev/null || fail "Ctrl+M did not open the measurement window"
 wait_for_lines "$work/program.log" 'frame sampled' $((frames + 5)) ||
     fail "the display loop did not resume"
 read -r measures_program measures_xserver < <(measure)
@@ -113,8 +126,7 @@ if xdotool search --all --onlyvisible --pid "$program" --name '^Mesures$' >/dev/
     fail "Ctrl+M did not close the measurement window"
 fi
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+f
-spectre=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program" \
-    --name '^Spectre$' | head -n 1) || fail "Ctrl+F did not open the spectrum window"
+spectre=$(find_window '^Spectre$' --onlyvisible) || fail "Ctrl+F did not open the spectrum window"
 wait_for_lines "$work/program.log" 'frame sampled' $((frames + 5)) ||
     fail "the display loop did not run on with the spectrum window open"
 picture() { timeout 10 import -window "$1" rgb:- | md5sum; }
@@ -131,8 +143,8 @@ timeout 10 tail --pid="$program" -f /dev/null || fail "the first program did not
 QT_QPA_PLATFORM=xcb "$binary" --simulate --trigger roll 2>"$work/roll.log" &
 program=$!
 started+=("$program")
-window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program" \
-    --name '^Oscilloscope sur port' | head -n 1) || fail "the rolling window was not shown"
+window=$(find_window '^Oscilloscope sur port' --onlyvisible) ||
+    fail "the rolling window was not shown"
 # The first second, the screen filling from its right edge, is left out as the first frames are.
 sleep 1
 before_roll=$(picture "$window") || fail "import gave no picture of the rolling window"
