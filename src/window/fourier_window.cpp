@@ -9,7 +9,6 @@
 #include "window/screen_saving.h"
 #include "window/window_texts.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -54,14 +53,6 @@ QComboBox* choices(const char* name, std::initializer_list<std::pair<QString, in
         box->addItem(caption, value);
     }
     return box;
-}
-
-// The spectrum's bin nearest a frequency, within its bins.
-std::size_t raieDe(const SpectreVeff& spectre, double frequenceHz)
-{
-    const double bin = std::round(frequenceHz / spectre.pasHz);
-    const double last = static_cast<double>(spectre.veff.size() - 1);
-    return static_cast<std::size_t>(std::clamp(bin, 0.0, last));
 }
 
 } // namespace
@@ -197,15 +188,11 @@ void FourierWindow::sansTrame()
     dessine();
 }
 
+// A roll gives no frame: entering or leaving it, the window shows none until the next.
 void FourierWindow::afficheDefilement(bool enDefilement)
 {
     enDefilement_ = enDefilement;
-    if (enDefilement_) {
-        trame_.reset();
-        spectre_.reset();
-    }
-    afficheLectures();
-    dessine();
+    sansTrame();
 }
 
 void FourierWindow::memorise(std::span<const std::int32_t> samples, double usPerSample)
@@ -298,7 +285,7 @@ void FourierWindow::dessine()
 
     if (curseurHz_ && spectreAffiche) {
         const SpectreVeff& spectre = spectre_.spectre();
-        const std::size_t raie = raieDe(spectre, *curseurHz_);
+        const std::size_t raie = raieDeFrequence({spectre.veff, spectre.pasHz}, *curseurHz_);
         Curseur->setTextIfChanged(texteCurseurSpectre(static_cast<double>(raie) * spectre.pasHz,
                                                       spectre.veff[raie], format_));
     } else {

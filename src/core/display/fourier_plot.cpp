@@ -209,13 +209,13 @@ void dessinePlotSpectre(Canvas& canvas, const AxesSpectre& axes, const TracesSpe
     canvas.pen.mode = PenMode::Copy;
 }
 
-std::size_t raieDeColonne(VueSpectre spectre, int colonne, EchelleFrequence echelle)
+std::size_t raieDeFrequence(VueSpectre spectre, double frequenceHz)
 {
     if (spectre.veff.empty() || !(spectre.pasHz > 0.0)) {
         return 0;
     }
     const std::size_t lastBin = spectre.veff.size() - 1;
-    const double nearest = std::round(frequenceDeColonne(colonne, echelle) / spectre.pasHz);
+    const double nearest = std::round(frequenceHz / spectre.pasHz);
     if (!(nearest > 0.0)) {
         return 0;
     }
@@ -223,6 +223,11 @@ std::size_t raieDeColonne(VueSpectre spectre, int colonne, EchelleFrequence eche
         return lastBin;
     }
     return static_cast<std::size_t>(nearest);
+}
+
+std::size_t raieDeColonne(VueSpectre spectre, int colonne, EchelleFrequence echelle)
+{
+    return raieDeFrequence(spectre, frequenceDeColonne(colonne, echelle));
 }
 
 } // namespace torvane

@@ -93,8 +93,9 @@ inline constexpr Rgb kTraceOverBackground = rgb(252, 251, 253);
 // solid, in copy mode.
 void dessinePlotSpectre(Canvas& canvas, const AxesSpectre& axes, const TracesSpectre& traces);
 
-// The bin under a column: the nearest bin to the column's frequency, within the spectrum; 0 for
-// an empty spectrum.
+// The nearest bin to a frequency, within the spectrum; 0 for an empty spectrum.
+std::size_t raieDeFrequence(VueSpectre spectre, double frequenceHz);
+// The bin under a column: the nearest bin to the column's frequency.
 std::size_t raieDeColonne(VueSpectre spectre, int colonne, EchelleFrequence echelle);
 
 } // namespace torvane
