@@ -311,6 +311,16 @@ std::optional<torvane::Point> findPlot(const Canvas& picture)
     return torvane::Point{bounds.left, bounds.top};
 }
 
+// Prints "X Y" for a corner found; status 1 where none was, whose finder said why.
+int printCorner(const std::optional<torvane::Point>& corner)
+{
+    if (!corner) {
+        return 1;
+    }
+    std::cout << corner->x << ' ' << corner->y << '\n';
+    return 0;
+}
+
 int run(const std::vector<std::string>& arguments)
 {
     if (arguments.size() >= 3 && arguments[0] == "check") {
@@ -326,20 +336,10 @@ int run(const std::vector<std::string>& arguments)
         return 0;
     }
     if (arguments.size() == 2 && arguments[0] == "find-plot") {
-        const auto corner = findPlot(readPlainPpm(arguments[1]));
-        if (!corner) {
-            return 1;
-        }
-        std::cout << corner->x << ' ' << corner->y << '\n';
-        return 0;
+        return printCorner(findPlot(readPlainPpm(arguments[1])));
     }
     if (arguments.size() == 2 && arguments[0] == "find") {
-        const auto corner = findScreen(readPlainPpm(arguments[1]));
-        if (!corner) {
-            return 1;
-        }
-        std::cout << corner->x << ' ' << corner->y << '\n';
-        return 0;
+        return printCorner(findScreen(readPlainPpm(arguments[1])));
     }
     throw UsageError("usage: screen-check check SCREEN.ppm CHECK... | find OUTPUT.ppm |"
                      " check-plot PLOT.ppm CHECK... | plot-size | find-plot PICTURE.ppm");
