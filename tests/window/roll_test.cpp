@@ -5,6 +5,7 @@
 // buttons at their limits, the columns filling from the right edge, and Capture freezing it and
 // starting it afresh.
 #include "core/acquisition/virtual_clock.h"
+#include "core/display/fourier_plot.h"
 #include "core/display/screen.h"
 #include "ports/simulated_converter.h"
 #include "support/canvas_pixels.h"
@@ -38,9 +39,6 @@
 
 namespace torvane {
 namespace {
-
-// The live trace's colour over the background, where its not-XOR pen draws it.
-constexpr Rgb kTraceOnBackground = rgb(252, 251, 253);
 
 class Roll : public ::testing::Test {
 public:
@@ -205,8 +203,8 @@ TEST_F(Roll, FillsFromTheRightEdgeAndCaptureFreezesAndRestartsIt)
     EXPECT_TRUE(form.defilement().colonneEcran(0).vide());
     testing::redrawScreen(form);
     const Canvas& screen = form.Image1->canvas();
-    EXPECT_GT(testing::pixelsInColumn(screen, kScreenPx - 1, kTraceOnBackground), 0);
-    EXPECT_EQ(testing::pixelsInColumn(screen, 10, kTraceOnBackground), 0);
+    EXPECT_GT(testing::pixelsInColumn(screen, kScreenPx - 1, kTraceOverBackground), 0);
+    EXPECT_EQ(testing::pixelsInColumn(screen, 10, kTraceOverBackground), 0);
 
     form.Capture->click();
     EXPECT_EQ(form.StatusBar1->panelText(4), " Pause ");

@@ -17,6 +17,8 @@
 namespace torvane {
 namespace {
 
+using testing::notXor;
+
 constexpr Rgb kWhite = rgb(255, 255, 255);
 constexpr int kLastColumn = kPlotWidthPx - 1;
 constexpr int kLastRow = kPlotHeightPx - 1;
@@ -29,12 +31,6 @@ constexpr AxesSpectre kLinearDbv{EchelleFrequence::Lineaire, EchelleNiveau::Dbv}
 constexpr AxesSpectre kLinearVeff{EchelleFrequence::Lineaire, EchelleNiveau::Veff};
 constexpr AxesSpectre kLogDbv{EchelleFrequence::Logarithmique, EchelleNiveau::Dbv};
 constexpr AxesSpectre kLogVeff{EchelleFrequence::Logarithmique, EchelleNiveau::Veff};
-
-// What a not-XOR pen of that colour makes of the pixel under it.
-constexpr Rgb notXor(Rgb pen, Rgb under)
-{
-    return 0xFF000000U | (~(pen ^ under) & 0x00FFFFFFU);
-}
 
 struct Line {
     std::size_t bin;
