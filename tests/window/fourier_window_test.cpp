@@ -168,12 +168,7 @@ TEST_F(SpectrumWindow, CtrlSSavesTheSpectrumShownAsCsvAndPicture)
     ASSERT_TRUE(folder.made());
     turns(2);
     form.Capture->click();
-    QShortcut* save = nullptr;
-    for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
-        if (shortcut->key() == QKeySequence(QKeySequence::Save)) {
-            save = shortcut;
-        }
-    }
+    QShortcut* save = testing::shortcutOf(*window, QKeySequence(QKeySequence::Save));
     ASSERT_NE(save, nullptr) << "no Ctrl+S of its own";
     QString title;
     for (const char* name : {"spectre.csv", "spectre.png"}) {

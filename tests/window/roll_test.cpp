@@ -241,12 +241,7 @@ TEST_F(Roll, CtrlSSavesTheSamplesTheFrozenScreenShows)
     form.Capture->click();
     const std::vector<EchantillonDate> shown = form.defilement().echantillonsAffiches();
     ASSERT_GT(shown.size(), 1000U);
-    QShortcut* save = nullptr;
-    for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
-        if (shortcut->key() == QKeySequence(QKeySequence::Save)) {
-            save = shortcut;
-        }
-    }
+    QShortcut* save = testing::shortcutOf(form, QKeySequence(QKeySequence::Save));
     ASSERT_NE(save, nullptr) << "no Ctrl+S";
     for (const char* name : {"roll.csv", "roll.sr"}) {
         const QString path = QString::fromStdString(folder.file(name));
