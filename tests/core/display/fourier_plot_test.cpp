@@ -3,6 +3,7 @@
 #include "core/display/fourier_plot.h"
 #include "core/display/screen.h"
 #include "support/canvas_pixels.h"
+#include "support/number_formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +25,8 @@ constexpr int kLastColumn = kPlotWidthPx - 1;
 constexpr int kLastRow = kPlotHeightPx - 1;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-const NumberFormat kFrench{",", "\u00A0"};
-const NumberFormat kEnglish{".", ","};
+using testing::kEnglish;
+using testing::kFrench;
 
 constexpr AxesSpectre kLinearDbv{EchelleFrequence::Lineaire, EchelleNiveau::Dbv};
 constexpr AxesSpectre kLinearVeff{EchelleFrequence::Lineaire, EchelleNiveau::Veff};
