@@ -52,13 +52,6 @@ public:
 
     void choose(QWidget* control) { testing::clickThroughTheWindow(control); }
 
-    void turns(int count)
-    {
-        for (int turn = 0; turn < count; ++turn) {
-            form.tourDeBalayage();
-        }
-    }
-
     // The context menu's Ctrl+O.
     QAction* openEntry() const
     {
@@ -105,7 +98,7 @@ TEST_F(Roll, LeavingItBringsBackEverythingTheUserHad)
     ASSERT_TRUE(form.Memorise->isEnabled());
     // Left while sampling, Mém comes back as it was.
     choose(window->Defilement);
-    turns(2);
+    testing::turns(form, 2);
     choose(window->Auto);
     EXPECT_TRUE(form.Memorise->isEnabled());
     EXPECT_EQ(statusBar(), before);
@@ -124,7 +117,7 @@ TEST_F(Roll, LeavingItBringsBackEverythingTheUserHad)
     EXPECT_EQ(form.StatusBar1->panelText(1), "T2 = 0,70 s");
     EXPECT_EQ(form.StatusBar1->panelText(2), "T2 - T1 =  0,40 s");
     EXPECT_EQ(form.StatusBar1->panelText(3), "F = 2,50 Hz ");
-    turns(10);
+    testing::turns(form, 10);
     form.Capture->click();
     EXPECT_FALSE(form.Memorise->isEnabled()) << "a frozen roll is no frame to memorise";
 
@@ -177,7 +170,7 @@ TEST_F(Roll, TimeBasesRunFrom20msTo10sADivisionAndEachStartsAFreshRoll)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.panel3);
-        turns(3);
+        testing::turns(form, 3);
         const int filled = filledColumns();
         const QString before = form.Panel3->text();
         step.button->click();
@@ -195,7 +188,7 @@ TEST_F(Roll, FillsFromTheRightEdgeAndCaptureFreezesAndRestartsIt)
 {
     choose(window->Defilement);
     form.Button1->click(); // 50 ms a division: 1.3 ms a column, three columns a turn
-    turns(20);
+    testing::turns(form, 20);
     const int filled = filledColumns();
     EXPECT_GT(filled, 40);
     EXPECT_LT(filled, kScreenPx);
@@ -209,14 +202,14 @@ TEST_F(Roll, FillsFromTheRightEdgeAndCaptureFreezesAndRestartsIt)
     form.Capture->click();
     EXPECT_EQ(form.StatusBar1->panelText(4), " Pause ");
     const long accesses = port.accesses();
-    turns(5);
+    testing::turns(form, 5);
     EXPECT_EQ(port.accesses(), accesses) << "frozen, nothing is sampled";
     EXPECT_EQ(filledColumns(), filled);
 
     form.Capture->click();
     EXPECT_EQ(form.StatusBar1->panelText(4), " Mesure ");
     EXPECT_EQ(filledColumns(), 0) << "a fresh roll";
-    turns(5);
+    testing::turns(form, 5);
     EXPECT_GT(filledColumns(), 0);
 
     // Frozen, a new time base starts sampling again rather than hold an empty screen.
@@ -225,7 +218,7 @@ TEST_F(Roll, FillsFromTheRightEdgeAndCaptureFreezesAndRestartsIt)
     EXPECT_FALSE(form.etat.pause);
     EXPECT_EQ(form.StatusBar1->panelText(4), " Mesure ");
     EXPECT_EQ(filledColumns(), 0);
-    turns(5);
+    testing::turns(form, 5);
     EXPECT_GT(filledColumns(), 0);
 }
 
@@ -237,7 +230,7 @@ TEST_F(Roll, CtrlSSavesTheSamplesTheFrozenScreenShows)
     testing::ScratchFolder folder;
     ASSERT_TRUE(folder.made());
     choose(window->Defilement);
-    turns(20);
+    testing::turns(form, 20);
     form.Capture->click();
     const std::vector<EchantillonDate> shown = form.defilement().echantillonsAffiches();
     ASSERT_GT(shown.size(), 1000U);
