@@ -7,8 +7,8 @@
 #include "core/frame_units.h"
 #include "core/measure/fourier.h"
 #include "core/scope_state.h"
-#include "core/time_units.h"
 #include "ports/signal_generator.h"
+#include "ports/support/simulated_signal.h"
 
 #include <algorithm>
 #include <array>
@@ -23,6 +23,8 @@
 
 namespace torvane {
 namespace {
+
+using testing::wave;
 
 using Samples = std::array<std::int32_t, kSamplesPerFrame>;
 
@@ -49,20 +51,10 @@ constexpr WindowFigures kWindows[] = {
     {FenetreSpectre::BlackmanHarris, "Blackman-Harris", 0.1},
 };
 
-SignalSettings wave(Waveform waveform, double frequencyHz)
-{
-    SignalSettings settings;
-    settings.waveform = waveform;
-    settings.frequencyHz = frequencyHz;
-    return settings;
-}
-
 // A frame of the signal from a random instant of its first second, as the converter converts it.
 Samples sampleFrame(const SignalSettings& settings, std::mt19937& random)
 {
-    // The engine's raw output, whose sequence the standard fixes, so that every platform draws the
-    // same phases.
-    const auto startNs = static_cast<std::int64_t>(random() % static_cast<std::uint32_t>(kNsPerS));
+    const std::int64_t startNs = testing::randomFrameStartNs(random);
     SignalGenerator signal(settings);
     Samples frame{};
     for (std::size_t i = 0; i < kSamplesPerFrame; ++i) {

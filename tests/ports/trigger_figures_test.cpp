@@ -11,6 +11,7 @@
 #include "core/scope_state.h"
 #include "core/time_units.h"
 #include "ports/signal_generator.h"
+#include "ports/support/simulated_signal.h"
 
 #include <cmath>
 #include <cstddef>
@@ -27,6 +28,8 @@
 
 namespace torvane {
 namespace {
+
+using testing::wave;
 
 constexpr int kFramesPerCase = 100;
 constexpr std::uint32_t kSeed = 20270102;
@@ -50,14 +53,6 @@ struct FigureCase {
     // reckoned with; unused without noise.
     double slopeStepsPerSample;
 };
-
-SignalSettings wave(Waveform waveform, double frequencyHz)
-{
-    SignalSettings settings;
-    settings.waveform = waveform;
-    settings.frequencyHz = frequencyHz;
-    return settings;
-}
 
 // The default 2 V either side of 2.56 V: 14 to 114 converter steps.
 constexpr std::int32_t kSignalBottom = 14;
@@ -103,9 +98,7 @@ struct SampledFrame {
 SampledFrame sampleFrame(const FigureCase& c, std::mt19937& random)
 {
     SampledFrame frame;
-    // The engine's raw output, whose sequence the standard fixes, so that every platform draws
-    // the same phases.
-    frame.startNs = static_cast<std::int64_t>(random() % static_cast<std::uint32_t>(kNsPerS));
+    frame.startNs = testing::randomFrameStartNs(random);
     SignalGenerator signal(c.signal);
     SignalGenerator noise({.waveform = Waveform::Noise,
                            .amplitudeV = c.noiseSteps * kVoltsPerStep,

@@ -4,6 +4,7 @@
 // until a stop signal; each line ends with the local date and time of its frame's start.
 #include "core/acquisition/time_base.h"
 #include "core/scope_state.h"
+#include "support/logger_columns.h"
 #include "support/point_number.h"
 #include "support/program.h"
 #include "support/text_lines.h"
@@ -31,13 +32,11 @@ namespace {
 
 using testing::fieldsOf;
 using testing::fileBytes;
+using testing::kClockColumn;
+using testing::kColumns;
+using testing::kHeader;
 using testing::linesOf;
 using testing::runAsAUser;
-
-constexpr char kHeader[] = "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,"
-                           "duty_percent,late_samples,clock";
-constexpr std::size_t kColumns = 12;
-constexpr std::size_t kClockColumn = 11;
 
 double number(const std::string& field)
 {

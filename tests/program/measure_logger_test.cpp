@@ -7,6 +7,7 @@
 #include "ports/simulated_converter.h"
 #include "program/capture.h"
 #include "support/file_bytes.h"
+#include "support/logger_columns.h"
 #include "support/scratch_folder.h"
 #include "support/text_lines.h"
 #include "support/virtual_capture_clock.h"
@@ -24,13 +25,14 @@ namespace torvane {
 namespace {
 
 using testing::fieldsOf;
+using testing::kClockColumn;
+using testing::kColumns;
+using testing::kHeader;
 using testing::VirtualCaptureClock;
 
 // The wall clock at the virtual time line's 0: 2027-01-02T16:38:25 in Paris.
 constexpr LocalTime kStartInParis{1'798'904'305, 3600};
 constexpr char kStartText[] = "2027-01-02T16:38:25+01:00";
-constexpr std::size_t kColumns = 12;
-constexpr std::size_t kClockColumn = 11;
 
 // Three frames, each line as the converter's access time and the pacing make it: paced samples
 // stand on the grid of 2/38 ms, none late, and a frame lasts 2799 intervals and its last
@@ -68,8 +70,7 @@ TEST(MeasureLogger, OneLineOfTheSinesMeasuresPerFrame)
         ASSERT_EQ(runCapture(converter, commandLine, stopSignals, clock), 0);
         const std::vector<std::string> lines = testing::linesOf(testing::fileBytes(file));
         ASSERT_EQ(lines.size(), c.times.size() + 1);
-        EXPECT_EQ(lines.front(), "frame,time_s,vmin,vmax,vpp,vmean,vrms,frequency_hz,period_ms,"
-                                 "duty_percent,late_samples,clock");
+        EXPECT_EQ(lines.front(), kHeader);
         for (std::size_t frame = 0; frame < c.times.size(); ++frame) {
             std::vector<std::string> fields = fieldsOf(lines[frame + 1]);
             ASSERT_EQ(fields.size(), kColumns) << lines[frame + 1];

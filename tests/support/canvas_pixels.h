@@ -7,6 +7,13 @@
 
 namespace torvane::testing {
 
+// What a not-XOR pen of that colour makes of the pixel under it: the colour every drawing test
+// works its expected pixels out with, so it is written once.
+inline constexpr Rgb notXor(Rgb pen, Rgb under)
+{
+    return 0xFF000000U | (~(pen ^ under) & 0x00FFFFFFU);
+}
+
 // Every pixel of the canvas, row after row: two pictures compare whole.
 inline std::vector<Rgb> pixelsOf(const Canvas& canvas)
 {

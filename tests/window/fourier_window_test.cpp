@@ -16,6 +16,7 @@
 #include "support/french_settings.h"
 #include "support/point_number.h"
 #include "support/scratch_folder.h"
+#include "support/screen_redraw.h"
 #include "support/scripted_run.h"
 #include "support/text_lines.h"
 #include "support/window_system.h"
@@ -92,13 +93,6 @@ public:
         window = form.fenetreSpectre();
     }
 
-    void turns(int count)
-    {
-        for (int turn = 0; turn < count; ++turn) {
-            form.tourDeBalayage();
-        }
-    }
-
     testing::FrenchSettings settings;
     SimulatedConverter converter{sine(), kDefaultAccessTime, std::make_unique<VirtualClock>()};
     TForm1 form{converter, {}};
@@ -109,7 +103,7 @@ TEST_F(SpectrumWindow, ReadsTheSinesLineAndDrawsItWhereItIs)
 {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Spectre");
-    turns(2);
+    testing::turns(form, 2);
     // Free-running on the virtual clock, a sample every 39 µs: the measured interval, not the
     // presumed 2/38 ms, puts the line at 1 kHz.
     EXPECT_NEAR(numberIn(window->Pic->text()), kSineHz, 0.5) << window->Pic->text().toStdString();
@@ -138,7 +132,7 @@ TEST_F(SpectrumWindow, ReadsTheSinesLineAndDrawsItWhereItIs)
 
 TEST_F(SpectrumWindow, TheCursorReadsTheLineUnderAClick)
 {
-    turns(2);
+    testing::turns(form, 2);
     const int column = static_cast<int>(colonneDeFrequence(kSineHz, EchelleFrequence::Lineaire));
     testing::clickThroughTheWindow(
         window->Plot, Qt::LeftButton,
@@ -153,7 +147,7 @@ TEST_F(SpectrumWindow, TheCursorReadsTheLineUnderAClick)
     EXPECT_GT(testing::pixelsInColumn(window->Plot->canvas(), column, kRed), 0);
 
     // It stays on its line from frame to frame, and on its frequency on another axis.
-    turns(1);
+    testing::turns(form, 1);
     EXPECT_NEAR(numberIn(window->Curseur->text()), static_cast<double>(bin) * shown.pasHz, 0.05);
     window->FrequenceLog->setChecked(true);
     const int logColumn = static_cast<int>(colonneDeFrequence(
@@ -166,14 +160,9 @@ TEST_F(SpectrumWindow, CtrlSSavesTheSpectrumShownAsCsvAndPicture)
 {
     testing::ScratchFolder folder;
     ASSERT_TRUE(folder.made());
-    turns(2);
+    testing::turns(form, 2);
     form.Capture->click();
-    QShortcut* save = nullptr;
-    for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
-        if (shortcut->key() == QKeySequence(QKeySequence::Save)) {
-            save = shortcut;
-        }
-    }
+    QShortcut* save = testing::shortcutOf(*window, QKeySequence(QKeySequence::Save));
     ASSERT_NE(save, nullptr) << "no Ctrl+S of its own";
     QString title;
     for (const char* name : {"spectre.csv", "spectre.png"}) {
@@ -213,46 +202,46 @@ TEST_F(SpectrumWindow, AveragesNewFramesOnlyAndStartsAgainWithTheScopesSettings)
     window->Moyennage->setCurrentIndex(1);
     ASSERT_EQ(window->Moyennage->currentText(), "4 trames");
     EXPECT_EQ(window->spectre().tramesTenues(), 1) << "the frame on the screen, taken in alone";
-    turns(2);
+    testing::turns(form, 2);
     EXPECT_EQ(window->spectre().tramesTenues(), 3);
-    turns(3);
+    testing::turns(form, 3);
     EXPECT_EQ(window->spectre().tramesTenues(), 4);
 
     form.Capture->click();
     window->MaintienCretes->setChecked(true);
     const std::vector<Rgb> frozen = pixelsOf(window->Plot->canvas());
     const QString peak = window->Pic->text();
-    turns(20);
+    testing::turns(form, 20);
     EXPECT_EQ(window->spectre().tramesTenues(), 1) << "the peak hold begins at its turning on";
     EXPECT_EQ(pixelsOf(window->Plot->canvas()), frozen);
     EXPECT_EQ(window->Pic->text(), peak);
 
     form.CaptureClick();
-    turns(2);
+    testing::turns(form, 2);
     EXPECT_EQ(window->spectre().tramesTenues(), 3);
     // The scale, the time base and the position: they change no sample, and start it again.
     for (QAbstractButton* setting :
          std::initializer_list<QAbstractButton*>{form.Button3, form.Button1, form.SpeedButton4}) {
-        turns(2);
+        testing::turns(form, 2);
         ASSERT_GT(window->spectre().tramesTenues(), 1);
         setting->click();
         EXPECT_EQ(window->spectre().tramesTenues(), 1) << setting->objectName().toStdString();
     }
-    turns(2);
+    testing::turns(form, 2);
     testing::clickThroughTheWindow(window->RemiseAZero);
     EXPECT_EQ(window->spectre().tramesTenues(), 1);
 }
 
 TEST_F(SpectrumWindow, OverlaysTheMemorisedTracesSpectrum)
 {
-    turns(2);
+    testing::turns(form, 2);
     window->TraceMemorisee->setChecked(true);
     EXPECT_EQ(testing::pixelsOfColour(window->Plot->canvas(), kMemoryColour), 0)
         << "no trace memorised yet";
     // The pause memorises the frame it freezes; frames come again, and it stays.
     form.Capture->click();
     form.CaptureClick();
-    turns(2);
+    testing::turns(form, 2);
     // The same sine at another phase: it shows where its noise differs from the live frame's,
     // which covers the rest.
     EXPECT_GT(testing::pixelsOfColour(window->Plot->canvas(), kMemoryColour), 0);
@@ -290,9 +279,7 @@ TEST_P(SpectrumWithoutFrame, ShowsNoSpectrumUntilTheScopeShowsAFrame)
     TForm1 form(converter, {.mode = GetParam().mode, .niveau = 127, .fenetreSpectre = true});
     form.ouvreFenetreSpectre();
     FourierWindow& window = *form.fenetreSpectre();
-    for (int turn = 0; turn < 5; ++turn) {
-        form.tourDeBalayage();
-    }
+    testing::turns(form, 5);
     EXPECT_FALSE(window.afficheUnSpectre());
     EXPECT_EQ(testing::pixelsOfColour(window.Plot->canvas(), kTraceOverBackground), 0);
     EXPECT_EQ(window.Pic->text(), "----");

@@ -192,12 +192,7 @@ TEST_F(ReferenceRefusal, CtrlOOpensTheDialogAndTakesTheChosenFile)
     const std::string path = folder.write("trame.sr", sigrokSession(frame));
     FramePort port(frame);
     TForm1 form(port, {});
-    QShortcut* open = nullptr;
-    for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
-        if (shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_O)) {
-            open = shortcut;
-        }
-    }
+    QShortcut* open = testing::shortcutOf(form, QKeySequence(Qt::CTRL | Qt::Key_O));
     ASSERT_NE(open, nullptr) << "no Ctrl+O";
     QString title;
     ASSERT_TRUE(testing::answerFileDialog(*open, [&](QFileDialog& dialog) {

@@ -5,6 +5,7 @@
 // buttons at their limits, the columns filling from the right edge, and Capture freezing it and
 // starting it afresh.
 #include "core/acquisition/virtual_clock.h"
+#include "core/display/fourier_plot.h"
 #include "core/display/screen.h"
 #include "ports/simulated_converter.h"
 #include "support/canvas_pixels.h"
@@ -39,9 +40,6 @@
 namespace torvane {
 namespace {
 
-// The live trace's colour over the background, where its not-XOR pen draws it.
-constexpr Rgb kTraceOnBackground = rgb(252, 251, 253);
-
 class Roll : public ::testing::Test {
 public:
     Roll()
@@ -53,13 +51,6 @@ public:
     }
 
     void choose(QWidget* control) { testing::clickThroughTheWindow(control); }
-
-    void turns(int count)
-    {
-        for (int turn = 0; turn < count; ++turn) {
-            form.tourDeBalayage();
-        }
-    }
 
     // The context menu's Ctrl+O.
     QAction* openEntry() const
@@ -107,7 +98,7 @@ TEST_F(Roll, LeavingItBringsBackEverythingTheUserHad)
     ASSERT_TRUE(form.Memorise->isEnabled());
     // Left while sampling, Mém comes back as it was.
     choose(window->Defilement);
-    turns(2);
+    testing::turns(form, 2);
     choose(window->Auto);
     EXPECT_TRUE(form.Memorise->isEnabled());
     EXPECT_EQ(statusBar(), before);
@@ -126,7 +117,7 @@ TEST_F(Roll, LeavingItBringsBackEverythingTheUserHad)
     EXPECT_EQ(form.StatusBar1->panelText(1), "T2 = 0,70 s");
     EXPECT_EQ(form.StatusBar1->panelText(2), "T2 - T1 =  0,40 s");
     EXPECT_EQ(form.StatusBar1->panelText(3), "F = 2,50 Hz ");
-    turns(10);
+    testing::turns(form, 10);
     form.Capture->click();
     EXPECT_FALSE(form.Memorise->isEnabled()) << "a frozen roll is no frame to memorise";
 
@@ -179,7 +170,7 @@ TEST_F(Roll, TimeBasesRunFrom20msTo10sADivisionAndEachStartsAFreshRoll)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.panel3);
-        turns(3);
+        testing::turns(form, 3);
         const int filled = filledColumns();
         const QString before = form.Panel3->text();
         step.button->click();
@@ -197,7 +188,7 @@ TEST_F(Roll, FillsFromTheRightEdgeAndCaptureFreezesAndRestartsIt)
 {
     choose(window->Defilement);
     form.Button1->click(); // 50 ms a division: 1.3 ms a column, three columns a turn
-    turns(20);
+    testing::turns(form, 20);
     const int filled = filledColumns();
     EXPECT_GT(filled, 40);
     EXPECT_LT(filled, kScreenPx);
@@ -205,20 +196,20 @@ TEST_F(Roll, FillsFromTheRightEdgeAndCaptureFreezesAndRestartsIt)
     EXPECT_TRUE(form.defilement().colonneEcran(0).vide());
     testing::redrawScreen(form);
     const Canvas& screen = form.Image1->canvas();
-    EXPECT_GT(testing::pixelsInColumn(screen, kScreenPx - 1, kTraceOnBackground), 0);
-    EXPECT_EQ(testing::pixelsInColumn(screen, 10, kTraceOnBackground), 0);
+    EXPECT_GT(testing::pixelsInColumn(screen, kScreenPx - 1, kTraceOverBackground), 0);
+    EXPECT_EQ(testing::pixelsInColumn(screen, 10, kTraceOverBackground), 0);
 
     form.Capture->click();
     EXPECT_EQ(form.StatusBar1->panelText(4), " Pause ");
     const long accesses = port.accesses();
-    turns(5);
+    testing::turns(form, 5);
     EXPECT_EQ(port.accesses(), accesses) << "frozen, nothing is sampled";
     EXPECT_EQ(filledColumns(), filled);
 
     form.Capture->click();
     EXPECT_EQ(form.StatusBar1->panelText(4), " Mesure ");
     EXPECT_EQ(filledColumns(), 0) << "a fresh roll";
-    turns(5);
+    testing::turns(form, 5);
     EXPECT_GT(filledColumns(), 0);
 
     // Frozen, a new time base starts sampling again rather than hold an empty screen.
@@ -227,7 +218,7 @@ TEST_F(Roll, FillsFromTheRightEdgeAndCaptureFreezesAndRestartsIt)
     EXPECT_FALSE(form.etat.pause);
     EXPECT_EQ(form.StatusBar1->panelText(4), " Mesure ");
     EXPECT_EQ(filledColumns(), 0);
-    turns(5);
+    testing::turns(form, 5);
     EXPECT_GT(filledColumns(), 0);
 }
 
@@ -239,16 +230,11 @@ TEST_F(Roll, CtrlSSavesTheSamplesTheFrozenScreenShows)
     testing::ScratchFolder folder;
     ASSERT_TRUE(folder.made());
     choose(window->Defilement);
-    turns(20);
+    testing::turns(form, 20);
     form.Capture->click();
     const std::vector<EchantillonDate> shown = form.defilement().echantillonsAffiches();
     ASSERT_GT(shown.size(), 1000U);
-    QShortcut* save = nullptr;
-    for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
-        if (shortcut->key() == QKeySequence(QKeySequence::Save)) {
-            save = shortcut;
-        }
-    }
+    QShortcut* save = testing::shortcutOf(form, QKeySequence(QKeySequence::Save));
     ASSERT_NE(save, nullptr) << "no Ctrl+S";
     for (const char* name : {"roll.csv", "roll.sr"}) {
         const QString path = QString::fromStdString(folder.file(name));

@@ -97,12 +97,7 @@ struct Seen {
 // Ctrl+S, the dialog looked at, then the session format chosen, `chosen` typed and OK.
 Seen saveThroughTheDialog(TForm1& form, const QString& chosen)
 {
-    QShortcut* save = nullptr;
-    for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
-        if (shortcut->key() == QKeySequence(QKeySequence::Save)) {
-            save = shortcut;
-        }
-    }
+    QShortcut* save = testing::shortcutOf(form, QKeySequence(QKeySequence::Save));
     Seen seen;
     if (save == nullptr) {
         return seen;

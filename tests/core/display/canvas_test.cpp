@@ -15,12 +15,8 @@
 namespace torvane {
 namespace {
 
+using testing::notXor;
 using testing::pixelsOf;
-
-Rgb notXor(Rgb pen, Rgb old)
-{
-    return (~(pen ^ old) & 0x00FFFFFFU) | 0xFF000000U;
-}
 
 std::vector<Point> pixelsUnlike(const Canvas& canvas, Rgb background)
 {

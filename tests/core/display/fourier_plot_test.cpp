@@ -3,6 +3,7 @@
 #include "core/display/fourier_plot.h"
 #include "core/display/screen.h"
 #include "support/canvas_pixels.h"
+#include "support/number_formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,24 +18,20 @@
 namespace torvane {
 namespace {
 
+using testing::notXor;
+
 constexpr Rgb kWhite = rgb(255, 255, 255);
 constexpr int kLastColumn = kPlotWidthPx - 1;
 constexpr int kLastRow = kPlotHeightPx - 1;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-const NumberFormat kFrench{",", "\u00A0"};
-const NumberFormat kEnglish{".", ","};
+using testing::kEnglish;
+using testing::kFrench;
 
 constexpr AxesSpectre kLinearDbv{EchelleFrequence::Lineaire, EchelleNiveau::Dbv};
 constexpr AxesSpectre kLinearVeff{EchelleFrequence::Lineaire, EchelleNiveau::Veff};
 constexpr AxesSpectre kLogDbv{EchelleFrequence::Logarithmique, EchelleNiveau::Dbv};
 constexpr AxesSpectre kLogVeff{EchelleFrequence::Logarithmique, EchelleNiveau::Veff};
-
-// What a not-XOR pen of that colour makes of the pixel under it.
-constexpr Rgb notXor(Rgb pen, Rgb under)
-{
-    return 0xFF000000U | (~(pen ^ under) & 0x00FFFFFFU);
-}
 
 struct Line {
     std::size_t bin;

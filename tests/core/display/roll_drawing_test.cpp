@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/acquisition/roll_recorder.h"
 #include "core/display/canvas.h"
+#include "core/display/fourier_plot.h"
 #include "core/display/roll_drawing.h"
 #include "core/display/screen.h"
 #include "core/display/voltage_cursors.h"
@@ -18,10 +19,9 @@
 namespace torvane {
 namespace {
 
+using testing::notXor;
 using testing::pixelsOf;
 
-// The live trace's not-XOR pen over the background, as a sweep shows it.
-constexpr Rgb kTraceOverBackground = rgb(252, 251, 253);
 // Columns clear of the graticule's lines, its ticks and the time cursors' default columns.
 constexpr std::int32_t kClearX = 100;
 
@@ -46,11 +46,6 @@ Defilement rollShowing(const Columns& columns)
 std::int32_t rowOf(std::int32_t sample, const ScopeState& state)
 {
     return state.positionZero - sample * 196 / 128 / state.calibre;
-}
-
-Rgb notXor(Rgb pen, Rgb beneath)
-{
-    return ~(pen ^ beneath) | 0xFF000000U;
 }
 
 ScopeState stateAt(std::int32_t calibre, std::int32_t positionZero)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/measure/cursor_time_readout.h"
 #include "support/c_locale.h"
+#include "support/number_formats.h"
 
 #include <array>
 #include <cstdint>
@@ -11,8 +12,8 @@
 namespace torvane {
 namespace {
 
-const NumberFormat kFrench{",", "\u00A0"};
-const NumberFormat kEnglish{".", ","};
+using testing::kEnglish;
+using testing::kFrench;
 
 // The numbers that follow the fixed texts of the four panels.
 struct ReadoutCase {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/measure/fourier_texts.h"
+#include "support/number_formats.h"
 
 #include <limits>
 #include <string>
@@ -12,8 +13,9 @@ namespace {
 
 constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
 
-const NumberFormat kFrench{",", "\u00A0"};
-const NumberFormat kEnglish{".", ","};
+using testing::kEnglish;
+using testing::kFrench;
+
 // Swiss settings: whatever the separators, they are the format's.
 const NumberFormat kSwiss{".", "'"};
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/measure/measures_window_texts.h"
+#include "support/number_formats.h"
 #include "support/sine_measures.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,8 @@
 namespace torvane {
 namespace {
 
-const NumberFormat kFrench{",", "\u00A0"};
-const NumberFormat kEnglish{".", ","};
+using testing::kEnglish;
+using testing::kFrench;
 
 MeasuresShown sine()
 {

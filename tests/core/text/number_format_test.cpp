@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/text/number_format.h"
 #include "support/c_locale.h"
+#include "support/number_formats.h"
 
 #include <cstdint>
 #include <limits>
@@ -12,8 +13,8 @@
 namespace torvane {
 namespace {
 
-const NumberFormat kFrench{",", "\u00A0"};
-const NumberFormat kEnglish{".", ","};
+using testing::kEnglish;
+using testing::kFrench;
 
 // Every table below runs under the C library's plain locale and under each desktop locale: the
 // texts depend on the value and the separators given, never on the C library's decimal point.

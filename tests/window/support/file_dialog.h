@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
@@ -14,6 +15,20 @@
 #include <gtest/gtest.h>
 
 namespace torvane::testing {
+
+// The shortcut of `owner` or of one of its children that answers `key`, nullptr where none does:
+// the tests reach the file dialogs through the keys the user presses, not through the code
+// behind them. Should two answer it, the last found, the one Qt made last.
+inline QShortcut* shortcutOf(const QObject& owner, const QKeySequence& key)
+{
+    QShortcut* found = nullptr;
+    for (QShortcut* shortcut : owner.findChildren<QShortcut*>()) {
+        if (shortcut->key() == key) {
+            found = shortcut;
+        }
+    }
+    return found;
+}
 
 // Activates `shortcut` and lets `answer` deal with the file dialog it opens: every 10 ms each shown
 // file dialog is handed to it, until it accepts or rejects one. A dialog still open after 10 s is

@@ -14,4 +14,13 @@ inline void redrawScreen(TForm1& form)
     form.image1MouseDown(Qt::MiddleButton, Qt::NoModifier, 10, 10);
 }
 
+// Turns the display loop `count` times, as the hidden window's tests turn it themselves: each turn
+// takes a frame, or a roll's columns, and draws it.
+inline void turns(TForm1& form, int count)
+{
+    for (int turn = 0; turn < count; ++turn) {
+        form.tourDeBalayage();
+    }
+}
+
 } // namespace torvane::testing
