@@ -100,11 +100,6 @@ wait_for_light() {
         light_is "$colour" "$name" "$place"
 }
 
-# The number of pixels in which the screens of two screenshots differ.
-screens_differ_by() {
-    compare -metric AE "$artefacts/$1-screen.ppm" "$artefacts/$2-screen.ppm" null: 2>&1 || true
-}
-
 # Takes the screenshots FIRST and SECOND, each two frames after the last, and fails unless their
 # screens are the same pixel for pixel; the words given say what they show. A sample that comes
 # late is taken later in the signal's period than its place on the screen says, which moves an

@@ -45,8 +45,8 @@ roll_screenshot() {
     grabbed_from=$(now_us)
     grab_display "$artefacts/$name.png"
     grabbed_to=$(now_us)
-    convert "$artefacts/$name.png" -crop "${screen_px}x$screen_px+$screen_x+$screen_y" +repage \
-        -depth 8 -compress none "$artefacts/$name-screen.ppm"
+    cut_out "$artefacts/$name.png" "$screen_px" "$screen_px" "$screen_x" "$screen_y" \
+        "$artefacts/$name-screen.ppm"
 }
 
 # Prints how many of the columns X1 to X2 of the screenshot NAME hold trace pixels, and the
@@ -59,11 +59,6 @@ trace_columns() {
     awk '{ match($0, /: [0-9]+ columns/); count = substr($0, RSTART + 2, RLENGTH - 10)
         leftmost = -1; if (match($0, /the leftmost [0-9]+/)) leftmost = substr($0, RSTART + 13)
         print count, leftmost }' <<<"$line"
-}
-
-# The number of pixels in which the screens of two screenshots differ.
-screens_differ_by() {
-    compare -metric AE "$artefacts/$1-screen.ppm" "$artefacts/$2-screen.ppm" null: 2>&1 || true
 }
 
 # Waits at most 20 s for the screenshot NAME-N (N = 1, 2, …) whose screen shows the trace in ten

@@ -375,6 +375,11 @@ cut_out() {
     convert "$1" -crop "${2}x$3+$4+$5" +repage -depth 8 -compress none "$6"
 }
 
+# The number of pixels in which the screens of two screenshots differ.
+screens_differ_by() {
+    compare -metric AE "$artefacts/$1-screen.ppm" "$artefacts/$2-screen.ppm" null: 2>&1 || true
+}
+
 # Takes a screenshot into NAME.png, waiting first for two more frames of the program to be
 # drawn, and keeps its screen, at (screen_x, screen_y), as plain PPM in NAME-screen.ppm.
 screenshot() {
