@@ -100,7 +100,7 @@ both_windows_mapped() {
 # Under weston: both windows mapped with a buffer of the program's, the main screen's pixels,
 # frames sampled, SIGTERM. Qt cannot place a window under Wayland: weston chooses where.
 check_on_wayland() {
-    local locale=$1 name=measures-${1%%.*} scene corner main_place measures_place
+    local locale=$1 name=measures-${1%%.*} scene main_place measures_place
     scene="$artefacts/$name-scene-graph.txt"
     step "measures ($locale): --measurements under weston"
     LANG=$locale LC_ALL=$locale start_window wayland "$name-wayland" --measurements
@@ -109,12 +109,8 @@ check_on_wayland() {
         both_windows_mapped "$scene"
     main_place=$(mapped_view "$scene" "Oscilloscope sur port")
     measures_place=$(mapped_view "$scene" "Mesures'")
-    grab_display "$artefacts/$name-wayland-output.png"
-    corner=$(convert "$artefacts/$name-wayland-output.png" -depth 8 -compress none ppm:- |
-        "$screen_check" find -) ||
-        fail "no screen of $screen_px pixels in the Wayland screenshot, where weston placed" \
-            "the main window at $main_place and the Mesures window at $measures_place"
-    read -r screen_x screen_y <<<"$corner"
+    find_screen_on_output "$name-wayland" \
+        "the main window at $main_place and the Mesures window at $measures_place"
     screenshot "$name-wayland"
     check_screen "$name-wayland" "${start_picture[@]}"
     kill -TERM "$program"

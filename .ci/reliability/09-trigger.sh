@@ -234,7 +234,7 @@ check_without_window_manager() {
 # its light lit, the main screen found by its background and still from frame to frame, its mark
 # and edge, SIGTERM.
 check_on_wayland() {
-    local locale=$1 name=trigger-${1%%.*}-wayland scene corner main_place trigger_place place
+    local locale=$1 name=trigger-${1%%.*}-wayland scene main_place trigger_place place
     scene="$artefacts/$name-scene-graph.txt"
     step "trigger ($locale): --trigger-window over a square wave under weston"
     LANG=$locale LC_ALL=$locale start_window wayland "$name" "${square_input[@]}"
@@ -245,12 +245,8 @@ check_on_wayland() {
     trigger_place=$(mapped_view "$scene" "$trigger_name'" shown)
     place=$(view_rectangle "$scene" "$trigger_name")
     wait_for_light "$light_lit" "lit, Déclenché" "$name-light-lit" "$place"
-    grab_display "$artefacts/$name-output.png"
-    corner=$(convert "$artefacts/$name-output.png" -depth 8 -compress none ppm:- |
-        "$screen_check" find -) ||
-        fail "no screen of $screen_px pixels in the Wayland screenshot, where weston placed" \
-            "the main window at $main_place and the $trigger_name window at $trigger_place"
-    read -r screen_x screen_y <<<"$corner"
+    find_screen_on_output "$name" \
+        "the main window at $main_place and the $trigger_name window at $trigger_place"
     expect_still "$name-still-1" "$name-still-2" "the triggered square under weston"
     check_screen "$name-still-2" "${square_picture[@]}" "${edge_on_mark[@]}"
     kill -TERM "$program"

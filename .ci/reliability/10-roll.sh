@@ -219,7 +219,7 @@ check_on_openbox() {
 # Under weston, which places the windows itself and has no input device: both windows shown,
 # the screen found by its background, filling from the right and moving, SIGTERM.
 check_on_wayland() {
-    local locale=$1 name=roll-${1%%.*}-wayland scene corner started_us first_shot early_check
+    local locale=$1 name=roll-${1%%.*}-wayland scene started_us first_shot early_check
     local moved_by main_place trigger_place
     scene="$artefacts/$name-scene-graph.txt"
     step "roll ($locale): --trigger roll over a sine of 1 Hz under weston"
@@ -229,12 +229,8 @@ check_on_wayland() {
         main_and_trigger_window_shown "$scene"
     main_place=$(mapped_view "$scene" "Oscilloscope sur port" shown)
     trigger_place=$(mapped_view "$scene" "Déclenchement'" shown)
-    grab_display "$artefacts/$name-output.png"
-    corner=$(convert "$artefacts/$name-output.png" -depth 8 -compress none ppm:- |
-        "$screen_check" find -) ||
-        fail "no screen of $screen_px pixels in the Wayland screenshot, where weston placed" \
-            "the main window at $main_place and the trigger window at $trigger_place"
-    read -r screen_x screen_y <<<"$corner"
+    find_screen_on_output "$name" \
+        "the main window at $main_place and the trigger window at $trigger_place"
     wait_for_first_trace "$name-start" "$started_us"
     expect_moving "$name-moving"
     kill -TERM "$program"

@@ -352,6 +352,18 @@ grab_display() {
     esac
 }
 
+# Takes a screenshot of weston's whole output into NAME-output.png of the artefacts and sets
+# screen_x and screen_y to the place of the main screen found there by its background; fails
+# otherwise, the words given saying where weston placed the windows.
+find_screen_on_output() {
+    local name=$1 where=$2 corner
+    grab_display "$artefacts/$name-output.png"
+    corner=$(convert "$artefacts/$name-output.png" -depth 8 -compress none ppm:- |
+        "$screen_check" find -) ||
+        fail "no screen of $screen_px pixels in the Wayland screenshot, where weston placed $where"
+    read -r screen_x screen_y <<<"$corner"
+}
+
 # Waits at most 20 s for two more frames of the program to be sampled, and so drawn, before the
 # screenshot NAME.png.
 wait_for_two_frames() {
