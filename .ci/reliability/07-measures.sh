@@ -79,13 +79,8 @@ check_on_x11() {
     check_screen "$name-x11" "${start_picture[@]}"
 
     step "measures ($locale): Ctrl+M on the main window closes the Mesures window, Alt+F4 the program"
-    bounded 10 "Ctrl+M typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+m
-    wait_until 10 "the Mesures window to go after Ctrl+M" window_gone "$measures"
-    window_gone "$window" && fail "the main window went with the Mesures window"
-    bounded 10 "Alt+F4 typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    expect_clean_end 10 "after Alt+F4 on $locale"
+    expect_key_closes "$window" ctrl+m Mesures "$measures"
+    end_with_alt_f4 "on $locale"
     summary "measures ($locale, openbox): main at $mx $my $mw $mh (framed $main_frame)," \
         "Mesures at $x $y $w $h (framed $measures_frame), both x y width height;" \
         "screen pixels, Ctrl+M closed Mesures, Alt+F4 ended with status 0"

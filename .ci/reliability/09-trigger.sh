@@ -201,13 +201,8 @@ check_on_openbox() {
             "with the trigger proves nothing"
 
     step "trigger ($locale): Ctrl+D closes the $trigger_name window, Alt+F4 the program"
-    bounded 10 "Ctrl+D typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+d
-    wait_until 10 "the $trigger_name window to go after Ctrl+D" window_gone "$trigger"
-    window_gone "$window" && fail "the main window went with the $trigger_name window"
-    bounded 10 "Alt+F4 typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    expect_clean_end 10 "after Alt+F4 on $locale"
+    expect_key_closes "$window" ctrl+d "$trigger_name" "$trigger"
+    end_with_alt_f4 "on $locale"
     summary "trigger ($locale, openbox): main at $mx $my $mw $mh (framed $main_frame)," \
         "$trigger_name at $tx $ty $tw $th (framed $trigger_frame); the square still, the mark" \
         "and the edge on column 189, lit; Normal, level at the top: amber, the kept trace still" \

@@ -208,9 +208,7 @@ check_on_openbox() {
     expect_refilled_at_one_second "$name-1s"
 
     step "roll ($locale): Alt+F4 ends the program"
-    bounded 10 "Alt+F4 typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    expect_clean_end 10 "after Alt+F4 on $locale"
+    end_with_alt_f4 "on $locale"
     summary "roll ($locale, openbox): the screen filled $early_check ($first_shot.png); full" \
         "and moving ($moved_by pixels in a second); held still by Capture; at 1 s a division" \
         "$refill; Alt+F4 ended it with status 0"

@@ -217,11 +217,8 @@ check_on_openbox() {
 
     step "fourier ($locale): Ctrl+F in the $fourier_name window closes it, on the main one opens it"
     before_us=$(now_us)
-    bounded 10 "Ctrl+F typed into the $fourier_name window" \
-        xdotool windowactivate --sync "$fourier" key --clearmodifiers ctrl+f
-    wait_until 10 "the $fourier_name window to go after Ctrl+F in it" window_gone "$fourier"
+    expect_key_closes "$fourier" ctrl+f "$fourier_name" "$fourier"
     closed_ms=$((($(now_us) - before_us) / 1000))
-    window_gone "$window" && fail "the main window went with the $fourier_name window"
     before_us=$(now_us)
     bounded 10 "Ctrl+F typed into the main window" \
         xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+f
@@ -231,9 +228,7 @@ check_on_openbox() {
     expect_square_spectrum "$name-reopened" "$fx $fy $fw $fh"
 
     step "fourier ($locale): Alt+F4 on the main window ends the program"
-    bounded 10 "Alt+F4 typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    expect_clean_end 10 "after Alt+F4 on $locale"
+    end_with_alt_f4 "on $locale"
     summary "fourier ($locale, openbox): main at $mx $my $mw $mh (framed $main_frame)," \
         "$fourier_name at $first_place; the plot at $plot_x $plot_y, $plot_width x" \
         "$plot_height, $first_checks, the noise under -40 dBV; the cursor on column $third" \

@@ -427,3 +427,31 @@ expect_clean_end() {
     wait_ended "$program" "$seconds" "the program" || status=$?
     [ "$status" -eq 0 ] || fail "the program ended with status $status $where"
 }
+
+# Types the key given, as xdotool names it (ctrl+m), into the X window TARGET, the main window
+# (window) or the side window SIDE named NAME, and fails unless the side window goes within 10 s
+# and the main window stays.
+expect_key_closes() {
+    local target=$1 key=$2 name=$3 side=$4 modifier=${2%+*} letter=${2##*+} label into=main after
+    # The key as the messages write it: Ctrl+M.
+    label="${modifier^}+${letter^^}"
+    after="after $label"
+    if [ "$target" != "$window" ]; then
+        into=$name
+        after+=" in it"
+    fi
+    bounded 10 "$label typed into the $into window" \
+        xdotool windowactivate --sync "$target" key --clearmodifiers "$key"
+    wait_until 10 "the $name window to go $after" window_gone "$side"
+    if window_gone "$window"; then
+        fail "the main window went with the $name window"
+    fi
+}
+
+# Types Alt+F4 into the main window, window, and waits at most 10 s for the program to end with
+# status 0; the words given say where it ran.
+end_with_alt_f4() {
+    bounded 10 "Alt+F4 typed into the main window" \
+        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    expect_clean_end 10 "after Alt+F4 $1"
+}
