@@ -235,7 +235,7 @@ check_on_wayland() {
     LANG=$locale LC_ALL=$locale start_window wayland "$name" "${square_input[@]}"
     wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled under weston"
     wait_until 20 "weston to show the main and the $trigger_name window of the program" \
-        main_and_trigger_window_shown "$scene"
+        main_and_window_shown "$scene" "$trigger_name"
     main_place=$(mapped_view "$scene" "Oscilloscope sur port" shown)
     trigger_place=$(mapped_view "$scene" "$trigger_name'" shown)
     place=$(view_rectangle "$scene" "$trigger_name")

@@ -224,7 +224,7 @@ check_on_wayland() {
     started_us=$(now_us)
     LANG=$locale LC_ALL=$locale start_window wayland "$name" "${roll_input[@]}" --trigger-window
     wait_until 20 "weston to show the main and the Déclenchement window of the program" \
-        main_and_trigger_window_shown "$scene"
+        main_and_window_shown "$scene" Déclenchement
     main_place=$(mapped_view "$scene" "Oscilloscope sur port" shown)
     trigger_place=$(mapped_view "$scene" "Déclenchement'" shown)
     find_screen_on_output "$name" \

@@ -288,9 +288,6 @@ main_and_window_shown() {
         mapped_view "$1" "$2'" shown >/dev/null
 }
 
-# Whether weston shows the program's main window and its trigger window on its output.
-main_and_trigger_window_shown() { main_and_window_shown "$1" Déclenchement; }
-
 # Prints the place on weston's output of the program's window titled as given, as x y width and
 # height, from the scene graph in the file given: the whole view, the decorations the toolkit
 # draws included.
