@@ -16,7 +16,7 @@ torvane_generate_locales
 # pixels on each side, room for the measurement window (331 framed); 1280 would leave 312.
 screen_width=1366
 screen_height=768
-measures_title='^Mesures$'
+measures_name=Mesures
 
 # The window that holds the one given among the root window's children: its window manager's
 # frame, or the window itself where none runs.
@@ -41,53 +41,31 @@ top_level_at() {
     top_level "$under"
 }
 
-# Finds the main and the measurement window that --measurements opened, where given, waits for
-# openbox (when it is the window manager given) to frame both and for a frame sampled, and reads
-# their places into the caller's variables: window and measures, mx my mw mh and x y w h their
-# client areas, main_frame and measures_frame their frames.
-find_both_windows() {
-    local where=$1 manager=$2
-    window_title=$measures_title find_window "$where" --onlyvisible
-    measures=$window
-    find_window "$where" --onlyvisible
-    if [ "$manager" = openbox ]; then
-        wait_until 20 "openbox to frame the main window" framed "$window"
-        wait_until 20 "openbox to frame the Mesures window" framed "$measures"
-    fi
-    wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled with the Mesures window open"
-    read -r mx my mw mh main_frame <<<"$(window_rectangles "$window")"
-    read -r x y w h measures_frame <<<"$(window_rectangles "$measures")"
-}
-
 # Under openbox: both windows framed, the measurement window inside the screen and clear of the
 # main one, the main screen's pixels, Ctrl+M closes the measurement window, Alt+F4 the program.
 check_on_x11() {
-    local locale=$1 name=measures-${1%%.*} measures mx my mw mh main_frame x y w h measures_frame
+    local locale=$1 name=measures-${1%%.*} side mx my mw mh main_frame sx sy sw sh side_frame
     local fx fy fw fh mfx mfw
     step "measures ($locale): --measurements under openbox on a ${screen_width}x$screen_height screen"
     LANG=$locale LC_ALL=$locale start_window xcb "$name" --measurements
-    find_both_windows "under openbox" openbox
-    read -r fx fy fw fh <<<"$measures_frame"
+    # The measurement window is side, its client area sx sy sw sh, framed at side_frame.
+    find_main_and_side_window "under openbox" "$measures_name"
+    read -r fx fy fw fh <<<"$side_frame"
     ((fx >= 0 && fy >= 0 && fx + fw <= screen_width && fy + fh <= screen_height)) ||
-        fail "the Mesures window, framed at $measures_frame, leaves the screen"
+        fail "the Mesures window, framed at $side_frame, leaves the screen"
     read -r mfx _ mfw _ <<<"$main_frame"
     ((fx >= mfx + mfw)) ||
-        fail "the Mesures window, framed at $measures_frame, is not right of the main one," \
+        fail "the Mesures window, framed at $side_frame, is not right of the main one," \
             "framed at $main_frame, where the screen has room"
     place_screen
     screenshot "$name-x11"
     check_screen "$name-x11" "${start_picture[@]}"
 
     step "measures ($locale): Ctrl+M on the main window closes the Mesures window, Alt+F4 the program"
-    bounded 10 "Ctrl+M typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+m
-    wait_until 10 "the Mesures window to go after Ctrl+M" window_gone "$measures"
-    window_gone "$window" && fail "the main window went with the Mesures window"
-    bounded 10 "Alt+F4 typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    expect_clean_end 10 "after Alt+F4 on $locale"
+    expect_key_closes "$window" ctrl+m "$measures_name" "$side"
+    end_with_alt_f4 "on $locale"
     summary "measures ($locale, openbox): main at $mx $my $mw $mh (framed $main_frame)," \
-        "Mesures at $x $y $w $h (framed $measures_frame), both x y width height;" \
+        "Mesures at $sx $sy $sw $sh (framed $side_frame), both x y width height;" \
         "screen pixels, Ctrl+M closed Mesures, Alt+F4 ended with status 0"
 }
 
@@ -100,7 +78,7 @@ both_windows_mapped() {
 # Under weston: both windows mapped with a buffer of the program's, the main screen's pixels,
 # frames sampled, SIGTERM. Qt cannot place a window under Wayland: weston chooses where.
 check_on_wayland() {
-    local locale=$1 name=measures-${1%%.*} scene corner main_place measures_place
+    local locale=$1 name=measures-${1%%.*} scene main_place measures_place
     scene="$artefacts/$name-scene-graph.txt"
     step "measures ($locale): --measurements under weston"
     LANG=$locale LC_ALL=$locale start_window wayland "$name-wayland" --measurements
@@ -109,12 +87,8 @@ check_on_wayland() {
         both_windows_mapped "$scene"
     main_place=$(mapped_view "$scene" "Oscilloscope sur port")
     measures_place=$(mapped_view "$scene" "Mesures'")
-    grab_display "$artefacts/$name-wayland-output.png"
-    corner=$(convert "$artefacts/$name-wayland-output.png" -depth 8 -compress none ppm:- |
-        "$screen_check" find -) ||
-        fail "no screen of $screen_px pixels in the Wayland screenshot, where weston placed" \
-            "the main window at $main_place and the Mesures window at $measures_place"
-    read -r screen_x screen_y <<<"$corner"
+    find_screen_on_output "$name-wayland" \
+        "the main window at $main_place and the Mesures window at $measures_place"
     screenshot "$name-wayland"
     check_screen "$name-wayland" "${start_picture[@]}"
     kill -TERM "$program"
@@ -131,29 +105,31 @@ check_on_wayland() {
 # the main screen's pixels, drawn scale times as big; SIGTERM ends it. Sizes are the display's
 # own pixels.
 check_placement() {
-    local size=$1 scale=$2 name="measures-place-$1-scale$2-$window_manager" measures main_frame
-    local width=${1%x*} height=${1#*x} mx my mw mh x y w h measures_frame fx fy fw fh
+    local size=$1 scale=$2 name="measures-place-$1-scale$2-$window_manager" side main_frame
+    local width=${1%x*} height=${1#*x} mx my mw mh sx sy sw sh side_frame fx fy fw fh
     local mfx mfy mfw mfh strip_x strip_y strip_window main_window frame x0 y0 w0 h0 frames
     local first=${#started[@]}
+    # The screen of this check, which find_main_and_side_window holds the windows inside.
+    local screen_width=$width screen_height=$height
     step "measures: --measurements on a $size screen at scale $scale," \
         "window manager: $window_manager"
     start_xvfb "$name-" "$size"
     [ "$window_manager" != openbox ] || start_openbox "$name-"
     QT_SCALE_FACTOR=$scale start_window xcb "$name" --measurements
-    find_both_windows "on the $size screen" "$window_manager"
-    read -r fx fy fw fh <<<"$measures_frame"
+    find_main_and_side_window "on the $size screen" "$measures_name"
+    read -r fx fy fw fh <<<"$side_frame"
     read -r mfx mfy mfw mfh <<<"$main_frame"
-    for frame in "$main_frame" "$measures_frame"; do
+    for frame in "$main_frame" "$side_frame"; do
         read -r x0 y0 w0 h0 <<<"$frame"
         ((x0 >= 0 && y0 >= 0 && x0 + w0 <= width && y0 + h0 <= height)) ||
             fail "a window, framed at $frame, leaves the $size screen:" \
-                "main framed at $main_frame, Mesures at $measures_frame"
+                "main framed at $main_frame, Mesures at $side_frame"
     done
     ((fx >= mfx + mfw || fx + fw <= mfx || fy >= mfy + mfh || fy + fh <= mfy)) ||
-        fail "the Mesures window, framed at $measures_frame, covers the main one," \
+        fail "the Mesures window, framed at $side_frame, covers the main one," \
             "framed at $main_frame"
     ((fx >= mfx + mfw)) ||
-        fail "the Mesures window, framed at $measures_frame, is not right of the main one," \
+        fail "the Mesures window, framed at $side_frame, is not right of the main one," \
             "framed at $main_frame, which could move left to make room for it"
     strip_x=$((mx + 12 * scale))
     strip_y=$((my + 200 * scale))
@@ -177,7 +153,7 @@ check_placement() {
     # This check's X server and window manager, which the next check does not need.
     kill "${started[@]:first}" 2>/dev/null || true
     summary "measures ($size, scale $scale, window manager: $window_manager): main at $mx $my" \
-        "$mw $mh (framed $main_frame), Mesures at $x $y $w $h (framed $measures_frame), both" \
+        "$mw $mh (framed $main_frame), Mesures at $sx $sy $sw $sh (framed $side_frame), both" \
         "x y width height in the display's pixels; the level strip the main window's, screen" \
         "pixels, SIGTERM ended it with status 0"
 }

@@ -100,11 +100,6 @@ wait_for_light() {
         light_is "$colour" "$name" "$place"
 }
 
-# The number of pixels in which the screens of two screenshots differ.
-screens_differ_by() {
-    compare -metric AE "$artefacts/$1-screen.ppm" "$artefacts/$2-screen.ppm" null: 2>&1 || true
-}
-
 # Takes the screenshots FIRST and SECOND, each two frames after the last, and fails unless their
 # screens are the same pixel for pixel; the words given say what they show. A sample that comes
 # late is taken later in the signal's period than its place on the screen says, which moves an
@@ -206,13 +201,8 @@ check_on_openbox() {
             "with the trigger proves nothing"
 
     step "trigger ($locale): Ctrl+D closes the $trigger_name window, Alt+F4 the program"
-    bounded 10 "Ctrl+D typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+d
-    wait_until 10 "the $trigger_name window to go after Ctrl+D" window_gone "$trigger"
-    window_gone "$window" && fail "the main window went with the $trigger_name window"
-    bounded 10 "Alt+F4 typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    expect_clean_end 10 "after Alt+F4 on $locale"
+    expect_key_closes "$window" ctrl+d "$trigger_name" "$trigger"
+    end_with_alt_f4 "on $locale"
     summary "trigger ($locale, openbox): main at $mx $my $mw $mh (framed $main_frame)," \
         "$trigger_name at $tx $ty $tw $th (framed $trigger_frame); the square still, the mark" \
         "and the edge on column 189, lit; Normal, level at the top: amber, the kept trace still" \
@@ -239,23 +229,19 @@ check_without_window_manager() {
 # its light lit, the main screen found by its background and still from frame to frame, its mark
 # and edge, SIGTERM.
 check_on_wayland() {
-    local locale=$1 name=trigger-${1%%.*}-wayland scene corner main_place trigger_place place
+    local locale=$1 name=trigger-${1%%.*}-wayland scene main_place trigger_place place
     scene="$artefacts/$name-scene-graph.txt"
     step "trigger ($locale): --trigger-window over a square wave under weston"
     LANG=$locale LC_ALL=$locale start_window wayland "$name" "${square_input[@]}"
     wait_for_lines "$window_log" 'frame sampled' 1 20 "a frame sampled under weston"
     wait_until 20 "weston to show the main and the $trigger_name window of the program" \
-        main_and_trigger_window_shown "$scene"
+        main_and_window_shown "$scene" "$trigger_name"
     main_place=$(mapped_view "$scene" "Oscilloscope sur port" shown)
     trigger_place=$(mapped_view "$scene" "$trigger_name'" shown)
     place=$(view_rectangle "$scene" "$trigger_name")
     wait_for_light "$light_lit" "lit, Déclenché" "$name-light-lit" "$place"
-    grab_display "$artefacts/$name-output.png"
-    corner=$(convert "$artefacts/$name-output.png" -depth 8 -compress none ppm:- |
-        "$screen_check" find -) ||
-        fail "no screen of $screen_px pixels in the Wayland screenshot, where weston placed" \
-            "the main window at $main_place and the $trigger_name window at $trigger_place"
-    read -r screen_x screen_y <<<"$corner"
+    find_screen_on_output "$name" \
+        "the main window at $main_place and the $trigger_name window at $trigger_place"
     expect_still "$name-still-1" "$name-still-2" "the triggered square under weston"
     check_screen "$name-still-2" "${square_picture[@]}" "${edge_on_mark[@]}"
     kill -TERM "$program"

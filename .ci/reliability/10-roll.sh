@@ -45,8 +45,8 @@ roll_screenshot() {
     grabbed_from=$(now_us)
     grab_display "$artefacts/$name.png"
     grabbed_to=$(now_us)
-    convert "$artefacts/$name.png" -crop "${screen_px}x$screen_px+$screen_x+$screen_y" +repage \
-        -depth 8 -compress none "$artefacts/$name-screen.ppm"
+    cut_out "$artefacts/$name.png" "$screen_px" "$screen_px" "$screen_x" "$screen_y" \
+        "$artefacts/$name-screen.ppm"
 }
 
 # Prints how many of the columns X1 to X2 of the screenshot NAME hold trace pixels, and the
@@ -59,11 +59,6 @@ trace_columns() {
     awk '{ match($0, /: [0-9]+ columns/); count = substr($0, RSTART + 2, RLENGTH - 10)
         leftmost = -1; if (match($0, /the leftmost [0-9]+/)) leftmost = substr($0, RSTART + 13)
         print count, leftmost }' <<<"$line"
-}
-
-# The number of pixels in which the screens of two screenshots differ.
-screens_differ_by() {
-    compare -metric AE "$artefacts/$1-screen.ppm" "$artefacts/$2-screen.ppm" null: 2>&1 || true
 }
 
 # Waits at most 20 s for the screenshot NAME-N (N = 1, 2, …) whose screen shows the trace in ten
@@ -213,9 +208,7 @@ check_on_openbox() {
     expect_refilled_at_one_second "$name-1s"
 
     step "roll ($locale): Alt+F4 ends the program"
-    bounded 10 "Alt+F4 typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    expect_clean_end 10 "after Alt+F4 on $locale"
+    end_with_alt_f4 "on $locale"
     summary "roll ($locale, openbox): the screen filled $early_check ($first_shot.png); full" \
         "and moving ($moved_by pixels in a second); held still by Capture; at 1 s a division" \
         "$refill; Alt+F4 ended it with status 0"
@@ -224,22 +217,18 @@ check_on_openbox() {
 # Under weston, which places the windows itself and has no input device: both windows shown,
 # the screen found by its background, filling from the right and moving, SIGTERM.
 check_on_wayland() {
-    local locale=$1 name=roll-${1%%.*}-wayland scene corner started_us first_shot early_check
+    local locale=$1 name=roll-${1%%.*}-wayland scene started_us first_shot early_check
     local moved_by main_place trigger_place
     scene="$artefacts/$name-scene-graph.txt"
     step "roll ($locale): --trigger roll over a sine of 1 Hz under weston"
     started_us=$(now_us)
     LANG=$locale LC_ALL=$locale start_window wayland "$name" "${roll_input[@]}" --trigger-window
     wait_until 20 "weston to show the main and the Déclenchement window of the program" \
-        main_and_trigger_window_shown "$scene"
+        main_and_window_shown "$scene" Déclenchement
     main_place=$(mapped_view "$scene" "Oscilloscope sur port" shown)
     trigger_place=$(mapped_view "$scene" "Déclenchement'" shown)
-    grab_display "$artefacts/$name-output.png"
-    corner=$(convert "$artefacts/$name-output.png" -depth 8 -compress none ppm:- |
-        "$screen_check" find -) ||
-        fail "no screen of $screen_px pixels in the Wayland screenshot, where weston placed" \
-            "the main window at $main_place and the trigger window at $trigger_place"
-    read -r screen_x screen_y <<<"$corner"
+    find_screen_on_output "$name" \
+        "the main window at $main_place and the trigger window at $trigger_place"
     wait_for_first_trace "$name-start" "$started_us"
     expect_moving "$name-moving"
     kill -TERM "$program"

@@ -179,26 +179,17 @@ expect_square_spectrum() {
         "its frames: the machine is too loaded to sample the square on time"
 }
 
-# Finds the main and the spectrum window, waits for openbox to frame both and for a frame
-# sampled, and reads their places into the caller's variables: window and fourier, mx my mw mh
-# and fx fy fw fh their client areas, main_frame and fourier_frame their frames. Fails unless the
-# spectrum window is titled as it should, inside the screen and clear of the main window.
-find_fourier_windows() {
-    local side sx sy sw sh side_frame
-    find_main_and_side_window "$1" "$fourier_name"
-    fourier=$side fx=$sx fy=$sy fw=$sw fh=$sh fourier_frame=$side_frame
-}
-
 # Under openbox: the windows and the spectrum, the cursor, Ctrl+F twice, Alt+F4.
 check_on_openbox() {
-    local locale=$1 name=fourier-${1%%.*} window fourier mx my mw mh main_frame fx fy fw fh
-    local fourier_frame spectrum_shot spectrum_tops plot_x plot_y third click_y closed_ms
+    local locale=$1 name=fourier-${1%%.*} window side mx my mw mh main_frame sx sy sw sh
+    local side_frame spectrum_shot spectrum_tops plot_x plot_y third click_y closed_ms
     local reopened_ms reopened_frame before_us first_place first_checks
     step "fourier ($locale): --spectrum over a square wave of 1 kHz under openbox"
     LANG=$locale LC_ALL=$locale start_window xcb "$name" "${fourier_input[@]}"
-    find_fourier_windows "under openbox"
-    first_place="$fx $fy $fw $fh (framed $fourier_frame)"
-    expect_square_spectrum "$name-start" "$fx $fy $fw $fh"
+    # The spectrum window is side, its client area sx sy sw sh, framed at side_frame.
+    find_main_and_side_window "under openbox" "$fourier_name"
+    first_place="$sx $sy $sw $sh (framed $side_frame)"
+    expect_square_spectrum "$name-start" "$sx $sy $sw $sh"
     first_checks="$spectrum_tops ($spectrum_shot.png)"
     # No cursor before a click.
     check_plot "$spectrum_shot" "columns 0 $((plot_width - 1)) red 0 0"
@@ -211,29 +202,24 @@ check_on_openbox() {
         $((plot_x + third + 1)) "$click_y" mousemove --sync $((plot_x + third)) "$click_y" click 1
     # The cursor's red line is dashed, 18 pixels of 24.
     wait_until 10 "the cursor's red line on column $third of the plot" \
-        cursor_drawn "$name-cursor" "$fx $fy $fw $fh" "$third"
+        cursor_drawn "$name-cursor" "$sx $sy $sw $sh" "$third"
     check_plot "$name-cursor" "column $third red $((plot_height / 2)) $plot_height" \
         "columns 0 $((third - 1)) red 0 0" "columns $((third + 1)) $((plot_width - 1)) red 0 0"
 
     step "fourier ($locale): Ctrl+F in the $fourier_name window closes it, on the main one opens it"
     before_us=$(now_us)
-    bounded 10 "Ctrl+F typed into the $fourier_name window" \
-        xdotool windowactivate --sync "$fourier" key --clearmodifiers ctrl+f
-    wait_until 10 "the $fourier_name window to go after Ctrl+F in it" window_gone "$fourier"
+    expect_key_closes "$side" ctrl+f "$fourier_name" "$side"
     closed_ms=$((($(now_us) - before_us) / 1000))
-    window_gone "$window" && fail "the main window went with the $fourier_name window"
     before_us=$(now_us)
     bounded 10 "Ctrl+F typed into the main window" \
         xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+f
-    find_fourier_windows "after Ctrl+F on the main window"
+    find_main_and_side_window "after Ctrl+F on the main window" "$fourier_name"
     reopened_ms=$((($(now_us) - before_us) / 1000))
-    reopened_frame=$fourier_frame
-    expect_square_spectrum "$name-reopened" "$fx $fy $fw $fh"
+    reopened_frame=$side_frame
+    expect_square_spectrum "$name-reopened" "$sx $sy $sw $sh"
 
     step "fourier ($locale): Alt+F4 on the main window ends the program"
-    bounded 10 "Alt+F4 typed into the main window" \
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    expect_clean_end 10 "after Alt+F4 on $locale"
+    end_with_alt_f4 "on $locale"
     summary "fourier ($locale, openbox): main at $mx $my $mw $mh (framed $main_frame)," \
         "$fourier_name at $first_place; the plot at $plot_x $plot_y, $plot_width x" \
         "$plot_height, $first_checks, the noise under -40 dBV; the cursor on column $third" \

@@ -288,9 +288,6 @@ main_and_window_shown() {
         mapped_view "$1" "$2'" shown >/dev/null
 }
 
-# Whether weston shows the program's main window and its trigger window on its output.
-main_and_trigger_window_shown() { main_and_window_shown "$1" Déclenchement; }
-
 # Prints the place on weston's output of the program's window titled as given, as x y width and
 # height, from the scene graph in the file given: the whole view, the decorations the toolkit
 # draws included.
@@ -352,6 +349,18 @@ grab_display() {
     esac
 }
 
+# Takes a screenshot of weston's whole output into NAME-output.png of the artefacts and sets
+# screen_x and screen_y to the place of the main screen found there by its background; fails
+# otherwise, the words given saying where weston placed the windows.
+find_screen_on_output() {
+    local name=$1 where=$2 corner
+    grab_display "$artefacts/$name-output.png"
+    corner=$(convert "$artefacts/$name-output.png" -depth 8 -compress none ppm:- |
+        "$screen_check" find -) ||
+        fail "no screen of $screen_px pixels in the Wayland screenshot, where weston placed $where"
+    read -r screen_x screen_y <<<"$corner"
+}
+
 # Waits at most 20 s for two more frames of the program to be sampled, and so drawn, before the
 # screenshot NAME.png.
 wait_for_two_frames() {
@@ -373,6 +382,11 @@ late_samples_since() {
 # screen-check reads it.
 cut_out() {
     convert "$1" -crop "${2}x$3+$4+$5" +repage -depth 8 -compress none "$6"
+}
+
+# The number of pixels in which the screens of two screenshots differ.
+screens_differ_by() {
+    compare -metric AE "$artefacts/$1-screen.ppm" "$artefacts/$2-screen.ppm" null: 2>&1 || true
 }
 
 # Takes a screenshot into NAME.png, waiting first for two more frames of the program to be
@@ -409,4 +423,32 @@ expect_clean_end() {
     local seconds=$1 where=$2 status=0
     wait_ended "$program" "$seconds" "the program" || status=$?
     [ "$status" -eq 0 ] || fail "the program ended with status $status $where"
+}
+
+# Types the key given, as xdotool names it (ctrl+m), into the X window TARGET, the main window
+# (window) or the side window SIDE named NAME, and fails unless the side window goes within 10 s
+# and the main window stays.
+expect_key_closes() {
+    local target=$1 key=$2 name=$3 side=$4 modifier=${2%+*} letter=${2##*+} label into=main after
+    # The key as the messages write it: Ctrl+M.
+    label="${modifier^}+${letter^^}"
+    after="after $label"
+    if [ "$target" != "$window" ]; then
+        into=$name
+        after+=" in it"
+    fi
+    bounded 10 "$label typed into the $into window" \
+        xdotool windowactivate --sync "$target" key --clearmodifiers "$key"
+    wait_until 10 "the $name window to go $after" window_gone "$side"
+    if window_gone "$window"; then
+        fail "the main window went with the $name window"
+    fi
+}
+
+# Types Alt+F4 into the main window, window, and waits at most 10 s for the program to end with
+# status 0; the words given say where it ran.
+end_with_alt_f4() {
+    bounded 10 "Alt+F4 typed into the main window" \
+        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    expect_clean_end 10 "after Alt+F4 $1"
 }
