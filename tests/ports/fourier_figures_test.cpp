@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,42 +81,49 @@ LecturesSpectre readoutsOf(Spectre& spectre, const Samples& frame)
 // +3.01 dBV.
 const double kSineDbv = dbv(2.0 / std::sqrt(2.0));
 
-TEST(SpectrumFiguresTest, SineReadsItsFrequencyAndLevel)
+// Through each window, kFramesPerCase frames of the signal, each from a random start, read and
+// handed to `check` with the window's figures and its spectrum. A fatal failure in `check` ends
+// the run, as it would end a test.
+void forEachFrame(
+    std::uint32_t seed, const SignalSettings& signal,
+    const std::function<void(const WindowFigures&, const Spectre&, const LecturesSpectre&)>& check)
 {
-    std::mt19937 random(kSeed);
+    std::mt19937 random(seed);
     for (const WindowFigures& w : kWindows) {
         Spectre spectre;
         spectre.regle({.fenetre = w.window});
         for (int f = 0; f < kFramesPerCase; ++f) {
             SCOPED_TRACE(std::string(w.name) + ", frame " + std::to_string(f));
-            const LecturesSpectre readouts =
-                readoutsOf(spectre, sampleFrame(wave(Waveform::Sine, 1000.0), random));
-            ASSERT_TRUE(readouts.fondamentale.has_value());
-            EXPECT_NEAR(readouts.fondamentale->frequenceHz, 1000.0, kFrequencyToleranceHz);
-            EXPECT_NEAR(readouts.fondamentale->dbv, kSineDbv, w.levelDb);
+            check(w, spectre, readoutsOf(spectre, sampleFrame(signal, random)));
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
         }
     }
+}
+
+TEST(SpectrumFiguresTest, SineReadsItsFrequencyAndLevel)
+{
+    forEachFrame(kSeed, wave(Waveform::Sine, 1000.0),
+                 [](const WindowFigures& w, const Spectre&, const LecturesSpectre& readouts) {
+                     ASSERT_TRUE(readouts.fondamentale.has_value());
+                     EXPECT_NEAR(readouts.fondamentale->frequenceHz, 1000.0, kFrequencyToleranceHz);
+                     EXPECT_NEAR(readouts.fondamentale->dbv, kSineDbv, w.levelDb);
+                 });
 }
 
 // 12 kHz, above the 9.5 kHz that 19,000 samples a second can hold, is seen at 19 − 12 = 7 kHz, and
 // read there; its harmonics would stand above 9.5 kHz.
 TEST(SpectrumFiguresTest, AToneAboveHalfTheRateFoldsBelowIt)
 {
-    std::mt19937 random(kSeed + 1);
-    for (const WindowFigures& w : kWindows) {
-        Spectre spectre;
-        spectre.regle({.fenetre = w.window});
-        for (int f = 0; f < kFramesPerCase; ++f) {
-            SCOPED_TRACE(std::string(w.name) + ", frame " + std::to_string(f));
-            const LecturesSpectre readouts =
-                readoutsOf(spectre, sampleFrame(wave(Waveform::Sine, 12000.0), random));
-            ASSERT_TRUE(readouts.fondamentale.has_value());
-            EXPECT_NEAR(readouts.fondamentale->frequenceHz, 7000.0, kFrequencyToleranceHz);
-            EXPECT_NEAR(readouts.fondamentale->dbv, kSineDbv, w.levelDb);
-            EXPECT_TRUE(readouts.harmoniques.empty());
-            EXPECT_FALSE(readouts.dhtPct.has_value());
-        }
-    }
+    forEachFrame(kSeed + 1, wave(Waveform::Sine, 12000.0),
+                 [](const WindowFigures& w, const Spectre&, const LecturesSpectre& readouts) {
+                     ASSERT_TRUE(readouts.fondamentale.has_value());
+                     EXPECT_NEAR(readouts.fondamentale->frequenceHz, 7000.0, kFrequencyToleranceHz);
+                     EXPECT_NEAR(readouts.fondamentale->dbv, kSineDbv, w.levelDb);
+                     EXPECT_TRUE(readouts.harmoniques.empty());
+                     EXPECT_FALSE(readouts.dhtPct.has_value());
+                 });
 }
 
 // A 250 Hz square is 76 samples a period, 38 high and 38 low: its even harmonics vanish, its odd
@@ -123,17 +131,12 @@ TEST(SpectrumFiguresTest, AToneAboveHalfTheRateFoldsBelowIt)
 // tenth is √(1/9 + 1/25 + 1/49 + 1/81), 42.9 %.
 TEST(SpectrumFiguresTest, SquareHasItsOddHarmonicsOnly)
 {
-    std::mt19937 random(kSeed + 2);
     constexpr double kHarmonicDb = 0.5;
     constexpr double kEvenBelowDb = -30.0;
     const double squareThdPct = 100.0 * std::sqrt(1.0 / 9.0 + 1.0 / 25.0 + 1.0 / 49.0 + 1.0 / 81.0);
-    for (const WindowFigures& w : kWindows) {
-        Spectre spectre;
-        spectre.regle({.fenetre = w.window});
-        for (int f = 0; f < kFramesPerCase; ++f) {
-            SCOPED_TRACE(std::string(w.name) + ", frame " + std::to_string(f));
-            const Samples frame = sampleFrame(wave(Waveform::Square, 250.0), random);
-            const LecturesSpectre readouts = readoutsOf(spectre, frame);
+    forEachFrame(
+        kSeed + 2, wave(Waveform::Square, 250.0),
+        [&](const WindowFigures& w, const Spectre& spectre, const LecturesSpectre& readouts) {
             ASSERT_TRUE(readouts.fondamentale.has_value());
             EXPECT_NEAR(readouts.fondamentale->frequenceHz, 250.0, kFrequencyToleranceHz);
             ASSERT_EQ(readouts.harmoniques.size(), 4U);
@@ -147,7 +150,6 @@ TEST(SpectrumFiguresTest, SquareHasItsOddHarmonicsOnly)
             }
             ASSERT_TRUE(readouts.dhtPct.has_value());
             EXPECT_NEAR(*readouts.dhtPct, squareThdPct, 1.0);
-
             // The seventh, past the harmonics listed, in the spectrum itself: through the flat-top
             // window each line's strongest bin stands at its level.
             if (w.window == FenetreSpectre::FlatTop) {
@@ -159,8 +161,7 @@ TEST(SpectrumFiguresTest, SquareHasItsOddHarmonicsOnly)
                 EXPECT_NEAR(dbv(strongestNear(1750.0) / strongestNear(250.0)), dbv(1.0 / 7.0),
                             kHarmonicDb);
             }
-        }
-    }
+        });
 }
 
 // A DC level leaves no bin above −60 dBV, 1 mV, once the mean is removed, and no line to read.
